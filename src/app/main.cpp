@@ -1,0 +1,49 @@
+// potatofarm: the window, or the headless runner with --headless.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/options.h"
+#include "engine/file_save_store.h"
+#include "farm/standing.h"
+#include "sdl/front_end.h"
+
+namespace {
+
+int run_window(const app::Options& o) {
+    std::unique_ptr<engine::FileSaveStore> store;
+    try {
+        store = std::make_unique<engine::FileSaveStore>(o.save_dir.value_or(engine::default_save_folder()));
+    } catch (const std::exception& e) {
+        std::cerr << "potatofarm: " << e.what() << "\n";
+        return 1;
+    }
+    engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
+    engine::SystemClock clock;
+    engine::Quit quit;
+    state::Game game(engine::Services{random, clock, *store, quit});
+    farm::start_game(game);
+    sdl::WindowOptions wo;
+    wo.mute = o.mute;
+    wo.integer_scale = !o.smooth_scale;
+    return sdl::run_window(game, sdl::built_assets(), wo);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options options;
+    try {
+        options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const app::UsageError& e) {
+        std::cerr << "potatofarm: " << e.what() << "\n" << app::kUsage;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::kUsage;
+        return 0;
+    }
+    return options.headless ? app::run_headless(options, std::cerr) : run_window(options);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The command line of potatofarm, for the window and the headless runner alike.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/services.h"
+#include "engine/world.h"
+
+namespace app {
+
+struct Screenshot {
+    std::int64_t frame;
+    std::filesystem::path file;
+};
+
+// One scripted input: a touch release or the back key in the input phase of a frame.
+struct ScriptedEvent {
+    std::int64_t frame;
+    engine::InputEvent event;
+};
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::int64_t> frames;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> save_dir;
+    std::optional<engine::LocalTime> clock;
+    std::optional<std::filesystem::path> input;
+    std::optional<std::string> dump;    // a file, or "-" for standard output
+    std::optional<std::filesystem::path> sounds;
+    std::vector<Screenshot> screenshots;
+    bool mute = false;
+    bool smooth_scale = false;
+};
+
+// Thrown on a bad command line or input script; what() is the message for the user.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+Options parse_options(const std::vector<std::string>& args);
+// Parses an input script: "FRAME tap X Y" or "FRAME back" a line, '#' comments, blank lines.
+// Events come back sorted by frame, keeping the file's order within a frame.
+std::vector<ScriptedEvent> parse_input_script(const std::string& text);
+
+extern const char* const kUsage;
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+// What a frame draws and plays, as plain data. The front ends execute it; tests read it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Color {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+inline constexpr Color kBlack{0, 0, 0};
+inline constexpr Color kWhite{255, 255, 255};
+
+enum class Align { Left, Centre, Right };
+
+struct DrawCommand {
+    enum class Kind { Sprite, Text, Bar, Rect };
+    Kind kind = Kind::Sprite;
+    std::string name;  // sprite name, or the text itself
+    int frame = 0;
+    double x = 0, y = 0;    // sprite anchor, text anchor, or top-left corner
+    double x2 = 0, y2 = 0;  // bottom-right corner of a bar or rectangle
+    double angle = 0;       // degrees counter-clockwise
+    double percent = 0;     // bar fill from the left, 0..100
+    Align align = Align::Left;
+    Color color = kBlack;   // text colour, bar fill, rectangle fill
+    Color back = kWhite;    // bar background
+    Color border = kBlack;  // bar border
+    bool outline = false;   // rectangle drawn as an outline only
+};
+
+using DisplayList = std::vector<DrawCommand>;
+
+struct SoundCommand {
+    enum class Kind { Play, Loop, Stop, Message };
+    Kind kind = Kind::Play;
+    std::string cue;  // the cue name, or the message text
+    friend bool operator==(const SoundCommand&, const SoundCommand&) = default;
+};
+
+using SoundList = std::vector<SoundCommand>;
+
+// The drawing surface handed to draw handlers: it only appends commands.
+class Canvas {
+public:
+    explicit Canvas(DisplayList& out) : out_(out) {}
+
+    void sprite(std::string_view name, int frame, double x, double y, double angle = 0);
+    void text(std::string_view text, double x, double y, Align align = Align::Left,
+              Color color = kBlack);
+    // A progress bar from (x1, y1) to (x2, y2), filled from the left; percent is clamped.
+    void bar(double x1, double y1, double x2, double y2, double percent, Color fill,
+             Color back = kWhite, Color border = kBlack);
+    void rect(double x1, double y1, double x2, double y2, Color color, bool outline = false);
+
+private:
+    DisplayList& out_;
+};
+
+}  // namespace engine

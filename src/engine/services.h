@@ -1,0 +1,129 @@
+#pragma once
+// The world's services: everything the game needs from outside itself. Each has a real
+// implementation for play and a test one; nothing in the game calls the OS directly.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace engine {
+
+// One random generator for the whole game.
+class Random {
+public:
+    virtual ~Random() = default;
+    // Uniform integer from a to b, both included.
+    virtual std::int64_t integer(std::int64_t a, std::int64_t b) = 0;
+    // Uniform real from a up to b, b excluded.
+    virtual double real(double a, double b) = 0;
+};
+
+// Mersenne twister; seeded from the clock unless a seed is given.
+class SeededRandom final : public Random {
+public:
+    explicit SeededRandom(std::uint64_t seed) : gen_(seed) {}
+    static std::uint64_t clock_seed();
+    std::int64_t integer(std::int64_t a, std::int64_t b) override;
+    double real(double a, double b) override;
+
+private:
+    std::mt19937_64 gen_;
+};
+
+// Tests say which numbers come next for draws over a given range: a scripted value is taken
+// by the first draw over exactly that range (so a test can script the drop rolls of a clear
+// without caring how many pickup angles are drawn in between). Draws with nothing scripted
+// for their range come from a seeded generator.
+class ScriptedRandom final : public Random {
+public:
+    explicit ScriptedRandom(std::uint64_t fallback_seed = 1) : fallback_(fallback_seed) {}
+    // A value outside [a, b] is a broken test: it throws std::logic_error.
+    void script(std::int64_t a, std::int64_t b, std::int64_t value);
+    void script_real(double a, double b, double value);
+    std::size_t pending() const { return ints_.size() + reals_.size(); }
+    std::int64_t integer(std::int64_t a, std::int64_t b) override;
+    double real(double a, double b) override;
+
+private:
+    struct Scripted {
+        double a, b, value;
+    };
+    std::deque<Scripted> ints_, reals_;
+    SeededRandom fallback_;
+};
+
+// The device's local wall clock, broken into its parts.
+struct LocalTime {
+    int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    friend bool operator==(const LocalTime&, const LocalTime&) = default;
+};
+
+class DeviceClock {
+public:
+    virtual ~DeviceClock() = default;
+    virtual LocalTime now() const = 0;
+};
+
+// The real local time of the machine.
+class SystemClock final : public DeviceClock {
+public:
+    LocalTime now() const override;
+};
+
+// A clock that starts at a given local time and moves on 1/60 s per frame it is told about.
+class FrameClock final : public DeviceClock {
+public:
+    explicit FrameClock(LocalTime start) : start_(start) {}
+    void set_frame(std::int64_t frame) { frame_ = frame; }
+    LocalTime now() const override;
+
+private:
+    LocalTime start_;
+    std::int64_t frame_ = 0;
+};
+
+// Adds whole seconds to a local time, carrying into minutes, hours, days, months and years.
+LocalTime add_seconds(LocalTime t, std::int64_t seconds);
+// Parses YYYY-MM-DDTHH:MM:SS; nullopt for anything else or an impossible date.
+std::optional<LocalTime> parse_local_time(std::string_view text);
+
+// Where "save.ini" lives. read() gives the whole text (empty when there is none);
+// write() replaces it whole, so that an interrupted save leaves the previous complete file.
+class SaveStore {
+public:
+    virtual ~SaveStore() = default;
+    virtual std::string read() = 0;
+    virtual void write(const std::string& text) = 0;
+    // Waits until every write so far is on disk (a no-op where writes are immediate).
+    virtual void flush() {}
+};
+
+// Keeps the file in memory: for tests that do not care about disk.
+class MemorySaveStore final : public SaveStore {
+public:
+    std::string read() override { return text_; }
+    void write(const std::string& text) override {
+        text_ = text;
+        ++writes_;
+    }
+    const std::string& text() const { return text_; }
+    void set_text(std::string t) { text_ = std::move(t); }
+    int writes() const { return writes_; }
+
+private:
+    std::string text_;
+    int writes_ = 0;
+};
+
+// Ending the program: the game asks, the front end stops after the frame.
+class Quit {
+public:
+    void request() { requested_ = true; }
+    bool requested() const { return requested_; }
+
+private:
+    bool requested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void World::adopt(std::unique_ptr<Instance> inst, double x, double y, double depth) {
+    inst->world_ = this;
+    inst->id_ = next_id_++;
+    inst->x = x;
+    inst->y = y;
+    inst->depth = depth;
+    instances_.push_back(std::move(inst));
+}
+
+std::vector<Instance*> World::live() const {
+    std::vector<Instance*> out;
+    out.reserve(instances_.size());
+    for (const auto& p : instances_) {
+        if (p->alive_) out.push_back(p.get());
+    }
+    return out;
+}
+
+Instance* World::find(std::uint64_t id) const {
+    // Ids grow with creation order, so the list is sorted by id.
+    auto it = std::lower_bound(instances_.begin(), instances_.end(), id,
+                               [](const auto& p, std::uint64_t v) { return p->id_ < v; });
+    if (it == instances_.end() || (*it)->id_ != id || !(*it)->alive_) return nullptr;
+    return it->get();
+}
+
+Instance* World::first(std::string_view kind) const {
+    for (const auto& p : instances_) {
+        if (p->alive_ && p->kind_ == kind) return p.get();
+    }
+    return nullptr;
+}
+
+int World::count(std::string_view kind) const {
+    int n = 0;
+    for (const auto& p : instances_) n += (p->alive_ && p->kind_ == kind) ? 1 : 0;
+    return n;
+}
+
+void World::destroy_all(std::string_view kind) {
+    for (const auto& p : instances_) {
+        if (p->kind_ == kind) p->destroy();
+    }
+}
+
+void World::frame(const std::vector<InputEvent>& input) {
+    ++frame_;
+    run_alarms();
+    run_input(input);
+    for (Instance* i : live()) {
+        if (i->alive_) i->on_step();
+    }
+    run_motion();
+    run_collisions();
+    run_draw();
+    free_dead();
+}
+
+void World::run_alarms() {
+    for (Instance* i : live()) {
+        for (int n = 0; n < kAlarmCount; ++n) {
+            if (!i->alive_) break;
+            if (i->alarm_due_[n] == frame_) {
+                i->alarm_due_[n] = 0;  // cleared first, so the handler can re-arm it
+                i->on_alarm(n);
+            }
+        }
+    }
+}
+
+void World::run_input(const std::vector<InputEvent>& input) {
+    for (const InputEvent& ev : input) {
+        auto snapshot = live();
+        if (ev.kind == InputEvent::Kind::Key) {
+            for (Instance* i : snapshot) {
+                if (i->alive_) i->on_key(ev.key);
+            }
+            continue;
+        }
+        for (Instance* i : snapshot) {
+            if (i->alive_) i->on_release(ev.x, ev.y);
+        }
+        for (Instance* i : snapshot) {
+            if (i->alive_ && picture_holds(*i, ev.x, ev.y)) i->on_release_self(ev.x, ev.y);
+        }
+    }
+}
+
+void World::run_motion() {
+    for (Instance* i : live()) {
+        i->vspeed += i->gravity;
+        i->x += i->hspeed;
+        i->y += i->vspeed;
+        if (i->image_speed != 0) i->image_index += i->image_speed;
+    }
+}
+
+void World::run_collisions() {
+    auto snapshot = live();
+    std::vector<std::pair<Instance*, Instance*>> pairs;
+    for (Instance* a : snapshot) {
+        if (!a->wants_collisions()) continue;
+        for (Instance* b : snapshot) {
+            if (a != b && a->collides_with(*b) && overlaps(*a, *b)) pairs.emplace_back(a, b);
+        }
+    }
+    for (auto [a, b] : pairs) {
+        if (a->alive_ && b->alive_) a->on_collision(*b);
+    }
+}
+
+void World::run_draw() {
+    display_.clear();
+    auto order = live();
+    // Larger depth first, so a smaller depth ends up in front; ties keep creation order.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+    Canvas canvas(display_);
+    for (Instance* i : order) {
+        if (i->alive_) i->on_draw(canvas);
+    }
+}
+
+void World::free_dead() {
+    std::erase_if(instances_, [](const auto& p) { return !p->alive_; });
+}
+
+bool World::picture_holds(const Instance& inst, double x, double y) const {
+    const SpriteInfo* s = sprites().find(inst.sprite);
+    if (!s) return false;
+    double left = inst.x - s->origin_x, top = inst.y - s->origin_y;
+    return x >= left && x < left + s->width && y >= top && y < top + s->height;
+}
+
+bool World::overlaps(const Instance& a, const Instance& b) const {
+    const SpriteInfo* sa = sprites().find(a.sprite);
+    const SpriteInfo* sb = sprites().find(b.sprite);
+    if (!sa || !sb) return false;
+    Box ba = placed_box(*sa, a.x, a.y), bb = placed_box(*sb, b.x, b.y);
+    // Inclusive pixel boxes: touching edges count as overlapping.
+    return ba.left <= bb.right && bb.left <= ba.right && ba.top <= bb.bottom && bb.top <= ba.bottom;
+}
+
+}  // namespace engine

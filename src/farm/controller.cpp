@@ -1,0 +1,162 @@
+#include "farm/controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "farm/stat_tables.h"
+#include "farm/standing.h"
+#include "field/info_popup.h"
+#include "field/thrown_tools.h"
+#include "state/number_text.h"
+
+namespace farm {
+
+namespace {
+
+constexpr double kBaseAttackPeriod = 120;  // frames between throws at 100 percent speed
+constexpr int kJackpotMin = 1800, kJackpotMax = 7200;
+constexpr int kBoxMin = 3600, kBoxMax = 7200;
+constexpr double kFarm = 1;
+
+struct TouchBox {
+    double left, right, top, bottom;
+    bool holds(double x, double y) const { return x > left && x < right && y > top && y < bottom; }
+};
+
+constexpr TouchBox kInfoButton{7, 33, 7, 33};
+
+}  // namespace
+
+Controller* controller(const state::Game& game) { return game.first_of<Controller>("o_system"); }
+
+void Controller::on_create() {
+    // Double taps are plain taps and the generator is seeded once, by the front end.
+    state::set_start_values_except_daily(st());
+    game().gameload();
+    // The own fields already hold their start values (see the header).
+    create_standing_entities(game());
+    set_alarm(kAttackTimer, 60);
+    arm_jackpot_timer();
+    set_alarm(kBoxTimer, static_cast<double>(world().random().integer(kBoxMin, kBoxMax)));
+    set_alarm(kOnceASecond, 1);
+    world().stop("sd_bgm2");
+    world().loop("sd_bgm1");
+}
+
+double Controller::attack_period() const {
+    double speed = st().tattackspeed + fiverspeed;
+    // A save can hold any number. A total below 1 percent (zero, negative, not a number) would
+    // give an endless, negative or undefined period; such a speed counts as the base 100.
+    if (!(speed >= 1) || !std::isfinite(speed)) speed = 100;
+    return kBaseAttackPeriod * (100 / speed);
+}
+
+void Controller::arm_jackpot_timer() {
+    set_alarm(kJackpotTimer, static_cast<double>(world().random().integer(kJackpotMin, kJackpotMax)));
+}
+
+void Controller::on_alarm(int n) {
+    switch (n) {
+        case kAttackTimer:
+            if (map != kFarm) return;  // the return from the tower re-arms it
+            throw_equipped_tool();
+            set_alarm(kAttackTimer, attack_period());
+            break;
+        case kFiberDrain:
+            if (map != kFarm || st().fiver != 1) return;
+            maxsic2 = std::max(maxsic2, st().sic2);
+            if (st().sic2 > 0) {
+                st().sic2 -= 1;
+                set_alarm(kFiberDrain, 1);
+            } else {
+                st().fiver = 0;
+                fiverspeed = 0;
+            }
+            break;
+        case kJackpotTimer:
+            st().jackpot = 0;  // the potato re-arms it when it pays
+            break;
+        case kOnceASecond:
+            game().gamesave();
+            if (map == kFarm) {
+                st().sic2 += st().secsic2;
+                set_alarm(kOnceASecond, 60);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Controller::throw_equipped_tool() {
+    // One tool for every equip flag that is set: in play exactly one.
+    for (int tier = 1; tier <= state::kTiers; ++tier) {
+        if (st().axeon[tier] == 1) {
+            game().create<field::ThrownTool>(field::kThrowX, field::kThrowY, field::kThrowDepth, tier);
+        }
+    }
+}
+
+void Controller::on_step() { derive_stats(); }
+
+void Controller::derive_stats() {
+    auto& s = st();
+    // Stage is re-derived before collisions, so a clear sees the floor just cleared.
+    s.stage = std::floor((s.f + 9) / 10);
+    for (int tier = 1; tier <= state::kTiers; ++tier) {
+        if (s.anion[tier] == 0 && s.aniget[tier] >= 1) {
+            s.potatoget += kAnimalBonus[tier].potatoget;
+            s.potatoattack += kAnimalBonus[tier].potatoattack;
+            s.attackspeed += kAnimalBonus[tier].attackspeed;
+            s.anion[tier] = 1;
+        }
+    }
+    for (int tier = 1; tier <= state::kTiers; ++tier) {
+        if (s.axeon[tier] != 1) continue;
+        const ToolTotals& t = kToolTotals[tier];
+        s.tpotatoget = s.potatoget + t.yield;
+        s.tpotatoattack = t.attack_factor * (s.potatoattack + t.attack);
+        s.tattackspeed = s.attackspeed + t.speed;
+        break;  // the first equipped tool decides
+    }
+}
+
+void Controller::on_release(double x, double y) {
+    game().gamesave();
+    if (st().popup == 1) return;
+    if (map != kFarm) return;
+    if (kInfoButton.holds(x, y) && potatoinfo == 0) {
+        world().play("sd_info");
+        game().create<field::InfoPopup>(180, 300, -10);
+        potatoinfo = 1;
+    }
+}
+
+void Controller::on_key(int code) {
+    if (code != engine::kBackKey) return;
+    game().gamesave();
+    game().timesave();
+    game().end_game();
+}
+
+void Controller::on_draw(engine::Canvas& canvas) {
+    if (map != kFarm) return;
+    canvas.sprite("s_potatoback", 0, 0, 0);
+    canvas.text("감자농장 " + state::whole_text(st().f) + " 층", 180, 150, engine::Align::Centre);
+}
+
+void Controller::visit_fields(const engine::FieldVisitor& visit) const {
+    visit("map", map);
+    for (int i = 1; i <= 4; ++i) visit("menu" + std::to_string(i), menu[i]);
+    for (int i = 1; i <= 8; ++i) visit("axepick" + std::to_string(i), axepick[i]);
+    visit("fiverspeed", fiverspeed);
+    visit("maxsic2", maxsic2);
+    visit("composing", composing);
+    visit("composingtime", composingtime);
+    visit("potatoinfo", potatoinfo);
+    visit("towerstart", towerstart);
+    visit("towertimelow", towertimelow);
+}
+
+}  // namespace farm

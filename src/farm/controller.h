@@ -1,0 +1,57 @@
+#pragma once
+// o_system, the controller: lives for the whole game. Puts the record to its start values and
+// loads the save, builds the farm, runs the farm's clocks, derives the totals every frame and
+// handles the back key.
+#include <array>
+
+#include "state/game.h"
+
+namespace farm {
+
+// The controller's alarms.
+enum ControllerAlarm {
+    kAttackTimer = 0,
+    kFiberDrain = 1,
+    kJackpotTimer = 2,
+    kBoxTimer = 3,
+    kSynthesis = 4,
+    kOnceASecond = 5,
+    kTowerThrow = 6,
+    kTowerCountdown = 7,
+};
+
+class Controller final : public state::Kind {
+public:
+    Controller() : Kind("o_system") {}
+
+    // Screens and tabs (tier-indexed: [1] .. are used).
+    double map = 1;
+    std::array<double, 5> menu{0, 1, 0, 0, 0};
+    std::array<double, 9> axepick{0, 1, 0, 0, 0, 0, 0, 0, 0};
+    double fiverspeed = 0;
+    double maxsic2 = 0;
+    double composing = 0, composingtime = 0;
+    double potatoinfo = 0;
+    double towerstart = 0, towertimelow = 0;
+
+    void on_create() override;
+    void on_alarm(int n) override;
+    void on_step() override;
+    void on_release(double x, double y) override;
+    void on_key(int code) override;
+    void on_draw(engine::Canvas& canvas) override;
+    void visit_fields(const engine::FieldVisitor& visit) const override;
+
+    // Frames until the next throw, from the total attack speed of the moment.
+    double attack_period() const;
+    void arm_jackpot_timer();
+
+private:
+    void throw_equipped_tool();
+    void derive_stats();
+};
+
+// The farm's controller, or nullptr while none lives (never in play).
+Controller* controller(const state::Game& game);
+
+}  // namespace farm

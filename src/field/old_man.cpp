@@ -1,0 +1,80 @@
+#include "field/old_man.h"
+
+#include <cmath>
+
+#include "state/number_text.h"
+#include "field/potato.h"
+
+namespace field {
+
+namespace {
+
+struct ButtonBox {
+    double left, right, top, bottom;
+    bool holds(double x, double y) const { return x > left && x < right && y > top && y < bottom; }
+};
+
+constexpr ButtonBox kAcceptButton{80, 176, 284, 316};
+constexpr ButtonBox kDeclineButton{184, 280, 284, 316};
+
+constexpr const char* kOfferText =
+    "허허..여기까지 오다니..\n감자캐는 솜씨가 대단하구만!\n감자를 줄테니 적당히 하고\n다시 1층으로 "
+    "돌아가주게나 ";
+
+}  // namespace
+
+double old_man_reward(double f, double potatogetlv) {
+    return std::floor(f * f * potatogetlv / 50) * 3;
+}
+
+void OldMan::on_create() { sprite = "s_hal"; }
+
+void OldMan::on_release(double x, double y) {
+    button_took_release_ = false;
+    if (qs != 1) return;
+    if (kAcceptButton.holds(x, y)) {
+        button_took_release_ = true;
+        accept();
+    } else if (kDeclineButton.holds(x, y)) {
+        button_took_release_ = true;
+        world().play("sd_info");
+        qs = 0;
+    }
+}
+
+void OldMan::accept() {
+    world().play("sd_aniget");
+    world().destroy_all("o_potato");
+    st().f = 1;
+    st().stage = 1;
+    world().create<Potato>(kPotatoX, kPotatoY, kPotatoDepth);
+    st().potato += reward;
+    qs = 0;
+}
+
+void OldMan::on_release_self(double, double) {
+    if (button_took_release_ || !(st().f >= kOldManFromFloor)) return;
+    qs = 1;
+    reward = old_man_reward(st().f, st().potatogetlv);
+    world().play("sd_info");
+}
+
+void OldMan::on_draw(engine::Canvas& canvas) {
+    if (!(st().f >= kOldManFromFloor)) return;
+    canvas.sprite(sprite, 0, x, y);
+    if (qs != 1) return;
+    canvas.sprite("s_qs", 0, 180, 240);
+    canvas.text(kOfferText, 85, 205, engine::Align::Left);
+    canvas.sprite("s_topmenu", 0, 128, 300);
+    canvas.sprite("s_potato1icon", 0, 96, 300);
+    canvas.text(state::number_text(reward), 170, 300, engine::Align::Right);
+    canvas.sprite("s_topmenu", 0, 232, 300);
+    canvas.text("싫어요", 232, 300, engine::Align::Centre);
+}
+
+void OldMan::visit_fields(const engine::FieldVisitor& visit) const {
+    visit("qs", qs);
+    visit("reward", reward);
+}
+
+}  // namespace field

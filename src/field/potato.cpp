@@ -1,0 +1,121 @@
+#include "field/potato.h"
+
+#include <cmath>
+#include <string>
+
+#include "farm/controller.h"
+#include "field/pickups.h"
+#include "state/number_text.h"
+
+namespace field {
+
+namespace {
+
+// A clear of a floor at least `from` rolls 1..`range`: the tool drops on [tool_lo, tool_hi],
+// the animal on [ani_lo, ani_hi]. Every row that applies rolls on its own, in this order.
+struct DropRow {
+    double from;
+    int range, tool_lo, tool_hi, ani_lo, ani_hi;
+    int tier;
+};
+
+constexpr DropRow kItemDrops[] = {
+    {101, 100, 1, 1, 2, 2, 1},
+    {201, 1000, 1, 5, 6, 10, 2},
+    {401, 1000, 1, 2, 3, 4, 3},
+    {601, 10000, 1, 5, 6, 10, 4},
+    {801, 10000, 1, 1, 2, 2, 5},
+    {1001, 100000, 1, 2, 3, 4, 6},
+    {1201, 100000, 1, 1, 2, 2, 7},
+};
+
+constexpr int kJackpotPickups = 5;
+constexpr int kTopFloorPickups = 5;
+
+}  // namespace
+
+double potato_hit_points(double stage) { return 10 + (stage - 1) * stage; }
+
+void Potato::on_create() {
+    sprite = "s_potato";
+    st().potatohp = potato_hit_points(st().stage);
+    hpmax = st().potatohp;
+    hplow = hpmax;
+    ani = 0;
+}
+
+void Potato::on_alarm(int n) {
+    if (n == 0) ani = 0;
+}
+
+void Potato::take_hit() {
+    if (st().jackpot == 0) pay_jackpot();
+    spawn_pickup(game(), PickupKind::Potato, x, y);
+    ani = 1;
+    set_alarm(0, 2);
+    hplow -= st().tpotatoattack;
+    if (hplow <= 0) clear_floor();
+}
+
+void Potato::pay_jackpot() {
+    bool fiber = world().random().integer(1, 10) > 1;
+    world().play(fiber ? "sd_newstage" : "sd_rubyin");
+    for (int i = 0; i < kJackpotPickups; ++i) {
+        spawn_pickup(game(), fiber ? PickupKind::Fiber : PickupKind::Ruby, x, y);
+    }
+    st().jackpot = 1;
+    if (auto* c = farm::controller(game())) c->arm_jackpot_timer();
+}
+
+void Potato::clear_floor() {
+    roll_item_drops(st().f);
+    st().f += 1;
+    // The stage in the record is still that of the floor just cleared (it is re-derived at
+    // the next step), so the first floor of a stage keeps the previous stage's hit points.
+    st().potatohp = potato_hit_points(st().stage);
+    hpmax = st().potatohp;
+    hplow = hpmax;
+    if (st().f > st().ftop) pay_new_top_floor();
+}
+
+void Potato::roll_item_drops(double floor) {
+    for (const DropRow& row : kItemDrops) {
+        if (!(floor >= row.from)) continue;
+        auto r = world().random().integer(1, row.range);
+        PickupKind kind;
+        if (r >= row.tool_lo && r <= row.tool_hi) {
+            kind = PickupKind::Tool;
+        } else if (r >= row.ani_lo && r <= row.ani_hi) {
+            kind = PickupKind::Animal;
+        } else {
+            continue;
+        }
+        world().play("sd_rubyin");
+        spawn_pickup(game(), kind, x, y, row.tier);
+    }
+}
+
+void Potato::pay_new_top_floor() {
+    world().play("sd_newstage");
+    st().ftop = st().f;
+    for (int i = 0; i < kTopFloorPickups; ++i) spawn_pickup(game(), PickupKind::Fiber, x, y);
+    if (std::fmod(st().ftop, 10) == 1) {
+        world().play("sd_rubyin");
+        for (int i = 0; i < kTopFloorPickups; ++i) spawn_pickup(game(), PickupKind::Ruby, x, y);
+    }
+}
+
+void Potato::on_draw(engine::Canvas& canvas) {
+    canvas.sprite(sprite, ani == 1 ? 1 : 0, x, y);
+    canvas.bar(x - 55, y + 30, x + 55, y + 50, hplow / hpmax * 100, {220, 40, 40});
+    canvas.text(state::whole_text(hplow) + "/" + state::whole_text(hpmax), x, y + 41,
+                engine::Align::Centre);
+}
+
+void Potato::visit_fields(const engine::FieldVisitor& visit) const {
+    visit("hpmax", hpmax);
+    visit("hplow", hplow);
+    visit("ani", ani);
+}
+
+}  // namespace field

@@ -1,0 +1,36 @@
+#pragma once
+// The game's world: the engine's world plus the one game state record and its save file.
+#include "engine/instance.h"
+#include "engine/world.h"
+#include "state/game_state.h"
+#include "state/save_file.h"
+
+namespace state {
+
+class Game : public engine::World {
+public:
+    explicit Game(engine::Services services) : World(services), save_file_(services.save) {}
+
+    GameState st;
+
+    void gameload() { save_file_.gameload(st); }
+    void gamesave() { save_file_.gamesave(st); }
+    void timeload() { save_file_.timeload(st); }
+    void timesave() { save_file_.timesave(st); }
+
+    // Ends the game after this frame.
+    void end_game() { services().quit.request(); }
+
+private:
+    SaveFile save_file_;
+};
+
+// Base of every game kind: an instance that knows the game it lives in.
+class Kind : public engine::Instance {
+protected:
+    using Instance::Instance;
+    Game& game() const { return static_cast<Game&>(world()); }
+    GameState& st() const { return game().st; }
+};
+
+}  // namespace state

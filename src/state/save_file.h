@@ -1,0 +1,33 @@
+#pragma once
+// gameload / gamesave / timeload / timesave: the record to and from "save.ini", section "save".
+#include <optional>
+
+#include "engine/services.h"
+#include "state/game_state.h"
+#include "state/ini.h"
+
+namespace state {
+
+inline constexpr std::string_view kSaveSection = "save";
+
+class SaveFile {
+public:
+    explicit SaveFile(engine::SaveStore& store) : store_(store) {}
+
+    void gameload(GameState& s) { load(s, Group::Game); }
+    void gamesave(const GameState& s) { save(s, Group::Game); }
+    void timeload(GameState& s) { load(s, Group::Time); }
+    void timesave(const GameState& s) { save(s, Group::Time); }
+
+private:
+    // Each routine reads or writes only the keys of its group (daytime belongs to both),
+    // and every save writes the whole file, so the other group's keys stay as they were.
+    void load(GameState& s, Group g);
+    void save(const GameState& s, Group g);
+    IniDocument& document();
+
+    engine::SaveStore& store_;
+    std::optional<IniDocument> doc_;  // read from the store once, then kept in memory
+};
+
+}  // namespace state

@@ -1,0 +1,15 @@
+#pragma once
+// o_dragonon: the dragon marker over the tower tab's button, shown while the dragon is there.
+#include "state/game.h"
+
+namespace tower {
+
+inline constexpr double kMarkerX = 255, kMarkerY = 570, kMarkerDepth = -10;
+
+class DragonMarker final : public state::Kind {
+public:
+    DragonMarker() : Kind("o_dragonon") { sprite = "s_dragonon"; }
+    void on_draw(engine::Canvas& canvas) override;
+};
+
+}  // namespace tower

@@ -1,0 +1,117 @@
+// The old man's offer and the potato-info pop-up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "field/old_man.h"
+#include "field/potato.h"
+#include "harness.h"
+
+namespace {
+
+field::OldMan& old_man(Harness& h) { return *h.game.first_of<field::OldMan>("o_hal"); }
+
+constexpr double kOnHimX = 285, kOnHimY = 270;
+constexpr double kAcceptX = 128, kDeclineX = 232, kButtonY = 300;
+
+TEST(OldMan, BelowFloor101HeIsHiddenAndDeaf) {
+    Harness h;
+    h.start();
+    h.state().f = 100;
+    h.tap(kOnHimX, kOnHimY);
+    EXPECT_EQ(old_man(h).qs, 0);
+    for (const auto& c : h.display()) EXPECT_NE(c.name, "s_hal");
+}
+
+TEST(OldMan, OffersAtFloor101AndAcceptResetsToFloorOne) {
+    Harness h;
+    h.start();
+    h.state().f = 101;
+    h.state().ftop = 150;
+    h.frames(1);
+    h.tap(kOnHimX, kOnHimY);
+    EXPECT_EQ(old_man(h).qs, 1);
+    EXPECT_EQ(old_man(h).reward, 612);
+    EXPECT_EQ(h.played_in(h.frame()), std::vector<std::string>{"sd_info"});
+    ASSERT_NE(find_text(h.display(), "612"), nullptr);
+    EXPECT_EQ(find_text(h.display(), "612")->x, 170);
+    EXPECT_EQ(find_text(h.display(), "612")->align, engine::Align::Right);
+    ASSERT_NE(find_text(h.display(), "싫어요"), nullptr);
+
+    auto old_potato = h.game.first("o_potato")->id();
+    h.tap(kAcceptX, kButtonY);
+    EXPECT_EQ(h.played_in(h.frame()), std::vector<std::string>{"sd_aniget"});
+    EXPECT_EQ(h.state().f, 1);
+    EXPECT_EQ(h.state().potato, 612);
+    EXPECT_EQ(h.state().ftop, 150) << "the top floor is kept";
+    EXPECT_EQ(old_man(h).qs, 0);
+    auto* p = h.game.first_of<field::Potato>("o_potato");
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->id(), old_potato);
+    EXPECT_EQ(p->hpmax, 10);
+    EXPECT_EQ(h.count("o_potato"), 1);
+}
+
+TEST(OldMan, DeclineAndReleasesElsewhere) {
+    Harness h;
+    h.start();
+    h.state().f = 120;
+    h.tap(kOnHimX, kOnHimY);
+    h.tap(180, 100);
+    EXPECT_EQ(old_man(h).qs, 1) << "a release outside both buttons leaves the offer open";
+    h.tap(80, 300);
+    EXPECT_EQ(old_man(h).qs, 1) << "the boxes are open intervals";
+    h.tap(kDeclineX, kButtonY);
+    EXPECT_EQ(old_man(h).qs, 0);
+    EXPECT_EQ(h.played_in(h.frame()), std::vector<std::string>{"sd_info"});
+    EXPECT_EQ(h.state().f, 120);
+}
+
+TEST(OldMan, DeclineOnTheEdgeOfHisPictureDoesNotReopen) {
+    Harness h;
+    h.start();
+    h.state().f = 120;
+    h.tap(kOnHimX, kOnHimY);
+    h.tap(275, 300);  // inside the decline button and on his picture
+    EXPECT_EQ(old_man(h).qs, 0);
+}
+
+TEST(OldMan, OfferStaysAsComputedWhileTheFarmRuns) {
+    Harness h;
+    h.start();
+    h.state().f = 101;
+    h.tap(kOnHimX, kOnHimY);
+    h.state().f = 200;
+    h.frames(10);
+    EXPECT_EQ(old_man(h).reward, 612);
+    h.tap(kOnHimX, kOnHimY);
+    EXPECT_EQ(old_man(h).reward, std::floor(200.0 * 200 / 50) * 3) << "a release on him computes again";
+}
+
+TEST(InfoPopup, OpensOnTheInfoButtonAndClosesOnTheNextRelease) {
+    Harness h;
+    h.start();
+    h.tap(20, 20);
+    EXPECT_EQ(h.count("o_infopotato"), 1);
+    EXPECT_EQ(h.controller().potatoinfo, 1);
+    EXPECT_EQ(h.game.first("o_infopotato")->depth, -100);
+    ASSERT_NE(find_text(h.display(), "<아이템 획득정보>"), nullptr);
+    ASSERT_NE(find_text(h.display(), "1201층~"), nullptr);
+    EXPECT_EQ(find_text(h.display(), "1201층~")->y, 490);
+    h.tap(20, 20);  // on the info button again: closes, opens no new one
+    EXPECT_EQ(h.count("o_infopotato"), 0);
+    EXPECT_EQ(h.controller().potatoinfo, 0);
+    EXPECT_EQ(h.played_in(h.frame()), std::vector<std::string>{"sd_info"});
+    h.tap(20, 20);
+    EXPECT_EQ(h.count("o_infopotato"), 1);
+}
+
+TEST(InfoPopup, GateKeepsItClosed) {
+    Harness h;
+    h.start();
+    h.state().popup = 1;
+    h.tap(20, 20);
+    EXPECT_EQ(h.count("o_infopotato"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "harness.h"
+
+#include <stdexcept>
+
+#include "farm/standing.h"
+#include "state/ini.h"
+
+Harness::Harness() : game(engine::Services{random, clock, save, quit}) {}
+
+Harness& Harness::start() {
+    farm::start_game(game);
+    collect_sounds();
+    return *this;
+}
+
+void Harness::run(const std::vector<engine::InputEvent>& input) {
+    clock.set_frame(game.frame_number() + 1);
+    game.frame(input);
+    collect_sounds();
+}
+
+void Harness::frames(int n) {
+    for (int i = 0; i < n; ++i) run({});
+}
+
+void Harness::tap(double x, double y) { run({engine::InputEvent::release(x, y)}); }
+
+void Harness::back() { run({engine::InputEvent::key_press(engine::kBackKey)}); }
+
+farm::Controller& Harness::controller() {
+    auto* c = farm::controller(game);
+    if (!c) throw std::logic_error("no controller: did the test call start()?");
+    return *c;
+}
+
+void Harness::collect_sounds() {
+    for (auto& s : game.take_sounds()) sounds_.push_back({game.frame_number(), std::move(s)});
+}
+
+const std::vector<LoggedSound>& Harness::sounds() {
+    collect_sounds();
+    return sounds_;
+}
+
+std::vector<std::string> Harness::played_in(std::int64_t frame) {
+    std::vector<std::string> out;
+    for (const auto& s : sounds()) {
+        if (s.frame == frame && s.command.kind == engine::SoundCommand::Kind::Play) out.push_back(s.command.cue);
+    }
+    return out;
+}
+
+std::vector<std::int64_t> Harness::frames_playing(std::string_view cue) {
+    std::vector<std::int64_t> out;
+    for (const auto& s : sounds()) {
+        if (s.command.kind == engine::SoundCommand::Kind::Play && s.command.cue == cue) out.push_back(s.frame);
+    }
+    return out;
+}
+
+std::string Harness::saved(std::string_view key) const {
+    auto doc = state::IniDocument::parse(save.text());
+    auto v = doc.get("save", key);
+    return v ? std::string(*v) : std::string();
+}
+
+const engine::DrawCommand* find_text(const engine::DisplayList& list, std::string_view text) {
+    for (const auto& c : list) {
+        if (c.kind == engine::DrawCommand::Kind::Text && c.name == text) return &c;
+    }
+    return nullptr;
+}
