@@ -1,0 +1,210 @@
+// gameload / gamesave / timeload / timesave and the file they keep.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/file_save_store.h"
+#include "state/save_file.h"
+
+namespace {
+
+using namespace std::string_literals;
+using state::GameState;
+
+GameState loaded_from(const std::string& text) {
+    engine::MemorySaveStore store;
+    store.set_text(text);
+    state::SaveFile file(store);
+    GameState s;
+    s.potato = -1;  // something for the load to replace
+    file.gameload(s);
+    file.timeload(s);
+    return s;
+}
+
+TEST(SaveFile, GamesaveWritesItsKeysInOrder) {
+    engine::MemorySaveStore store;
+    state::SaveFile file(store);
+    file.gamesave(GameState{});
+    std::istringstream in(store.text());
+    std::string line;
+    std::vector<std::string> keys;
+    std::getline(in, line);
+    EXPECT_EQ(line, "[save]");
+    while (std::getline(in, line)) keys.push_back(line.substr(0, line.find('=')));
+    ASSERT_EQ(keys.size(), 68u);
+    EXPECT_EQ(keys.front(), "f");
+    EXPECT_EQ(keys[12], "axe1on");
+    EXPECT_EQ(keys[20], "ani1on");
+    EXPECT_EQ(keys[28], "axe1get");
+    EXPECT_EQ(keys[44], "tpotatoget");
+    EXPECT_EQ(keys[50], "needsecsic2");
+    EXPECT_EQ(keys[51], "towerattack");
+    EXPECT_EQ(keys[63], "secsic2lv");
+    EXPECT_EQ(keys[65], "sic2");
+    EXPECT_EQ(keys[66], "dragonon");
+    EXPECT_EQ(keys[67], "daytime");
+}
+
+TEST(SaveFile, EachRoutineKeepsTheOthersKeys) {
+    engine::MemorySaveStore store;
+    state::SaveFile file(store);
+    GameState s;
+    s.potato = 77;
+    s.dayreward1 = 0;
+    s.towerenter = 2;
+    file.timesave(s);
+    s.potato = 88;
+    s.towerenter = 1;  // timesave is not called again, so the file keeps 2
+    file.gamesave(s);
+
+    GameState back;
+    state::SaveFile reader(store);
+    reader.gameload(back);
+    reader.timeload(back);
+    EXPECT_EQ(back.potato, 88);
+    EXPECT_EQ(back.dayreward1, 0);
+    EXPECT_EQ(back.towerenter, 2);
+}
+
+TEST(SaveFile, LargeAndFractionalValuesRoundTrip) {
+    engine::MemorySaveStore store;
+    state::SaveFile file(store);
+    GameState s;
+    s.potato = 1e15;
+    s.ruby = 123456789012345;
+    s.sic2 = 0.1 + 0.2;
+    s.f = -7;
+    s.tattackspeed = 1e300;
+    file.gamesave(s);
+    EXPECT_NE(store.text().find("potato=1000000000000000\n"), std::string::npos);
+    GameState back;
+    state::SaveFile(store).gameload(back);
+    EXPECT_EQ(back.potato, 1e15);
+    EXPECT_EQ(back.ruby, 123456789012345);
+    EXPECT_EQ(back.sic2, 0.1 + 0.2);
+    EXPECT_EQ(back.f, -7);
+    EXPECT_EQ(back.tattackspeed, 1e300);
+}
+
+TEST(SaveFile, NonFiniteValuesReadBackAsMissing) {
+    engine::MemorySaveStore store;
+    state::SaveFile file(store);
+    GameState s;
+    s.potato = std::numeric_limits<double>::quiet_NaN();
+    s.ruby = std::numeric_limits<double>::infinity();
+    file.gamesave(s);
+    GameState back;
+    back.potato = back.ruby = 5;
+    state::SaveFile(store).gameload(back);
+    EXPECT_EQ(back.potato, 0);
+    EXPECT_EQ(back.ruby, 0);
+}
+
+// Damaged files: every key that cannot be read takes its load default, the rest still loads.
+struct BadFile {
+    const char* what;
+    std::string text;
+    double potato, ruby, axe1get, towerenter;
+};
+
+class DamagedSave : public testing::TestWithParam<BadFile> {};
+
+TEST_P(DamagedSave, LoadsWhatIsReadable) {
+    const BadFile& c = GetParam();
+    GameState s = loaded_from(c.text);
+    EXPECT_EQ(s.potato, c.potato) << c.what;
+    EXPECT_EQ(s.ruby, c.ruby) << c.what;
+    EXPECT_EQ(s.axeget[1], c.axe1get) << c.what;
+    EXPECT_EQ(s.towerenter, c.towerenter) << c.what;
+    EXPECT_EQ(s.f, 1) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedSave,
+    testing::Values(
+        BadFile{"no file", "", 0, 0, 1, 3},
+        BadFile{"a missing key", "[save]\nruby=5\n", 0, 5, 1, 3},
+        BadFile{"not numbers", "[save]\npotato=lots\nruby=12abc\naxe1get=\ntowerenter=nan\n", 0, 0, 1, 3},
+        BadFile{"infinite", "[save]\npotato=inf\nruby=-inf\naxe1get=1e999\n", 0, 0, 1, 3},
+        BadFile{"truncated", "[save]\npotato=42\nruby=7\naxe1g", 42, 7, 1, 3},
+        BadFile{"cut inside a value", "[save]\npotato=42\nruby=7", 42, 7, 1, 3},
+        BadFile{"CRLF line ends", "[save]\r\npotato=42\r\nruby=7\r\ntowerenter=1\r\n", 42, 7, 1, 1},
+        BadFile{"byte-order mark", "\xEF\xBB\xBF[save]\npotato=42\nruby=7\n", 42, 7, 1, 3},
+        BadFile{"binary junk", "\x00\xff\x13\n[save]\n\x01\x02=\x03\npotato=9\n\xfe\xfe\n"s, 9, 0, 1, 3},
+        BadFile{"keys outside the section", "potato=5\n[other]\nruby=3\n[save]\naxe1get=4\n", 0, 0, 4, 3},
+        BadFile{"quoted values and spaces", "[save]\npotato = \"42\"\n ruby=\"7\" \n", 42, 7, 1, 3},
+        BadFile{"zero bytes only", std::string(64, '\0'), 0, 0, 1, 3}));
+
+TEST(SaveFile, MissingDaytimeLoadsZero) {
+    GameState s = loaded_from("[save]\npotato=1\n");
+    EXPECT_EQ(s.daytime, 0);
+}
+
+TEST(NumberFormat, WholeValuesWithoutDecimals) {
+    EXPECT_EQ(state::format_number(0), "0");
+    EXPECT_EQ(state::format_number(-0.0), "0");
+    EXPECT_EQ(state::format_number(1800), "1800");
+    EXPECT_EQ(state::format_number(1e15), "1000000000000000");
+    EXPECT_EQ(state::format_number(2.5), "2.5");
+    EXPECT_EQ(state::parse_number("1000000000000000"), 1e15);
+    EXPECT_EQ(state::parse_number("+3"), 3);
+    EXPECT_FALSE(state::parse_number("0x10"));
+    EXPECT_FALSE(state::parse_number(""));
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        char tmpl[] = "/tmp/potatofarm-test-XXXXXX";
+        path_ = mkdtemp(tmpl);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(FileSaveStore, WritesWholeFilesAndLeavesNoTemporary) {
+    TempFolder dir;
+    {
+        engine::FileSaveStore store(dir.path() / "nested" / "folder");
+        EXPECT_EQ(store.read(), "");
+        for (int i = 0; i < 50; ++i) store.write("[save]\npotato=" + std::to_string(i) + "\n");
+        EXPECT_EQ(store.read(), "[save]\npotato=49\n") << "reading waits for the writes";
+    }
+    auto file = dir.path() / "nested" / "folder" / "save.ini";
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "[save]\npotato=49\n");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
+TEST(FileSaveStore, FolderThatCannotBeMadeIsAClearError) {
+    TempFolder dir;
+    std::ofstream(dir.path() / "a-file") << "x";
+    try {
+        engine::FileSaveStore store(dir.path() / "a-file" / "below");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot create the save folder"), std::string::npos);
+    }
+}
+
+TEST(FileSaveStore, FolderThatCannotBeWrittenIsAClearError) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    TempFolder dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_THROW(engine::FileSaveStore store(dir.path()), std::runtime_error);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+}
+
+}  // namespace
