@@ -23,9 +23,13 @@ void Harness::frames(int n) {
     for (int i = 0; i < n; ++i) run({});
 }
 
-void Harness::tap(double x, double y) { run({engine::InputEvent::release(x, y)}); }
+void Harness::tap(double x, double y) {
+    run({engine::InputEvent::release(x, y)});
+}
 
-void Harness::back() { run({engine::InputEvent::key_press(engine::kBackKey)}); }
+void Harness::back() {
+    run({engine::InputEvent::key_press(engine::kBackKey)});
+}
 
 farm::Controller& Harness::controller() {
     auto* c = farm::controller(game);
@@ -45,7 +49,8 @@ const std::vector<LoggedSound>& Harness::sounds() {
 std::vector<std::string> Harness::played_in(std::int64_t frame) {
     std::vector<std::string> out;
     for (const auto& s : sounds()) {
-        if (s.frame == frame && s.command.kind == engine::SoundCommand::Kind::Play) out.push_back(s.command.cue);
+        if (s.frame == frame && s.command.kind == engine::SoundCommand::Kind::Play)
+            out.push_back(s.command.cue);
     }
     return out;
 }
@@ -53,7 +58,8 @@ std::vector<std::string> Harness::played_in(std::int64_t frame) {
 std::vector<std::int64_t> Harness::frames_playing(std::string_view cue) {
     std::vector<std::int64_t> out;
     for (const auto& s : sounds()) {
-        if (s.command.kind == engine::SoundCommand::Kind::Play && s.command.cue == cue) out.push_back(s.frame);
+        if (s.command.kind == engine::SoundCommand::Kind::Play && s.command.cue == cue)
+            out.push_back(s.frame);
     }
     return out;
 }

@@ -98,7 +98,8 @@ int run_headless(const Options& o, std::ostream& err) {
             renderer->render(game.display());
             std::string why;
             if (!renderer->save_png(shot.file, why)) {
-                err << "potatofarm: cannot write the screenshot " << shot.file.string() << ": " << why << "\n";
+                err << "potatofarm: cannot write the screenshot " << shot.file.string() << ": " << why
+                    << "\n";
                 status = 1;
             }
         }

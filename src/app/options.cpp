@@ -57,7 +57,8 @@ Options parse_options(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             std::int64_t n = 0;
             const auto& v = value(a);
-            if (!parse_whole(v, n) || n < 0) throw UsageError("--frames takes a whole number of frames, not '" + v + "'");
+            if (!parse_whole(v, n) || n < 0)
+                throw UsageError("--frames takes a whole number of frames, not '" + v + "'");
             o.frames = n;
         } else if (a == "--seed") {
             std::uint64_t n = 0;

@@ -31,7 +31,7 @@ struct Options {
     std::optional<std::filesystem::path> save_dir;
     std::optional<engine::LocalTime> clock;
     std::optional<std::filesystem::path> input;
-    std::optional<std::string> dump;    // a file, or "-" for standard output
+    std::optional<std::string> dump;  // a file, or "-" for standard output
     std::optional<std::filesystem::path> sounds;
     std::vector<Screenshot> screenshots;
     bool mute = false;

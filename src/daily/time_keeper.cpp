@@ -2,7 +2,9 @@
 
 namespace daily {
 
-int TimeKeeper::device_day() const { return world().services().clock.now().day; }
+int TimeKeeper::device_day() const {
+    return world().services().clock.now().day;
+}
 
 void TimeKeeper::on_create() {
     auto& s = st();

@@ -27,8 +27,8 @@ void Canvas::text(std::string_view text, double x, double y, Align align, Color 
     out_.push_back(std::move(c));
 }
 
-void Canvas::bar(double x1, double y1, double x2, double y2, double percent, Color fill,
-                 Color back, Color border) {
+void Canvas::bar(double x1, double y1, double x2, double y2, double percent, Color fill, Color back,
+                 Color border) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Bar;
     c.x = x1;

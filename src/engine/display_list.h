@@ -49,11 +49,10 @@ public:
     explicit Canvas(DisplayList& out) : out_(out) {}
 
     void sprite(std::string_view name, int frame, double x, double y, double angle = 0);
-    void text(std::string_view text, double x, double y, Align align = Align::Left,
-              Color color = kBlack);
+    void text(std::string_view text, double x, double y, Align align = Align::Left, Color color = kBlack);
     // A progress bar from (x1, y1) to (x2, y2), filled from the left; percent is clamped.
-    void bar(double x1, double y1, double x2, double y2, double percent, Color fill,
-             Color back = kWhite, Color border = kBlack);
+    void bar(double x1, double y1, double x2, double y2, double percent, Color fill, Color back = kWhite,
+             Color border = kBlack);
     void rect(double x1, double y1, double x2, double y2, Color color, bool outline = false);
 
 private:

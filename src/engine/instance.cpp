@@ -35,7 +35,9 @@ void Instance::set_motion(double direction_deg, double speed) {
     vspeed = -speed * std::sin(direction_deg * kDegToRad);
 }
 
-double Instance::speed() const { return std::hypot(hspeed, vspeed); }
+double Instance::speed() const {
+    return std::hypot(hspeed, vspeed);
+}
 
 double Instance::direction() const {
     double d = std::atan2(-vspeed, hspeed) / kDegToRad;

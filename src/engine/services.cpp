@@ -8,8 +8,7 @@
 namespace engine {
 
 std::uint64_t SeededRandom::clock_seed() {
-    return static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    return static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
 std::int64_t SeededRandom::integer(std::int64_t a, std::int64_t b) {
@@ -62,7 +61,9 @@ LocalTime SystemClock::now() const {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-LocalTime FrameClock::now() const { return add_seconds(start_, frame_ / 60); }
+LocalTime FrameClock::now() const {
+    return add_seconds(start_, frame_ / 60);
+}
 
 LocalTime add_seconds(LocalTime t, std::int64_t seconds) {
     using namespace std::chrono;
@@ -73,9 +74,12 @@ LocalTime add_seconds(LocalTime t, std::int64_t seconds) {
     auto d = floor<days>(tp);
     year_month_day ymd{d};
     hh_mm_ss hms{tp - d};
-    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(hms.hours().count()),
-            static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count())};
+    return {static_cast<int>(ymd.year()),
+            static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())),
+            static_cast<int>(hms.hours().count()),
+            static_cast<int>(hms.minutes().count()),
+            static_cast<int>(hms.seconds().count())};
 }
 
 std::optional<LocalTime> parse_local_time(std::string_view s) {

@@ -52,7 +52,8 @@ SpriteManifest SpriteManifest::parse(std::string_view text) {
             }
         }
         SpriteInfo s{std::string(trim(cols[0])), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
-        if (s.frames < 1) throw std::runtime_error("sprite manifest line " + std::to_string(line_no) + ": no frames");
+        if (s.frames < 1)
+            throw std::runtime_error("sprite manifest line " + std::to_string(line_no) + ": no frames");
         m.sprites_[s.name] = s;
     }
     return m;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "farm/stat_tables.h"
 #include "farm/standing.h"
+#include "farm/stat_tables.h"
 #include "field/info_popup.h"
 #include "field/thrown_tools.h"
 #include "state/number_text.h"
@@ -28,7 +28,9 @@ constexpr TouchBox kInfoButton{7, 33, 7, 33};
 
 }  // namespace
 
-Controller* controller(const state::Game& game) { return game.first_of<Controller>("o_system"); }
+Controller* controller(const state::Game& game) {
+    return game.first_of<Controller>("o_system");
+}
 
 void Controller::on_create() {
     // Double taps are plain taps and the generator is seeded once, by the front end.
@@ -84,8 +86,7 @@ void Controller::on_alarm(int n) {
                 set_alarm(kOnceASecond, 60);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -98,7 +99,9 @@ void Controller::throw_equipped_tool() {
     }
 }
 
-void Controller::on_step() { derive_stats(); }
+void Controller::on_step() {
+    derive_stats();
+}
 
 void Controller::derive_stats() {
     auto& s = st();

@@ -13,14 +13,14 @@ struct AnimalLook {
 
 constexpr AnimalLook kLooks[9] = {
     {0, ""},
-    {0.02, "sd_ani1"},  // rabbit
-    {0.015, ""},        // turtle
-    {0.05, "sd_ani3"},  // crow
-    {0.025, ""},        // snake
-    {0.03, "sd_ani5"},  // bear
-    {0.018, "sd_ani6"}, // elephant
-    {0.01, "sd_ani7"},  // giraffe
-    {0.04, ""},         // fire dragon
+    {0.02, "sd_ani1"},   // rabbit
+    {0.015, ""},         // turtle
+    {0.05, "sd_ani3"},   // crow
+    {0.025, ""},         // snake
+    {0.03, "sd_ani5"},   // bear
+    {0.018, "sd_ani6"},  // elephant
+    {0.01, "sd_ani7"},   // giraffe
+    {0.04, ""},          // fire dragon
 };
 
 constexpr int kCallMin = 1200, kCallMax = 7200;  // 20 seconds to 2 minutes
@@ -29,7 +29,9 @@ constexpr int kCallMin = 1200, kCallMax = 7200;  // 20 seconds to 2 minutes
 
 Animal::Animal(int tier) : Kind("o_ani" + std::to_string(tier)), tier_(tier) {}
 
-bool Animal::owned() const { return st().aniget[tier_] >= 1; }
+bool Animal::owned() const {
+    return st().aniget[tier_] >= 1;
+}
 
 void Animal::on_create() {
     sprite = "s_ani" + std::to_string(tier_);
@@ -37,7 +39,9 @@ void Animal::on_create() {
     if (*kLooks[tier_].call) arm_call();
 }
 
-void Animal::arm_call() { set_alarm(0, static_cast<double>(world().random().integer(kCallMin, kCallMax))); }
+void Animal::arm_call() {
+    set_alarm(0, static_cast<double>(world().random().integer(kCallMin, kCallMax)));
+}
 
 void Animal::on_alarm(int n) {
     if (n != 0) return;

@@ -8,7 +8,7 @@ namespace field {
 
 namespace {
 
-constexpr const char* kFromFloor[7] = {"101층~", "201층~", "401층~", "601층~",
+constexpr const char* kFromFloor[7] = {"101층~", "201층~",  "401층~", "601층~",
                                        "801층~", "1001층~", "1201층~"};
 constexpr double kFirstRowY = 130, kRowStep = 60;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "state/number_text.h"
 #include "field/potato.h"
+#include "state/number_text.h"
 
 namespace field {
 
@@ -27,7 +27,9 @@ double old_man_reward(double f, double potatogetlv) {
     return std::floor(f * f * potatogetlv / 50) * 3;
 }
 
-void OldMan::on_create() { sprite = "s_hal"; }
+void OldMan::on_create() {
+    sprite = "s_hal";
+}
 
 void OldMan::on_release(double x, double y) {
     button_took_release_ = false;

@@ -30,9 +30,13 @@ constexpr PickupRow kRows[] = {
     {"o_rubypic2", "s_rubypic", 80, 100, 7, 12, 0.3, 10, "sd_rubyget", kRubyPickupDepth},
 };
 
-const PickupRow& row_of(PickupKind k) { return kRows[static_cast<int>(k)]; }
+const PickupRow& row_of(PickupKind k) {
+    return kRows[static_cast<int>(k)];
+}
 
-bool is_item(PickupKind k) { return k == PickupKind::Tool || k == PickupKind::Animal; }
+bool is_item(PickupKind k) {
+    return k == PickupKind::Tool || k == PickupKind::Animal;
+}
 
 std::string with_tier(const char* name, PickupKind k, int tier) {
     return is_item(k) ? name + std::to_string(tier) : std::string(name);

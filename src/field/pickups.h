@@ -18,8 +18,8 @@ enum class PickupKind {
     Ruby2,    // o_rubypic2
 };
 
-inline constexpr double kPotatoPickupDepth = -10, kFiberPickupDepth = -11,
-                        kRubyPickupDepth = -12, kItemPickupDepth = -13;
+inline constexpr double kPotatoPickupDepth = -10, kFiberPickupDepth = -11, kRubyPickupDepth = -12,
+                        kItemPickupDepth = -13;
 
 class Pickup final : public state::Kind {
 public:

@@ -20,12 +20,8 @@ struct DropRow {
 };
 
 constexpr DropRow kItemDrops[] = {
-    {101, 100, 1, 1, 2, 2, 1},
-    {201, 1000, 1, 5, 6, 10, 2},
-    {401, 1000, 1, 2, 3, 4, 3},
-    {601, 10000, 1, 5, 6, 10, 4},
-    {801, 10000, 1, 1, 2, 2, 5},
-    {1001, 100000, 1, 2, 3, 4, 6},
+    {101, 100, 1, 1, 2, 2, 1},     {201, 1000, 1, 5, 6, 10, 2}, {401, 1000, 1, 2, 3, 4, 3},
+    {601, 10000, 1, 5, 6, 10, 4},  {801, 10000, 1, 1, 2, 2, 5}, {1001, 100000, 1, 2, 3, 4, 6},
     {1201, 100000, 1, 1, 2, 2, 7},
 };
 
@@ -34,7 +30,9 @@ constexpr int kTopFloorPickups = 5;
 
 }  // namespace
 
-double potato_hit_points(double stage) { return 10 + (stage - 1) * stage; }
+double potato_hit_points(double stage) {
+    return 10 + (stage - 1) * stage;
+}
 
 void Potato::on_create() {
     sprite = "s_potato";
@@ -108,8 +106,7 @@ void Potato::pay_new_top_floor() {
 void Potato::on_draw(engine::Canvas& canvas) {
     canvas.sprite(sprite, ani == 1 ? 1 : 0, x, y);
     canvas.bar(x - 55, y + 30, x + 55, y + 50, hplow / hpmax * 100, {220, 40, 40});
-    canvas.text(state::whole_text(hplow) + "/" + state::whole_text(hpmax), x, y + 41,
-                engine::Align::Centre);
+    canvas.text(state::whole_text(hplow) + "/" + state::whole_text(hpmax), x, y + 41, engine::Align::Centre);
 }
 
 void Potato::visit_fields(const engine::FieldVisitor& visit) const {

@@ -10,22 +10,21 @@ namespace {
 
 // How each tier flies. Spin is degrees a frame counter-clockwise (negative turns clockwise).
 struct ToolFlight {
-    double fall;         // pixels a frame, straight down
+    double fall;  // pixels a frame, straight down
     double spin;
-    double flap;         // pictures a frame (the sparrow beats its wings)
-    const char* sound;   // played on the hit
+    double flap;        // pictures a frame (the sparrow beats its wings)
+    const char* sound;  // played on the hit
 };
 
 constexpr ToolFlight kFlights[9] = {
-    {0, 0, 0, ""},
-    {2.5, -4, 0, "sd_punch"},    // pickaxe: a steady tumble
-    {2, -3, 0, "sd_punch"},      // trowel
-    {2, -2, 0, "sd_punch"},      // watering can
-    {3, -8, 0, "sd_punch"},      // harvest sickle: whirls
-    {2, 0, 0.25, "sd_peck"},     // sparrow: dives beak first, flapping, no spin
-    {4, -6, 0, "sd_punch"},      // fire sword
-    {3, -5, 0, "sd_punch"},      // golden pickaxe
-    {5, -12, 0, "sd_punch"},     // seven-branched sword: fast and spinning
+    {0, 0, 0, ""},           {2.5, -4, 0, "sd_punch"},  // pickaxe: a steady tumble
+    {2, -3, 0, "sd_punch"},                             // trowel
+    {2, -2, 0, "sd_punch"},                             // watering can
+    {3, -8, 0, "sd_punch"},                             // harvest sickle: whirls
+    {2, 0, 0.25, "sd_peck"},                            // sparrow: dives beak first, flapping, no spin
+    {4, -6, 0, "sd_punch"},                             // fire sword
+    {3, -5, 0, "sd_punch"},                             // golden pickaxe
+    {5, -12, 0, "sd_punch"},                            // seven-branched sword: fast and spinning
 };
 
 // A tool that somehow misses (the potato gone mid-flight) is dropped below the screen.

@@ -88,7 +88,9 @@ constexpr Key kKeys[] = {
 
 }  // namespace
 
-std::span<const Key> keys() { return kKeys; }
+std::span<const Key> keys() {
+    return kKeys;
+}
 
 double* field(GameState& s, std::string_view name) {
     for (const Key& k : kKeys) {

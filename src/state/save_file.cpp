@@ -4,7 +4,9 @@ namespace state {
 
 namespace {
 
-bool in_group(const Key& k, Group g) { return k.group == g || k.group == Group::Both; }
+bool in_group(const Key& k, Group g) {
+    return k.group == g || k.group == Group::Both;
+}
 
 }  // namespace
 

@@ -34,7 +34,8 @@ struct Fixture {
 // A kind that writes down every event it gets into a shared log.
 class Probe : public engine::Instance {
 public:
-    Probe(std::vector<std::string>& log, std::string name) : Instance("probe"), log_(log), name_(std::move(name)) {
+    Probe(std::vector<std::string>& log, std::string name)
+        : Instance("probe"), log_(log), name_(std::move(name)) {
         sprite = "box20";
     }
     std::function<void(Probe&, int)> alarm;
@@ -67,7 +68,9 @@ public:
         note("collision");
         if (collision) collision(*this, o);
     }
-    void note(const std::string& what) { log_.push_back(name_ + ":" + what + "@" + std::to_string(world().frame_number())); }
+    void note(const std::string& what) {
+        log_.push_back(name_ + ":" + what + "@" + std::to_string(world().frame_number()));
+    }
 
 private:
     std::vector<std::string>& log_;
@@ -111,7 +114,8 @@ TEST(World, RearmingReplacesAndPeriodsRound) {
     a.set_alarm(2, 50);
     a.set_alarm(2, 5);
     EXPECT_EQ(a.alarm_left(2), 5);
-    for (auto [period, frames] : {std::pair<double, std::int64_t>{34.29, 34}, {34.5, 35}, {0.2, 1}, {-3.0, 1}, {1e300, 6000000000}}) {
+    for (auto [period, frames] :
+         {std::pair<double, std::int64_t>{34.29, 34}, {34.5, 35}, {0.2, 1}, {-3.0, 1}, {1e300, 6000000000}}) {
         a.set_alarm(3, period);
         EXPECT_EQ(a.alarm_left(3), frames) << period;
     }
@@ -246,8 +250,8 @@ TEST(Services, ClockAdvancesAndCarries) {
 
 TEST(Services, ParseLocalTime) {
     EXPECT_EQ(engine::parse_local_time("2026-12-22T07:05:09"), (engine::LocalTime{2026, 12, 22, 7, 5, 9}));
-    for (const char* bad : {"", "2026-12-22", "2026-12-22 07:05:09", "2026-02-30T00:00:00", "2026-12-22T24:00:00",
-                            "2026-1a-22T07:05:09", "2026-12-22T07:05:09Z"}) {
+    for (const char* bad : {"", "2026-12-22", "2026-12-22 07:05:09", "2026-02-30T00:00:00",
+                            "2026-12-22T24:00:00", "2026-1a-22T07:05:09", "2026-12-22T07:05:09Z"}) {
         EXPECT_FALSE(engine::parse_local_time(bad)) << bad;
     }
 }

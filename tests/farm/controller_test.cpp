@@ -103,10 +103,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Speeds, AttackPeriod,
     testing::Values(PeriodCase{100, 120}, PeriodCase{200, 60}, PeriodCase{400, 30}, PeriodCase{1000, 12},
-                    PeriodCase{350, 34},     // 34.29 rounds to the nearest frame
-                    PeriodCase{3850, 3},     // the highest reachable total: a little over 3 frames
-                    PeriodCase{1e9, 1},      // never below one frame
-                    PeriodCase{0, 120},      // a damaged save: counts as the base speed
+                    PeriodCase{350, 34},  // 34.29 rounds to the nearest frame
+                    PeriodCase{3850, 3},  // the highest reachable total: a little over 3 frames
+                    PeriodCase{1e9, 1},   // never below one frame
+                    PeriodCase{0, 120},   // a damaged save: counts as the base speed
                     PeriodCase{-50, 120}, PeriodCase{0.5, 120}, PeriodCase{kNaN, 120},
                     PeriodCase{kInf, 120}));
 
@@ -204,8 +204,8 @@ TEST(Derivation, ToolTotals) {
         int tool;
         double yield, attack, speed;
     } cases[] = {
-        {1, 11, 11, 150},   {2, 20, 20, 250},   {3, 25, 25, 300},    {4, 80, 60, 350},
-        {5, 60, 90, 450},   {6, 130, 160, 650}, {7, 160, 160, 750},  {8, 310, 620, 1050},
+        {1, 11, 11, 150}, {2, 20, 20, 250},   {3, 25, 25, 300},   {4, 80, 60, 350},
+        {5, 60, 90, 450}, {6, 130, 160, 650}, {7, 160, 160, 750}, {8, 310, 620, 1050},
     };
     for (const Case& c : cases) {
         Harness h;

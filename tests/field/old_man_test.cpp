@@ -9,7 +9,9 @@
 
 namespace {
 
-field::OldMan& old_man(Harness& h) { return *h.game.first_of<field::OldMan>("o_hal"); }
+field::OldMan& old_man(Harness& h) {
+    return *h.game.first_of<field::OldMan>("o_hal");
+}
 
 constexpr double kOnHimX = 285, kOnHimY = 270;
 constexpr double kAcceptX = 128, kDeclineX = 232, kButtonY = 300;

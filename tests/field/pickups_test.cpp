@@ -63,8 +63,10 @@ TEST(Pickups, FlightTimes) {
         PickupKind kind;
         double speed;  // scripted where the kind draws one
         int lo, hi;
-    } cases[] = {{PickupKind::Potato, 0, 40, 44}, {PickupKind::Tool, 0, 67, 71},
-                 {PickupKind::Fiber, 7, 48, 54}, {PickupKind::Fiber, 11.99, 78, 84}};
+    } cases[] = {{PickupKind::Potato, 0, 40, 44},
+                 {PickupKind::Tool, 0, 67, 71},
+                 {PickupKind::Fiber, 7, 48, 54},
+                 {PickupKind::Fiber, 11.99, 78, 84}};
     for (const Case& c : cases) {
         Harness h;
         h.start();
@@ -75,7 +77,9 @@ TEST(Pickups, FlightTimes) {
         }
         if (c.speed > 0) h.random.script_real(7, 12, c.speed);
         field::spawn_pickup(h.game, c.kind, 180, 225, 1);
-        std::string name = c.kind == PickupKind::Potato ? "o_potatopic" : c.kind == PickupKind::Fiber ? "o_sicpic" : "o_itemaxe1";
+        std::string name = c.kind == PickupKind::Potato  ? "o_potatopic"
+                           : c.kind == PickupKind::Fiber ? "o_sicpic"
+                                                         : "o_itemaxe1";
         int n = frames_until_paid(h, name);
         EXPECT_GE(n, c.lo) << name;
         EXPECT_LE(n, c.hi) << name;
@@ -182,8 +186,10 @@ TEST(Animals, HiddenAndSilentUntilOwned) {
 TEST(Animals, QuietOnesHaveNoCallTimer) {
     Harness h;
     h.start();
-    for (int tier : {2, 4, 8}) EXPECT_FALSE(h.game.first("o_ani" + std::to_string(tier))->alarm_left(0)) << tier;
-    for (int tier : {1, 3, 5, 6, 7}) EXPECT_TRUE(h.game.first("o_ani" + std::to_string(tier))->alarm_left(0)) << tier;
+    for (int tier : {2, 4, 8})
+        EXPECT_FALSE(h.game.first("o_ani" + std::to_string(tier))->alarm_left(0)) << tier;
+    for (int tier : {1, 3, 5, 6, 7})
+        EXPECT_TRUE(h.game.first("o_ani" + std::to_string(tier))->alarm_left(0)) << tier;
 }
 
 TEST(Animals, AnimateAtTheirRate) {

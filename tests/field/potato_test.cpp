@@ -6,7 +6,9 @@
 
 namespace {
 
-field::Potato& potato(Harness& h) { return *h.game.first_of<field::Potato>("o_potato"); }
+field::Potato& potato(Harness& h) {
+    return *h.game.first_of<field::Potato>("o_potato");
+}
 
 // Sets the base attack so that tool 1's total attack is `attack` from the next step on.
 void set_tool1_attack(Harness& h, double attack) {
@@ -62,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Floors, ClearAtFloor,
 TEST(Potato, FreshPotatoTakesItsOwnStage) {
     for (auto [floor, hp] : {std::pair{1.0, 10.0}, {10.0, 10.0}, {11.0, 12.0}, {101.0, 120.0}}) {
         Harness h;
-        h.save.set_text("[save]\nf=" + std::to_string(int(floor)) + "\nstage=" +
-                        std::to_string(int((floor + 9) / 10)) + "\n");
+        h.save.set_text("[save]\nf=" + std::to_string(int(floor)) +
+                        "\nstage=" + std::to_string(int((floor + 9) / 10)) + "\n");
         h.start();
         EXPECT_EQ(potato(h).hpmax, hp) << "floor " << floor;
     }
@@ -191,8 +193,8 @@ TEST(Potato, TwoDropsFromOneClear) {
     h.state().f = 201;
     h.state().ftop = 99999;
     set_tool1_attack(h, 1e9);
-    h.random.script(1, 100, 1);    // row 1: tool 1
-    h.random.script(1, 1000, 7);   // row 2: animal 2
+    h.random.script(1, 100, 1);   // row 1: tool 1
+    h.random.script(1, 1000, 7);  // row 2: animal 2
     potato(h).take_hit();
     EXPECT_EQ(h.count("o_itemaxe1"), 1);
     EXPECT_EQ(h.count("o_itemani2"), 1);
@@ -220,7 +222,8 @@ TEST(Potato, JackpotAndClearInOneHit) {
 }
 
 TEST(Potato, JackpotKinds) {
-    for (auto [roll, kind, cue] : {std::tuple{1, "o_rubypic", "sd_rubyin"}, {2, "o_sicpic", "sd_newstage"},
+    for (auto [roll, kind, cue] : {std::tuple{1, "o_rubypic", "sd_rubyin"},
+                                   {2, "o_sicpic", "sd_newstage"},
                                    {10, "o_sicpic", "sd_newstage"}}) {
         Harness h;
         h.start();

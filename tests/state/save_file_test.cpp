@@ -129,8 +129,7 @@ TEST_P(DamagedSave, LoadsWhatIsReadable) {
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedSave,
     testing::Values(
-        BadFile{"no file", "", 0, 0, 1, 3},
-        BadFile{"a missing key", "[save]\nruby=5\n", 0, 5, 1, 3},
+        BadFile{"no file", "", 0, 0, 1, 3}, BadFile{"a missing key", "[save]\nruby=5\n", 0, 5, 1, 3},
         BadFile{"not numbers", "[save]\npotato=lots\nruby=12abc\naxe1get=\ntowerenter=nan\n", 0, 0, 1, 3},
         BadFile{"infinite", "[save]\npotato=inf\nruby=-inf\naxe1get=1e999\n", 0, 0, 1, 3},
         BadFile{"truncated", "[save]\npotato=42\nruby=7\naxe1g", 42, 7, 1, 3},
@@ -202,7 +201,8 @@ TEST(FileSaveStore, FolderThatCannotBeMadeIsAClearError) {
 TEST(FileSaveStore, FolderThatCannotBeWrittenIsAClearError) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     TempFolder dir;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir.path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_THROW(engine::FileSaveStore store(dir.path()), std::runtime_error);
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
 }

@@ -1,0 +1,94 @@
+// What one frame of the farm costs: simulation with a busy field, a save, an offscreen render.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "engine/file_save_store.h"
+#include "farm/standing.h"
+#include "field/pickups.h"
+#include "sdl/front_end.h"
+#include "state/game.h"
+
+namespace {
+
+constexpr int kBusyField = 50;
+
+struct BenchGame {
+    engine::SeededRandom random{1};
+    engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
+    engine::MemorySaveStore save;
+    engine::Quit quit;
+    state::Game game{engine::Services{random, clock, save, quit}};
+
+    BenchGame() {
+        farm::start_game(game);
+        for (int t = 1; t <= 8; ++t) game.st.aniget[t] = 1;  // every animal on the field
+        game.frame();
+    }
+    int pickups() const {
+        return game.count("o_potatopic") + game.count("o_sicpic") + game.count("o_rubypic");
+    }
+    // Tops the field up to 50 pickups in flight.
+    void keep_busy() {
+        for (int n = pickups(); n < kBusyField; ++n) {
+            field::spawn_pickup(game,
+                                n % 3 == 0   ? field::PickupKind::Potato
+                                : n % 3 == 1 ? field::PickupKind::Fiber
+                                             : field::PickupKind::Ruby,
+                                180, 225);
+        }
+    }
+};
+
+void BM_FarmFrameBusyField(benchmark::State& bench) {
+    BenchGame g;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        g.keep_busy();
+        bench.ResumeTiming();
+        g.game.frame();
+        benchmark::DoNotOptimize(g.game.display().data());
+    }
+}
+BENCHMARK(BM_FarmFrameBusyField);
+
+// The game thread's share of a save: the whole file as text, handed to the store.
+void BM_GamesaveToMemory(benchmark::State& bench) {
+    BenchGame g;
+    for (auto _ : bench) g.game.gamesave();
+}
+BENCHMARK(BM_GamesaveToMemory);
+
+// A save all the way to disk: temporary file, fsync, rename (the writer thread's share).
+void BM_GamesaveToDisk(benchmark::State& bench) {
+    char tmpl[] = "/tmp/potatofarm-bench-XXXXXX";
+    std::filesystem::path dir = mkdtemp(tmpl);
+    {
+        engine::FileSaveStore store(dir);
+        engine::SeededRandom random{1};
+        engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
+        engine::Quit quit;
+        state::Game game{engine::Services{random, clock, store, quit}};
+        farm::start_game(game);
+        for (auto _ : bench) {
+            game.gamesave();
+            store.flush();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GamesaveToDisk)->UseRealTime();
+
+void BM_OffscreenFrameRender(benchmark::State& bench) {
+    BenchGame g;
+    g.keep_busy();
+    for (int i = 0; i < 20; ++i) g.game.frame();
+    sdl::OffscreenRenderer renderer(sdl::built_assets());
+    renderer.render(g.game.display());  // warm the picture and text caches
+    for (auto _ : bench) renderer.render(g.game.display());
+}
+BENCHMARK(BM_OffscreenFrameRender);
+
+}  // namespace

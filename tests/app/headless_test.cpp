@@ -1,0 +1,142 @@
+// The headless runner as players and bug reports use it: options, scripts, dumps, logs.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "run_program.h"
+
+namespace {
+
+std::map<std::string, std::string> parse_dump(const std::string& text) {
+    std::map<std::string, std::string> m;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        auto eq = line.find('=');
+        if (eq != std::string::npos) m[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return m;
+}
+
+TEST(Headless, BadCommandLinesExitTwoBeforeAnyFrame) {
+    TempFolder dir;
+    write_text(dir / "input.txt", "# a comment\n\n10 tap 20 20\n12 jump\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--headless", "--frames", "10", "--bogus"}, "unknown option '--bogus'"},
+        {{"--headless", "--frames"}, "--frames needs a value"},
+        {{"--headless", "--frames", "ten"}, "--frames takes a whole number"},
+        {{"--headless"}, "--headless needs --frames"},
+        {{"--headless", "--frames", "5", "--clock", "2026-13-01T00:00:00"}, "--clock takes"},
+        {{"--headless", "--frames", "5", "--screenshot", "nofile"}, "--screenshot takes"},
+        {{"--frames", "5"}, "works only with --headless"},
+        {{"--headless", "--frames", "5", "--save-dir", dir / "save", "--input", dir / "input.txt"},
+         "input line 4 does not parse: '12 jump'"},
+        {{"--headless", "--frames", "5", "--input", dir / "missing.txt"}, "cannot read the input script"},
+    };
+    for (const Case& c : cases) {
+        auto r = run_program(c.args);
+        EXPECT_EQ(r.exit_code, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "save" / "save.ini")) << c.message;
+    }
+}
+
+TEST(Headless, SaveFolderThatCannotBeMadeExitsOne) {
+    TempFolder dir;
+    write_text(dir / "file", "x");
+    auto r = run_program({"--headless", "--frames", "5", "--save-dir", dir / "file/below"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("cannot create the save folder"), std::string::npos) << r.err;
+}
+
+TEST(Headless, DumpAfterTheLastFrame) {
+    TempFolder dir;
+    auto r = run_program({"--headless", "--frames", "1200", "--seed", "7", "--save-dir", dir / "s", "--clock",
+                          "2026-03-15T10:00:00", "--dump", "-"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto d = parse_dump(r.out);
+    EXPECT_EQ(d["frame"], "1200");
+    // Ten throws at frames 60, 180, ... 1140; the tenth hit clears floor 1.
+    EXPECT_EQ(d["f"], "2");
+    EXPECT_EQ(d["ftop"], "2");
+    EXPECT_EQ(d["potato"], "10");
+    EXPECT_EQ(d["axe1get"], "1");
+    EXPECT_EQ(d["popup"], "0");
+    EXPECT_EQ(d["dragonhp"], "10");
+    EXPECT_EQ(d["daytime"], "15") << "the --clock day";
+    EXPECT_EQ(d["o_system.map"], "1");
+    EXPECT_EQ(d["o_system.menu1"], "1");
+    EXPECT_EQ(d["o_system.axepick3"], "0");
+    EXPECT_EQ(d["o_system.alarm0"], "60") << "next throw at 1260";
+    EXPECT_EQ(d["o_system.alarm5"], "1") << "the once-a-second save at 1201";
+    EXPECT_EQ(d["o_potato.hplow"], "10");
+    EXPECT_EQ(d["o_hal.qs"], "0");
+    EXPECT_EQ(d["count.o_system"], "1");
+    EXPECT_EQ(d["count.o_ani8"], "1");
+    EXPECT_EQ(d.count("count.o_axe1"), 0u);
+    EXPECT_NE(read_text(dir.path() / "s" / "save.ini").find("potato=10\n"), std::string::npos);
+}
+
+TEST(Headless, SameSeedSameGame) {
+    TempFolder dir;
+    write_text(dir / "in.txt", "100 tap 20 20\n101 tap 200 400\n900 tap 285 285\n");
+    std::string dumps[2];
+    for (auto& d : dumps) {
+        std::filesystem::remove_all(dir.path() / "s");
+        auto r = run_program({"--headless", "--frames", "3000", "--seed", "99", "--save-dir", dir / "s",
+                              "--clock", "2026-03-15T10:00:00", "--input", dir / "in.txt", "--dump", "-"});
+        ASSERT_EQ(r.exit_code, 0);
+        d = r.out;
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+TEST(Headless, BackKeyEndsTheRunAndSavesBothGroups) {
+    TempFolder dir;
+    write_text(dir / "in.txt", "30 back\n");
+    auto r = run_program({"--headless", "--frames", "500", "--save-dir", dir / "s", "--input", dir / "in.txt",
+                          "--dump", dir / "dump.txt", "--sounds", dir / "sounds.txt"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(parse_dump(read_text(dir / "dump.txt"))["frame"], "30");
+    std::string save = read_text(dir.path() / "s" / "save.ini");
+    for (const char* key : {"\nf=", "\ndaytime=", "\ndayreward1=", "\ndayreward2=", "\ntowerenter="}) {
+        EXPECT_NE(save.find(key), std::string::npos) << key;
+    }
+}
+
+TEST(Headless, SoundLog) {
+    TempFolder dir;
+    auto r = run_program(
+        {"--headless", "--frames", "70", "--save-dir", dir / "s", "--sounds", dir / "sounds.txt"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::string log = read_text(dir / "sounds.txt");
+    EXPECT_EQ(log.rfind("0 stop sd_bgm2\n0 loop sd_bgm1\n", 0), 0u) << log;
+    EXPECT_NE(log.find("63 play sd_punch\n"), std::string::npos) << log;
+}
+
+TEST(Headless, ScriptedTapsReachTheGame) {
+    TempFolder dir;
+    write_text(dir / "in.txt", "5 tap 20 20\n");
+    auto r = run_program(
+        {"--headless", "--frames", "5", "--save-dir", dir / "s", "--input", dir / "in.txt", "--dump", "-"});
+    ASSERT_EQ(r.exit_code, 0);
+    auto d = parse_dump(r.out);
+    EXPECT_EQ(d["o_system.potatoinfo"], "1");
+    EXPECT_EQ(d["count.o_infopotato"], "1");
+}
+
+TEST(Headless, ScreenshotWithoutADisplay) {
+    TempFolder dir;
+    auto r = run_program({"--headless", "--frames", "65", "--save-dir", dir / "s", "--screenshot",
+                          "62:" + (dir / "shot.png"), "--screenshot", "65:" + (dir / "shot2.png")});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    for (const char* name : {"shot.png", "shot2.png"}) {
+        std::string png = read_text(dir / name);
+        ASSERT_GT(png.size(), 1000u) << name;
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+    }
+}
+
+}  // namespace
