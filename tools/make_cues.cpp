@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -603,9 +602,10 @@ Samples cue_up() {
     Filter f;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = time_of(i);
+        static constexpr double kNotes[] = {72.0, 76.0, 83.0};  // C5, E5, B5
         const int which = std::min(2, static_cast<int>(t / 0.06));
         const double local = t - which * 0.06;
-        const double hz = midi_to_hz(72.0 + 4.0 * which + 3.0 * (which == 2)) * (1.0 + 0.3 * std::min(1.0, local / 0.05));
+        const double hz = midi_to_hz(kNotes[which]) * (1.0 + 0.3 * std::min(1.0, local / 0.05));
         const double env = which < 2 ? strike(local, 0.002, 0.03) : strike(local, 0.002, 0.06);
         s[i] = f.low(o.next(hz), 3500.0) * env;
     }

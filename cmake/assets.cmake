@@ -1,0 +1,157 @@
+# The game's pictures and sounds, built into POTATOFARM_ASSET_DIR:
+#
+#   pictures/NAME.png   one per row of assets/sprites.csv, drawn from assets/pictures/NAME.svg
+#                       (a strip of FRAMES pictures, each WIDTH x HEIGHT)
+#   sounds/NAME.wav     one per cue in POTATOFARM_CUES, synthesised by tools/make_cues.cpp
+#
+# Target potatofarm_assets (part of ALL) builds them; only what changed is remade.
+#
+# This file is also run as a script (cmake -P) to draw a single picture: see the bottom.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # ---- script mode: draw one picture ------------------------------------------------------
+  # In: RSVG (rsvg-convert), SVG, PNG, WIDTH, HEIGHT (the whole strip's size).
+  # The SVG must say exactly that size, so a picture can never come out stretched or cropped.
+  file(READ "${SVG}" _head LIMIT 4096)
+  string(REGEX MATCH "<svg[^>]*>" _root "${_head}")
+  if(NOT _root)
+    message(FATAL_ERROR "${SVG}: no <svg> element at the top of the file")
+  endif()
+  string(REGEX MATCH "[ \t\r\n]width=\"([0-9.]+)(px)?\"" _w "${_root}")
+  set(_w "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "[ \t\r\n]height=\"([0-9.]+)(px)?\"" _h "${_root}")
+  set(_h "${CMAKE_MATCH_1}")
+  if(NOT _w STREQUAL "${WIDTH}" OR NOT _h STREQUAL "${HEIGHT}")
+    message(FATAL_ERROR
+      "${SVG}: the sprite manifest wants ${WIDTH}x${HEIGHT} "
+      "(frames times width, by height) but the SVG says width=\"${_w}\" height=\"${_h}\"")
+  endif()
+
+  get_filename_component(_dir "${PNG}" DIRECTORY)
+  file(MAKE_DIRECTORY "${_dir}")
+  # Drawn beside the target and renamed, so a failed run never leaves a picture behind.
+  set(_part "${PNG}.part")
+  execute_process(
+    COMMAND "${RSVG}" --format=png --width=${WIDTH} --height=${HEIGHT} --output=${_part} "${SVG}"
+    RESULT_VARIABLE _rc
+    ERROR_VARIABLE _err)
+  if(NOT _rc EQUAL 0 OR NOT EXISTS "${_part}")
+    file(REMOVE "${_part}")
+    message(FATAL_ERROR "${SVG}: rsvg-convert failed (${_rc}): ${_err}")
+  endif()
+  if(_err)
+    # librsvg complains but carries on for things it cannot draw; treat that as a fault too.
+    file(REMOVE "${_part}")
+    message(FATAL_ERROR "${SVG}: rsvg-convert reported: ${_err}")
+  endif()
+  file(RENAME "${_part}" "${PNG}")
+  return()
+endif()
+
+# ---- configure mode ----------------------------------------------------------------------
+
+get_filename_component(_pf_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(_pf_manifest "${_pf_root}/assets/sprites.csv")
+set(_pf_svg_dir "${_pf_root}/assets/pictures")
+
+set(POTATOFARM_ASSET_DIR "${CMAKE_BINARY_DIR}/assets")
+
+# Debian/Ubuntu: apt-get install librsvg2-bin
+find_program(POTATOFARM_RSVG_CONVERT rsvg-convert REQUIRED
+             DOC "rsvg-convert, which draws the game's SVG pictures (package librsvg2-bin)")
+
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_pf_manifest}")
+
+# ---- pictures: one per manifest row --------------------------------------------------------
+
+file(STRINGS "${_pf_manifest}" _pf_lines)
+set(POTATOFARM_ASSET_PICTURES "")
+set(_pf_names "")
+set(_pf_missing "")
+foreach(_line IN LISTS _pf_lines)
+  string(STRIP "${_line}" _line)
+  if(_line STREQUAL "" OR _line MATCHES "^#")
+    continue()
+  endif()
+  string(REPLACE "," ";" _fields "${_line}")
+  list(LENGTH _fields _count)
+  if(NOT _count EQUAL 10)
+    message(FATAL_ERROR "sprites.csv: expected 10 fields, found ${_count}: ${_line}")
+  endif()
+  list(GET _fields 0 _name)
+  list(GET _fields 1 _frames)
+  list(GET _fields 2 _width)
+  list(GET _fields 3 _height)
+  string(STRIP "${_name}" _name)
+  string(STRIP "${_frames}" _frames)
+  string(STRIP "${_width}" _width)
+  string(STRIP "${_height}" _height)
+  if(NOT _name MATCHES "^[A-Za-z0-9_]+$")
+    message(FATAL_ERROR "sprites.csv: bad sprite name '${_name}' in: ${_line}")
+  endif()
+  if(NOT _frames MATCHES "^[1-9][0-9]*$" OR NOT _width MATCHES "^[1-9][0-9]*$"
+     OR NOT _height MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "sprites.csv: frames, width and height must be positive numbers: ${_line}")
+  endif()
+  if(_name IN_LIST _pf_names)
+    message(FATAL_ERROR "sprites.csv: '${_name}' appears twice")
+  endif()
+  list(APPEND _pf_names "${_name}")
+
+  set(_svg "${_pf_svg_dir}/${_name}.svg")
+  if(NOT EXISTS "${_svg}")
+    list(APPEND _pf_missing "${_name}.svg")
+    continue()
+  endif()
+
+  math(EXPR _strip_width "${_frames} * ${_width}")
+  set(_png "${POTATOFARM_ASSET_DIR}/pictures/${_name}.png")
+  add_custom_command(
+    OUTPUT "${_png}"
+    COMMAND "${CMAKE_COMMAND}" "-DRSVG=${POTATOFARM_RSVG_CONVERT}" "-DSVG=${_svg}" "-DPNG=${_png}"
+            "-DWIDTH=${_strip_width}" "-DHEIGHT=${_height}" -P "${CMAKE_CURRENT_LIST_FILE}"
+    DEPENDS "${_svg}" "${CMAKE_CURRENT_LIST_FILE}"
+    COMMENT "Drawing pictures/${_name}.png"
+    VERBATIM)
+  list(APPEND POTATOFARM_ASSET_PICTURES "${_png}")
+endforeach()
+
+if(_pf_missing)
+  list(JOIN _pf_missing "\n  " _pf_missing_text)
+  message(FATAL_ERROR
+    "These sprites are in assets/sprites.csv but have no picture in assets/pictures/:\n"
+    "  ${_pf_missing_text}")
+endif()
+
+# An SVG that no manifest row names would never be drawn; say so rather than drop it quietly.
+file(GLOB _pf_svgs RELATIVE "${_pf_svg_dir}" "${_pf_svg_dir}/*.svg")
+foreach(_svg IN LISTS _pf_svgs)
+  string(REGEX REPLACE "\\.svg$" "" _name "${_svg}")
+  if(NOT _name IN_LIST _pf_names)
+    message(WARNING "assets/pictures/${_svg} has no row in assets/sprites.csv and is not built")
+  endif()
+endforeach()
+
+# ---- sounds: synthesised by a small host program -------------------------------------------
+
+set(POTATOFARM_CUES
+    sd_punch sd_peck sd_potatoget sd_sic2 sd_rubyget sd_rubyin sd_newstage sd_info sd_aniget
+    sd_ppop1 sd_pick sd_up sd_fiver sd_ani1 sd_ani3 sd_ani5 sd_ani6 sd_ani7 sd_bgm1 sd_bgm2)
+
+add_executable(potatofarm_make_cues "${_pf_root}/tools/make_cues.cpp")
+target_compile_features(potatofarm_make_cues PRIVATE cxx_std_20)
+
+set(POTATOFARM_ASSET_SOUNDS "")
+foreach(_cue IN LISTS POTATOFARM_CUES)
+  set(_wav "${POTATOFARM_ASSET_DIR}/sounds/${_cue}.wav")
+  # make_cues refuses a name it does not know, so a cue listed here but never written fails.
+  add_custom_command(
+    OUTPUT "${_wav}"
+    COMMAND potatofarm_make_cues "${POTATOFARM_ASSET_DIR}/sounds" "${_cue}"
+    DEPENDS potatofarm_make_cues
+    COMMENT "Synthesising sounds/${_cue}.wav"
+    VERBATIM)
+  list(APPEND POTATOFARM_ASSET_SOUNDS "${_wav}")
+endforeach()
+
+add_custom_target(potatofarm_assets ALL DEPENDS ${POTATOFARM_ASSET_PICTURES} ${POTATOFARM_ASSET_SOUNDS})
