@@ -1,11 +1,13 @@
 #pragma once
 // The desktop front end and the offscreen renderer, both drawing a frame's display list
 // through the same SDL renderer code.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/display_list.h"
+#include "engine/sprites.h"
 #include "state/game.h"
 
 namespace sdl {
@@ -32,7 +34,9 @@ int run_window(state::Game& game, const AssetPaths& assets, const WindowOptions&
 // Renders display lists to PNG files without any display.
 class OffscreenRenderer {
 public:
-    explicit OffscreenRenderer(const AssetPaths& assets);
+    // The manifest must outlive the renderer.
+    explicit OffscreenRenderer(const AssetPaths& assets, const engine::SpriteManifest& sprites =
+                                                             engine::SpriteManifest::builtin());
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -41,6 +45,10 @@ public:
     void render(const engine::DisplayList& list);
     // Writes the last rendered picture; false with `error` set when it cannot.
     bool save_png(const std::filesystem::path& file, std::string& error) const;
+    // The colour at (x, y) of the last picture as 0xAARRGGBB; 0 outside it.
+    std::uint32_t pixel(int x, int y) const;
+    // Empty, or why pictures come out wrong: no font (the text is missing) or nothing drawn.
+    std::string problem() const;
 
 private:
     struct Impl;

@@ -1,0 +1,106 @@
+#include "sdl/audio.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+namespace sdl {
+
+Audio::Audio(std::filesystem::path sounds, bool mute) : sounds_(std::move(sounds)) {
+    if (mute) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    subsystem_ = true;
+    // The cues are written at 22050 Hz; a small buffer keeps a tap and its sound together.
+    if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+        error_ = Mix_GetError();
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+}
+
+Audio::~Audio() {
+    if (open_) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        for (auto& [cue, m] : tunes_) {
+            if (m) Mix_FreeMusic(m);
+        }
+        for (auto& [cue, c] : chunks_) {
+            if (c) Mix_FreeChunk(c);
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Audio::is_music(const std::string& cue) { return cue.starts_with("sd_bgm"); }
+
+void Audio::execute(const engine::SoundList& list) {
+    if (!open_) return;
+    for (const engine::SoundCommand& s : list) {
+        switch (s.kind) {
+            case engine::SoundCommand::Kind::Play: play(s.cue, 0); break;
+            case engine::SoundCommand::Kind::Loop: play(s.cue, -1); break;
+            case engine::SoundCommand::Kind::Stop: stop(s.cue); break;
+            case engine::SoundCommand::Kind::Message: break;  // shown by the game, not heard
+        }
+    }
+}
+
+Mix_Chunk* Audio::chunk(const std::string& cue) {
+    auto it = chunks_.find(cue);
+    if (it == chunks_.end()) {
+        const std::filesystem::path file = sounds_ / (cue + ".wav");
+        it = chunks_.emplace(cue, Mix_LoadWAV(file.string().c_str())).first;
+    }
+    return it->second;
+}
+
+Mix_Music* Audio::music(const std::string& cue) {
+    auto it = tunes_.find(cue);
+    if (it == tunes_.end()) {
+        const std::filesystem::path file = sounds_ / (cue + ".wav");
+        it = tunes_.emplace(cue, Mix_LoadMUS(file.string().c_str())).first;
+    }
+    return it->second;
+}
+
+void Audio::play(const std::string& cue, int loops) {
+    if (is_music(cue)) {
+        // Asking again for the tune already playing leaves it be, rather than jump to its start.
+        if (cue == playing_ && Mix_PlayingMusic()) return;
+        Mix_Music* m = music(cue);
+        if (!m) return;
+        if (Mix_PlayMusic(m, loops == 0 ? 1 : -1) == 0) playing_ = cue;
+        return;
+    }
+    Mix_Chunk* c = chunk(cue);
+    if (!c) return;
+    if (Mix_PlayChannel(-1, c, loops) >= 0) return;
+    // Every channel busy: the newest sound matters more than the oldest.
+    const int oldest = Mix_GroupOldest(-1);
+    if (oldest < 0) return;
+    Mix_HaltChannel(oldest);
+    Mix_PlayChannel(oldest, c, loops);
+}
+
+void Audio::stop(const std::string& cue) {
+    if (is_music(cue)) {
+        if (cue != playing_) return;
+        Mix_HaltMusic();
+        playing_.clear();
+        return;
+    }
+    auto it = chunks_.find(cue);
+    if (it == chunks_.end() || !it->second) return;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (Mix_Playing(ch) && Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
+    }
+}
+
+}  // namespace sdl

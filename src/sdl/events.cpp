@@ -1,0 +1,36 @@
+#include "sdl/events.h"
+
+#include "sdl/renderer.h"
+
+namespace sdl {
+
+std::optional<engine::InputEvent> translate(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONUP: {
+            const SDL_MouseButtonEvent& b = event.button;
+            // Touches come through SDL_FINGERUP; a mouse event made from one would be a second tap.
+            if (b.button != SDL_BUTTON_LEFT || b.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            const bool on_screen =
+                b.x >= 0 && b.y >= 0 && b.x < kScreenWidth && b.y < kScreenHeight;
+            if (!on_screen) return std::nullopt;
+            return engine::InputEvent::release(b.x, b.y);
+        }
+        case SDL_FINGERUP: {
+            // SDL has already made these fractions of the logical screen, and pinned a finger
+            // in the bars to exactly 0 or 1: those are the ones to drop.
+            const SDL_TouchFingerEvent& f = event.tfinger;
+            if (!(f.x > 0 && f.x < 1 && f.y > 0 && f.y < 1)) return std::nullopt;
+            return engine::InputEvent::release(f.x * kScreenWidth, f.y * kScreenHeight);
+        }
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            const bool back = key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+            if (!back || event.key.repeat) return std::nullopt;
+            return engine::InputEvent::key_press(engine::kBackKey);
+        }
+        case SDL_QUIT: return engine::InputEvent::key_press(engine::kBackKey);
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace sdl

@@ -1,0 +1,53 @@
+#pragma once
+// Executes a frame's display list on an SDL renderer whose drawing space is the game's
+// 360 x 640 logical screen. The window and the offscreen renderer share this code.
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/display_list.h"
+#include "engine/sprites.h"
+#include "sdl/front_end.h"
+#include "sdl/sprite_sheets.h"
+#include "sdl/text_cache.h"
+
+namespace sdl {
+
+inline constexpr int kScreenWidth = 360;
+inline constexpr int kScreenHeight = 640;
+
+class Renderer {
+public:
+    // The manifest must outlive the renderer.
+    Renderer(SDL_Renderer* renderer, const AssetPaths& assets,
+             const engine::SpriteManifest& sprites);
+
+    // Clears to black and draws the list in order. A rectangle or bar covers from its first
+    // corner up to, not including, its second: (0, 0)-(360, 640) is the whole screen.
+    void draw(const engine::DisplayList& list);
+
+    // Device pixels per logical pixel: positions snap to whole device pixels and text is
+    // rasterised at that size.
+    void set_pixel_scale(float scale);
+    // Drops every texture, after the graphics device lost them; they are made again on use.
+    void reset_textures();
+
+    const TextCache& text() const { return text_; }
+
+private:
+    void sprite(const engine::DrawCommand& c);
+    void text(const engine::DrawCommand& c);
+    void bar(const engine::DrawCommand& c);
+    void rect(const engine::DrawCommand& c);
+    void fill(SDL_FRect r, engine::Color color);
+    float snap(double v) const;
+    SDL_FRect span(double x1, double y1, double x2, double y2) const;
+
+    SDL_Renderer* renderer_;
+    const engine::SpriteManifest& sprites_;
+    SpriteSheets sheets_;
+    TextCache text_;
+    float scale_ = 1;
+};
+
+}  // namespace sdl

@@ -1,0 +1,660 @@
+// The SDL front end without a display: the offscreen renderer's pixels, the text cache, the
+// sound commands on SDL's dummy audio device and the translation of SDL's input events.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/display_list.h"
+#include "engine/sprites.h"
+#include "sdl/audio.h"
+#include "sdl/events.h"
+#include "sdl/front_end.h"
+#include "sdl/renderer.h"
+#include "sdl/text_cache.h"
+#include "state/game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::DisplayList;
+
+constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
+
+std::uint32_t argb(Color c) {
+    return std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+}
+int red(std::uint32_t p) { return (p >> 16) & 0xFF; }
+int green(std::uint32_t p) { return (p >> 8) & 0xFF; }
+int blue(std::uint32_t p) { return p & 0xFF; }
+bool dark(std::uint32_t p) { return red(p) < 128 && green(p) < 128 && blue(p) < 128; }
+
+// A folder of its own for each test, gone afterwards.
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        // The process id too: two build trees may run the same test at once.
+        const std::string name = "potatofarm_sdl_" + std::to_string(getpid()) + "_" +
+                                 info->test_suite_name() + "_" + info->name();
+        path_ = fs::temp_directory_path() / name;
+        fs::remove_all(path_);
+        fs::create_directories(path_ / "pictures");
+        fs::create_directories(path_ / "sounds");
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+sdl::AssetPaths assets_in(const TempDir& dir) {
+    return {dir.path() / "pictures", dir.path() / "sounds", sdl::built_assets().font};
+}
+
+// "strip": two frames of 20 x 10 with the origin in the middle. Frame 0 is red; frame 1 is
+// green on its left half and blue on its right, so that turns and frames can be told apart.
+const engine::SpriteManifest& test_sprites() {
+    static const auto m = engine::SpriteManifest::parse(
+        "strip, 2, 20, 10, 10, 5, 0, 0, 19, 9\n"
+        "ghost, 1, 30, 20, 0, 0, 0, 0, 29, 19\n");
+    return m;
+}
+
+void write_strip(const fs::path& pictures) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    const SDL_Rect frame0{0, 0, 20, 10}, left1{20, 0, 10, 10}, right1{30, 0, 10, 10};
+    SDL_FillRect(s, &frame0, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &left1, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+    SDL_FillRect(s, &right1, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (pictures / "strip.png").string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+engine::DrawCommand sprite(const char* name, int frame, double x, double y, double angle = 0) {
+    DisplayList list;
+    engine::Canvas(list).sprite(name, frame, x, y, angle);
+    return list.front();
+}
+
+// The rows and columns holding dark pixels inside a region.
+struct Ink {
+    int count = 0;
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    std::vector<int> rows;  // dark pixels per row, indexed from y = 0
+};
+
+Ink ink(const sdl::OffscreenRenderer& r, int x1, int y1, int x2, int y2) {
+    Ink out;
+    out.rows.assign(sdl::kScreenHeight, 0);
+    for (int y = y1; y < y2; ++y) {
+        for (int x = x1; x < x2; ++x) {
+            if (!dark(r.pixel(x, y))) continue;
+            ++out.count;
+            ++out.rows[y];
+            out.left = std::min(out.left, x);
+            out.right = std::max(out.right, x);
+            out.top = std::min(out.top, y);
+            out.bottom = std::max(out.bottom, y);
+        }
+    }
+    return out;
+}
+
+// Text on a white page, to find its dark ink.
+DisplayList on_white(const std::string& text, double x, double y, engine::Align align) {
+    DisplayList list;
+    engine::Canvas c(list);
+    c.rect(0, 0, 360, 640, engine::kWhite);
+    c.text(text, x, y, align, engine::kBlack);
+    return list;
+}
+
+// ---- shapes ---------------------------------------------------------------------------------
+
+TEST(OffscreenRenderer, RectanglesCoverFromTheirFirstCornerUpToTheSecond) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    const Color colour{200, 30, 40};
+    DisplayList list;
+    engine::Canvas c(list);
+    c.rect(10, 20, 50, 60, colour);
+    c.rect(100, 100, 140, 130, colour, /*outline=*/true);
+    r.render(list);
+
+    struct Case {
+        int x, y;
+        std::uint32_t want;
+    };
+    for (const Case& k : std::vector<Case>{{10, 20, argb(colour)},
+                                           {49, 59, argb(colour)},
+                                           {30, 40, argb(colour)},
+                                           {9, 40, kOpaqueBlack},
+                                           {50, 40, kOpaqueBlack},
+                                           {30, 60, kOpaqueBlack},
+                                           {100, 115, argb(colour)},  // outline: the edges
+                                           {139, 115, argb(colour)},
+                                           {120, 100, argb(colour)},
+                                           {120, 129, argb(colour)},
+                                           {120, 115, kOpaqueBlack},  // and nothing inside
+                                           {140, 115, kOpaqueBlack}}) {
+        EXPECT_EQ(r.pixel(k.x, k.y), k.want) << "at " << k.x << "," << k.y;
+    }
+}
+
+TEST(OffscreenRenderer, RectangleAlphaBlendsOverWhatIsBelow) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    DisplayList list;
+    engine::Canvas c(list);
+    c.rect(0, 0, 100, 100, engine::kWhite);
+    c.rect(0, 0, 100, 100, {0, 0, 0, 128});
+    r.render(list);
+    const std::uint32_t p = r.pixel(50, 50);
+    EXPECT_NEAR(red(p), 127, 2);
+    EXPECT_NEAR(green(p), 127, 2);
+    EXPECT_EQ(p >> 24, 0xFFu) << "the picture stays opaque";
+}
+
+TEST(OffscreenRenderer, BarFillsFromTheLeftByItsPercentInsideABorder) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    const Color fill{220, 40, 40}, back{240, 240, 240}, border{10, 20, 30};
+    struct Case {
+        double percent;
+        int last_filled;  // the rightmost filled column, inside the border
+    };
+    for (const Case& k : std::vector<Case>{{50, 149}, {0, 100}, {100, 198}, {25, 124}}) {
+        DisplayList list;
+        engine::Canvas(list).bar(100, 300, 200, 320, k.percent, fill, back, border);
+        r.render(list);
+        SCOPED_TRACE(testing::Message() << k.percent << "%");
+        if (k.percent > 0) {
+            EXPECT_EQ(r.pixel(101, 310), argb(fill));
+        }
+        EXPECT_EQ(r.pixel(k.last_filled, 310), k.percent > 0 ? argb(fill) : argb(border));
+        if (k.percent < 100) {
+            EXPECT_EQ(r.pixel(k.last_filled + 1, 310), argb(back));
+        }
+        EXPECT_EQ(r.pixel(198, 301), k.percent < 100 ? argb(back) : argb(fill));
+        for (auto [x, y] : {std::pair{100, 310}, {199, 310}, {150, 300}, {150, 319}}) {
+            EXPECT_EQ(r.pixel(x, y), argb(border)) << "border at " << x << "," << y;
+        }
+        EXPECT_EQ(r.pixel(200, 310), kOpaqueBlack);
+        EXPECT_EQ(r.pixel(150, 320), kOpaqueBlack);
+    }
+}
+
+TEST(OffscreenRenderer, EachRenderStartsFromABlackPicture) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    DisplayList list;
+    engine::Canvas(list).rect(0, 0, 360, 640, engine::kWhite);
+    r.render(list);
+    r.render({});
+    EXPECT_EQ(r.pixel(180, 320), kOpaqueBlack);
+    EXPECT_EQ(r.pixel(-1, 0), 0u);
+    EXPECT_EQ(r.pixel(360, 0), 0u);
+}
+
+// ---- sprites --------------------------------------------------------------------------------
+
+TEST(OffscreenRenderer, SpriteFramesAreDrawnAtTheOriginAndWrapAround) {
+    TempDir dir;
+    write_strip(dir.path() / "pictures");
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    const std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+
+    r.render({sprite("strip", 0, 100, 100)});
+    EXPECT_EQ(r.pixel(90, 95), kRed) << "top-left corner is origin-away from the position";
+    EXPECT_EQ(r.pixel(109, 104), kRed);
+    EXPECT_EQ(r.pixel(89, 100), kOpaqueBlack);
+    EXPECT_EQ(r.pixel(110, 100), kOpaqueBlack);
+    EXPECT_EQ(r.pixel(100, 105), kOpaqueBlack);
+
+    for (int frame : {1, 3, -1}) {
+        r.render({sprite("strip", frame, 100, 100)});
+        EXPECT_EQ(r.pixel(95, 100), kGreen) << "frame " << frame;
+        EXPECT_EQ(r.pixel(105, 100), kBlue) << "frame " << frame;
+    }
+}
+
+TEST(OffscreenRenderer, SpriteAngleTurnsCounterClockwiseAroundTheOrigin) {
+    TempDir dir;
+    write_strip(dir.path() / "pictures");
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    // Frame 1 is green left of the origin, blue right of it; a quarter turn counter-clockwise
+    // on a screen whose y grows downwards brings the right half to the top.
+    r.render({sprite("strip", 1, 200, 200, 90)});
+    EXPECT_EQ(r.pixel(200, 193), 0xFF0000FFu);
+    EXPECT_EQ(r.pixel(200, 206), 0xFF00FF00u);
+    EXPECT_EQ(r.pixel(190, 200), kOpaqueBlack) << "no longer wide";
+
+    r.render({sprite("strip", 1, 200, 200, -90)});
+    EXPECT_EQ(r.pixel(200, 193), 0xFF00FF00u);
+    EXPECT_EQ(r.pixel(200, 206), 0xFF0000FFu);
+}
+
+TEST(OffscreenRenderer, MissingPicturesDrawAPlaceholderAndUnknownSpritesNothing) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    DisplayList list;
+    list.push_back(sprite("ghost", 0, 50, 60));      // in the manifest, no picture
+    list.push_back(sprite("nowhere", 0, 200, 200));  // not even in the manifest
+    list.push_back(sprite("strip", 0, 200, 300));    // picture missing in this folder too
+    r.render(list);
+    r.render(list);  // and again, once the misses are known
+
+    EXPECT_EQ(r.pixel(50, 60), 0xFFFF00FFu) << "outlined in magenta";
+    EXPECT_EQ(r.pixel(79, 79), 0xFFFF00FFu);
+    const std::uint32_t inside = r.pixel(65, 70);
+    EXPECT_GT(red(inside), 0);
+    EXPECT_EQ(green(inside), 0);
+    EXPECT_EQ(r.pixel(80, 70), kOpaqueBlack);
+    EXPECT_EQ(r.pixel(200, 200), kOpaqueBlack);
+    EXPECT_EQ(r.pixel(190, 295), 0xFFFF00FFu);
+}
+
+// ---- text -----------------------------------------------------------------------------------
+
+TEST(OffscreenRenderer, FontIsFound) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    EXPECT_EQ(r.problem(), "");
+}
+
+TEST(OffscreenRenderer, TextIsCentredOnItsLineAndAlignedOnItsAnchor) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    struct Case {
+        engine::Align align;
+        const char* name;
+    };
+    for (const Case& k : std::vector<Case>{{engine::Align::Left, "left"},
+                                           {engine::Align::Centre, "centre"},
+                                           {engine::Align::Right, "right"}}) {
+        SCOPED_TRACE(k.name);
+        r.render(on_white("감자농장 12 층", 180, 320, k.align));
+        const Ink all = ink(r, 0, 0, 360, 640);
+        const Ink near = ink(r, 60, 300, 300, 340);
+        ASSERT_GT(near.count, 50) << "Korean text draws";
+        EXPECT_EQ(all.count, near.count) << "nothing far from the anchor";
+        EXPECT_NEAR((near.top + near.bottom) / 2.0, 320, 3);
+        const int width = near.right - near.left;
+        EXPECT_GT(width, 60);
+        switch (k.align) {
+            case engine::Align::Left: EXPECT_NEAR(near.left, 180, 3); break;
+            case engine::Align::Centre: EXPECT_NEAR((near.left + near.right) / 2.0, 180, 3); break;
+            case engine::Align::Right: EXPECT_NEAR(near.right, 180, 3); break;
+        }
+    }
+}
+
+TEST(OffscreenRenderer, LinesOfTextStackEvenlyAroundTheAnchor) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    r.render(on_white("가\n가\n가", 180, 320, engine::Align::Centre));
+    const Ink all = ink(r, 0, 0, 360, 640);
+    ASSERT_GT(all.count, 0);
+    // Three runs of inked rows, one per line.
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < 640; ++y) {
+        if (all.rows[y] == 0) continue;
+        if (!runs.empty() && runs.back().second == y - 1) {
+            runs.back().second = y;
+        } else {
+            runs.push_back({y, y});
+        }
+    }
+    ASSERT_EQ(runs.size(), 3u);
+    const double mid0 = (runs[0].first + runs[0].second) / 2.0;
+    const double mid1 = (runs[1].first + runs[1].second) / 2.0;
+    const double mid2 = (runs[2].first + runs[2].second) / 2.0;
+    EXPECT_NEAR(mid1, 320, 3) << "the middle line sits on the anchor";
+    EXPECT_NEAR(mid1 - mid0, mid2 - mid1, 1);
+    EXPECT_GT(mid1 - mid0, sdl::TextCache::kFontSize);
+    EXPECT_LT(mid1 - mid0, 2 * sdl::TextCache::kFontSize);
+    EXPECT_NEAR(all.left + all.right, 2 * 180, 3) << "every line centred on x";
+}
+
+TEST(OffscreenRenderer, TextTakesItsColourAndAlpha) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    DisplayList list;
+    engine::Canvas c(list);
+    c.text("■■■■", 180, 320, engine::Align::Centre, {0, 200, 0});
+    c.text("■■■■", 180, 400, engine::Align::Centre, {0, 200, 0, 0});
+    r.render(list);
+    int greenish = 0;
+    for (int x = 140; x < 220; ++x) greenish += r.pixel(x, 320) == 0xFF00C800u;
+    EXPECT_GT(greenish, 10);
+    for (int x = 140; x < 220; ++x) ASSERT_EQ(r.pixel(x, 400), kOpaqueBlack) << "alpha 0 is unseen";
+}
+
+TEST(OffscreenRenderer, SavesWhatItDrewAsPng) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    DisplayList list;
+    engine::Canvas(list).rect(10, 10, 20, 20, {1, 2, 3});
+    r.render(list);
+    std::string error;
+    const fs::path file = dir.path() / "shot.png";
+    ASSERT_TRUE(r.save_png(file, error)) << error;
+    SDL_Surface* back = IMG_Load(file.string().c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 360);
+    EXPECT_EQ(back->h, 640);
+    SDL_Surface* argb_back = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_ARGB8888, 0);
+    ASSERT_NE(argb_back, nullptr);
+    const auto* row = static_cast<const std::uint8_t*>(argb_back->pixels) + 15 * argb_back->pitch;
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(row)[15], 0xFF010203u);
+    SDL_FreeSurface(argb_back);
+    SDL_FreeSurface(back);
+
+    EXPECT_FALSE(r.save_png(dir.path() / "no such folder" / "shot.png", error));
+    EXPECT_NE(error, "");
+}
+
+// ---- the text cache -------------------------------------------------------------------------
+
+class TextCacheTest : public testing::Test {
+protected:
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+    }
+    void TearDown() override {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(TextCacheTest, ALineIsRasterisedOncePerColour) {
+    sdl::TextCache cache(renderer_, sdl::built_assets().font);
+    ASSERT_TRUE(cache.has_font()) << cache.error();
+    const sdl::TextLine first = cache.line("감자", engine::kBlack);
+    ASSERT_NE(first.texture, nullptr);
+    EXPECT_GT(first.width, 0);
+    EXPECT_EQ(first.height, cache.font_height());
+    EXPECT_EQ(cache.line("감자", engine::kBlack).texture, first.texture);
+    EXPECT_EQ(cache.line("감자", {0, 0, 0, 100}).texture, first.texture)
+        << "alpha is applied later";
+    EXPECT_EQ(cache.rasterised(), 1u);
+    EXPECT_NE(cache.line("감자", engine::kWhite).texture, first.texture);
+    EXPECT_EQ(cache.rasterised(), 2u);
+    EXPECT_EQ(cache.line("", engine::kBlack).texture, nullptr);
+    EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST_F(TextCacheTest, ChangingTextEvictsTheLeastRecentlyUsed) {
+    sdl::TextCache cache(renderer_, sdl::built_assets().font);
+    ASSERT_TRUE(cache.has_font()) << cache.error();
+    cache.line("label", engine::kBlack);
+    const std::size_t n = sdl::TextCache::kCapacity + 100;
+    for (std::size_t i = 0; i < n; ++i) {
+        cache.line(std::to_string(i), engine::kBlack);
+        if (i % 100 == 0) cache.line("label", engine::kBlack);  // drawn every so often
+    }
+    EXPECT_EQ(cache.size(), sdl::TextCache::kCapacity);
+    EXPECT_EQ(cache.rasterised(), 1 + n) << "a line in use stays, however much else comes";
+    cache.line("0", engine::kBlack);
+    EXPECT_EQ(cache.rasterised(), 2 + n) << "the oldest went";
+}
+
+TEST_F(TextCacheTest, AScaleRasterisesAtThatManyDevicePixels) {
+    sdl::TextCache cache(renderer_, sdl::built_assets().font);
+    ASSERT_TRUE(cache.has_font()) << cache.error();
+    const int one = cache.line("가", engine::kBlack).height;
+    cache.set_scale(2);
+    EXPECT_EQ(cache.size(), 0u);
+    const int two = cache.line("가", engine::kBlack).height;
+    EXPECT_NEAR(two, 2 * one, 2);
+}
+
+TEST_F(TextCacheTest, NoFontMeansNoTextAndAReason) {
+    sdl::TextCache cache(renderer_, "no such font.ttf");
+    EXPECT_FALSE(cache.has_font());
+    EXPECT_NE(cache.error(), "");
+    EXPECT_EQ(cache.line("감자", engine::kBlack).texture, nullptr);
+}
+
+// ---- sound ----------------------------------------------------------------------------------
+
+// A second of quiet, 16-bit mono at 22050 Hz.
+void write_wav(const fs::path& file) {
+    const std::uint32_t rate = 22050, samples = rate, bytes = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    const std::vector<char> silence(bytes, 0);
+    out.write(silence.data(), bytes);
+}
+
+class AudioTest : public testing::Test {
+protected:
+    void SetUp() override {
+        // No sound card needed: SDL's dummy device mixes into nothing at real speed.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        for (const char* cue : {"sd_bgm1", "sd_bgm2", "sd_pick", "sd_peck"}) {
+            write_wav(dir_.path() / "sounds" / (std::string(cue) + ".wav"));
+        }
+    }
+    using Kind = engine::SoundCommand::Kind;
+    TempDir dir_;
+};
+
+TEST_F(AudioTest, MusicLoopsUntilStoppedByName) {
+    sdl::Audio audio(dir_.path() / "sounds", /*mute=*/false);
+    ASSERT_TRUE(audio.active()) << audio.error();
+    audio.execute({{Kind::Stop, "sd_bgm2"}, {Kind::Loop, "sd_bgm1"}});
+    EXPECT_TRUE(Mix_PlayingMusic());
+    audio.execute({{Kind::Stop, "sd_bgm2"}});
+    EXPECT_TRUE(Mix_PlayingMusic()) << "stopping another tune leaves this one";
+    audio.execute({{Kind::Loop, "sd_bgm1"}, {Kind::Message, "hello"}});
+    EXPECT_TRUE(Mix_PlayingMusic());
+    audio.execute({{Kind::Stop, "sd_bgm1"}});
+    EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+TEST_F(AudioTest, CuesPlayOnChannelsAndStopByName) {
+    sdl::Audio audio(dir_.path() / "sounds", /*mute=*/false);
+    ASSERT_TRUE(audio.active()) << audio.error();
+    engine::SoundList burst(sdl::Audio::kChannels + 8, {Kind::Play, "sd_pick"});
+    burst.push_back({Kind::Play, "sd_no_such_cue"});
+    burst.push_back({Kind::Play, "sd_peck"});
+    audio.execute(burst);
+    EXPECT_EQ(Mix_Playing(-1), sdl::Audio::kChannels);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    audio.execute({{Kind::Stop, "sd_pick"}});
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the newest cue found room in a full mixer";
+    audio.execute({{Kind::Stop, "sd_peck"}});
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(AudioTest, MutedOpensNothing) {
+    sdl::Audio audio(dir_.path() / "sounds", /*mute=*/true);
+    EXPECT_FALSE(audio.active());
+    audio.execute({{Kind::Loop, "sd_bgm1"}, {Kind::Play, "sd_pick"}});
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// ---- input ----------------------------------------------------------------------------------
+
+SDL_Event mouse_up(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event finger_up(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_FINGERUP;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event of_type(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+TEST(Translate, SdlEventsBecomeTheGamesInput) {
+    using engine::InputEvent;
+    const InputEvent back = InputEvent::key_press(engine::kBackKey);
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        std::optional<InputEvent> want;
+    };
+    const std::vector<Case> cases = {
+        {"left click", mouse_up(120, 450), InputEvent::release(120, 450)},
+        {"click at the corner", mouse_up(0, 0), InputEvent::release(0, 0)},
+        {"click at the far corner", mouse_up(359, 639), InputEvent::release(359, 639)},
+        {"right click", mouse_up(120, 450, SDL_BUTTON_RIGHT), std::nullopt},
+        {"click in the left bar", mouse_up(-3, 300), std::nullopt},
+        {"click in the right bar", mouse_up(360, 300), std::nullopt},
+        {"click in the bottom bar", mouse_up(100, 640), std::nullopt},
+        {"click made from a touch", mouse_up(120, 450, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+         std::nullopt},
+        {"finger", finger_up(0.5f, 0.25f), InputEvent::release(180, 160)},
+        {"finger pinned to the left bar", finger_up(0.0f, 0.5f), std::nullopt},
+        {"finger pinned to the bottom bar", finger_up(0.5f, 1.0f), std::nullopt},
+        {"Backspace", key(SDL_KEYDOWN, SDLK_BACKSPACE), back},
+        {"the device's back key", key(SDL_KEYDOWN, SDLK_AC_BACK), back},
+        {"Backspace held down", key(SDL_KEYDOWN, SDLK_BACKSPACE, true), std::nullopt},
+        {"Backspace let go", key(SDL_KEYUP, SDLK_BACKSPACE), std::nullopt},
+        {"another key", key(SDL_KEYDOWN, SDLK_ESCAPE), std::nullopt},
+        {"window closed", of_type(SDL_QUIT), back},
+        {"mouse pressed", of_type(SDL_MOUSEBUTTONDOWN), std::nullopt},
+        {"finger down", of_type(SDL_FINGERDOWN), std::nullopt},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto got = sdl::translate(k.event);
+        ASSERT_EQ(got.has_value(), k.want.has_value());
+        if (!got) continue;
+        EXPECT_EQ(got->kind, k.want->kind);
+        EXPECT_DOUBLE_EQ(got->x, k.want->x);
+        EXPECT_DOUBLE_EQ(got->y, k.want->y);
+        EXPECT_EQ(got->key, k.want->key);
+    }
+}
+
+// ---- the window ---------------------------------------------------------------------------
+
+// Runs inside the window's game: sends itself SDL events and writes down what comes back.
+class WindowProbe : public state::Kind {
+public:
+    WindowProbe() : Kind("probe") {}
+    int frames = 0;
+    int key_frame = 0;
+    std::vector<std::string> log;
+
+    void on_step() override {
+        ++frames;
+        world().play("sd_pick");
+        if (frames == 3) {
+            SDL_Event click{};
+            click.type = SDL_MOUSEBUTTONUP;
+            click.button.button = SDL_BUTTON_LEFT;
+            click.button.windowID = window_id();
+            click.button.x = 100;
+            click.button.y = 200;
+            SDL_PushEvent(&click);
+        }
+        if (frames == 6) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        if (frames == 100) game().end_game();  // a safety net: the test failed by now
+    }
+    void on_release(double x, double y) override {
+        log.push_back("release " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    }
+    void on_key(int code) override {
+        log.push_back("key " + std::to_string(code));
+        key_frame = frames + 1;  // input comes before the step
+        game().end_game();
+    }
+    void on_draw(engine::Canvas& c) override {
+        c.rect(0, 0, 360, 640, {40, 90, 40});
+        c.text("감자", 180, 320, engine::Align::Centre);
+    }
+
+private:
+    static Uint32 window_id() {
+        SDL_Window* w = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
+        return w ? SDL_GetWindowID(w) : 1;
+    }
+};
+
+TEST(RunWindow, RunsFramesWithTheInputUntilTheGameAsksToEnd) {
+    // SDL's offscreen video driver: a real window and renderer that nobody sees. All drawn
+    // in software, so that no OpenGL library is loaded (its leaks would fail a sanitised run).
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    TempDir dir;
+    engine::SeededRandom random(1);
+    engine::FrameClock clock({2026, 1, 1, 0, 0, 0});
+    engine::MemorySaveStore save;
+    engine::Quit quit;
+    state::Game game(engine::Services{random, clock, save, quit});
+    auto& probe = game.create<WindowProbe>(0, 0, 0);
+    game.loop("sd_bgm1");  // raised before the first frame, with no such cue on disk
+
+    sdl::WindowOptions options;
+    options.mute = true;
+    ASSERT_EQ(sdl::run_window(game, assets_in(dir), options), 0);
+    // A late frame may run two at once, so which frame gets an event is not pinned here.
+    EXPECT_EQ(probe.log, (std::vector<std::string>{"release 100,200", "key 8"}))
+        << "closing the window is the back key";
+    EXPECT_EQ(probe.frames, probe.key_frame) << "no frame runs after the game asked to end";
+    EXPECT_TRUE(game.pending_sounds().empty()) << "every frame's sounds were taken";
+}
+
+}  // namespace
