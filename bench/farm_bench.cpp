@@ -92,3 +92,26 @@ void BM_OffscreenFrameRender(benchmark::State& bench) {
 BENCHMARK(BM_OffscreenFrameRender);
 
 }  // namespace
+
+namespace {
+
+// One farm frame with a tab drawn: the frame's simulation and display list, then the render.
+void farm_frame_with_tab(benchmark::State& bench, double tab_x) {
+    BenchGame g;
+    g.game.frame({engine::InputEvent::release(tab_x, 595)});
+    sdl::OffscreenRenderer renderer(sdl::built_assets());
+    g.game.frame();
+    renderer.render(g.game.display());  // warm the caches
+    for (auto _ : bench) {
+        g.game.frame();
+        renderer.render(g.game.display());
+    }
+}
+
+void BM_FarmFrameHarvestTab(benchmark::State& bench) { farm_frame_with_tab(bench, 30); }
+BENCHMARK(BM_FarmFrameHarvestTab);
+
+void BM_FarmFrameEquipmentTab(benchmark::State& bench) { farm_frame_with_tab(bench, 105); }
+BENCHMARK(BM_FarmFrameEquipmentTab);
+
+}  // namespace

@@ -723,6 +723,87 @@ Samples cue_ani7() {
     return s;
 }
 
+// A tool being equipped: a bright metallic clink, then a softer second one as it settles.
+Samples cue_axe() {
+    Samples s(samples_for(0.2));
+    Noise n(19);
+    Filter tick;
+    // Inharmonic partials of a small steel bar, each dying away at its own speed.
+    static constexpr double kPartials[][3] = {
+        {1870.0, 1.0, 0.055}, {4130.0, 0.6, 0.03}, {6420.0, 0.35, 0.018}, {8150.0, 0.2, 0.01}};
+    for (const double at : {0.0, 0.075}) {
+        const double level = at == 0.0 ? 1.0 : 0.45;
+        const double tune = at == 0.0 ? 1.0 : 1.06;
+        Samples hit(samples_for(0.2 - at));
+        Osc o[4] = {Osc(Wave::Sine), Osc(Wave::Sine, 0.5, 0.25), Osc(Wave::Sine, 0.5, 0.5), Osc(Wave::Sine, 0.5, 0.1)};
+        for (std::size_t i = 0; i < hit.size(); ++i) {
+            const double t = time_of(i);
+            double v = 0.0;
+            for (int k = 0; k < 4; ++k) {
+                v += kPartials[k][1] * o[k].next(kPartials[k][0] * tune) * strike(t, 0.0005, kPartials[k][2]);
+            }
+            hit[i] = v + 0.5 * tick.band(n.next(), 5200.0, 1.5) * strike(t, 0.0002, 0.003);
+        }
+        mix(s, hit, at, level);
+    }
+    s.resize(samples_for(0.2));
+    return s;
+}
+
+// Tools being forged together: a hammer striking an anvil, a thud under a ringing top.
+Samples cue_comaxe() {
+    Samples s(samples_for(0.25));
+    Noise n(20);
+    Filter crack, body;
+    Osc thud(Wave::Sine);
+    // Pairs of slightly detuned partials, so the ring beats like real steel.
+    static constexpr double kRing[][3] = {{1046.0, 1.0, 0.09}, {1052.0, 0.7, 0.08}, {2590.0, 0.55, 0.05},
+                                          {2603.0, 0.4, 0.045}, {4470.0, 0.3, 0.025}};
+    Osc ring[5] = {Osc(Wave::Sine), Osc(Wave::Sine, 0.5, 0.3), Osc(Wave::Sine, 0.5, 0.6), Osc(Wave::Sine, 0.5, 0.15),
+                   Osc(Wave::Sine, 0.5, 0.45)};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        double r = 0.0;
+        for (int k = 0; k < 5; ++k) r += kRing[k][1] * ring[k].next(kRing[k][0]) * strike(t, 0.0008, kRing[k][2]);
+        const double hit = crack.band(n.next(), glide(6000.0, 1800.0, t / 0.01), 0.9) * strike(t, 0.0002, 0.006);
+        const double low = thud.next(glide(210.0, 85.0, t / 0.05)) * strike(t, 0.001, 0.035);
+        s[i] = 0.55 * r + 0.9 * hit + 0.6 * low + 0.15 * body.low(n.next(), 900.0) * strike(t, 0.001, 0.02);
+    }
+    return s;
+}
+
+// Animals being fused together: a wobbling rising swirl with glassy sparkles on top.
+Samples cue_comani() {
+    Samples s(samples_for(0.3));
+    Osc swirl(Wave::Sine), swirl2(Wave::Triangle), wobble(Wave::Sine);
+    Noise n(21);
+    Filter air;
+    const Envelope swell{{0, 0}, {0.05, 0.8}, {0.2, 1}, {0.3, 0}};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        const double u = t / 0.3;
+        const double w = wobble.next(glide(9.0, 22.0, u));  // the spin speeds up as it rises
+        const double hz = glide(420.0, 1350.0, u) * (1.0 + 0.07 * w);
+        s[i] = (0.6 * swirl.next(hz) + 0.25 * swirl2.next(hz * 1.5) +
+                0.25 * air.band(n.next(), hz * 3.0, 3.0) * (0.6 + 0.4 * w)) *
+               swell.at(t);
+    }
+    // A major arpeggio of soft glass tones climbing through the swirl.
+    const std::pair<const char*, double> sparkles[] = {{"E6", 0.06}, {"A6", 0.1}, {"C#7", 0.14}, {"E7", 0.18}, {"A7", 0.22}};
+    for (const auto& [note, at] : sparkles) {
+        const double hz = note_hz(note);
+        Samples g(samples_for(0.3 - at));
+        Osc a(Wave::Sine), b(Wave::Sine);
+        for (std::size_t i = 0; i < g.size(); ++i) {
+            const double t = time_of(i);
+            g[i] = (a.next(hz) + 0.3 * b.next(hz * 3.01)) * strike(t, 0.002, 0.05);
+        }
+        mix(s, g, at, 0.32);
+    }
+    s.resize(samples_for(0.3));
+    return s;
+}
+
 // The farm: C major at 115 bpm, eight bars of mallet tune, plucked bass, off-beat chords and
 // light drums. The melody's last two notes lead back into its first.
 Samples music_farm() {
@@ -790,6 +871,8 @@ constexpr CueDef kCues[] = {
     {"sd_fiver", cue_fiver, Kind::Cue},         {"sd_ani1", cue_ani1, Kind::Cue},
     {"sd_ani3", cue_ani3, Kind::Cue},           {"sd_ani5", cue_ani5, Kind::Cue},
     {"sd_ani6", cue_ani6, Kind::Cue},           {"sd_ani7", cue_ani7, Kind::Cue},
+    {"sd_axe", cue_axe, Kind::Cue},             {"sd_comaxe", cue_comaxe, Kind::Cue},
+    {"sd_comani", cue_comani, Kind::Cue},
     {"sd_bgm1", music_farm, Kind::Music},       {"sd_bgm2", music_tower, Kind::Music},
 };
 

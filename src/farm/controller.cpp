@@ -6,7 +6,6 @@
 
 #include "farm/standing.h"
 #include "farm/stat_tables.h"
-#include "field/info_popup.h"
 #include "field/thrown_tools.h"
 #include "state/number_text.h"
 
@@ -17,14 +16,6 @@ namespace {
 constexpr double kBaseAttackPeriod = 120;  // frames between throws at 100 percent speed
 constexpr int kJackpotMin = 1800, kJackpotMax = 7200;
 constexpr int kBoxMin = 3600, kBoxMax = 7200;
-constexpr double kFarm = 1;
-
-struct TouchBox {
-    double left, right, top, bottom;
-    bool holds(double x, double y) const { return x > left && x < right && y > top && y < bottom; }
-};
-
-constexpr TouchBox kInfoButton{7, 33, 7, 33};
 
 }  // namespace
 
@@ -61,12 +52,12 @@ void Controller::arm_jackpot_timer() {
 void Controller::on_alarm(int n) {
     switch (n) {
         case kAttackTimer:
-            if (map != kFarm) return;  // the return from the tower re-arms it
+            if (map != kFarmScreen) return;  // the return from the tower re-arms it
             throw_equipped_tool();
             set_alarm(kAttackTimer, attack_period());
             break;
         case kFiberDrain:
-            if (map != kFarm || st().fiver != 1) return;
+            if (map != kFarmScreen || st().fiver != 1) return;
             maxsic2 = std::max(maxsic2, st().sic2);
             if (st().sic2 > 0) {
                 st().sic2 -= 1;
@@ -79,9 +70,12 @@ void Controller::on_alarm(int n) {
         case kJackpotTimer:
             st().jackpot = 0;  // the potato re-arms it when it pays
             break;
+        case kSynthesis:
+            synthesis_tick();
+            break;
         case kOnceASecond:
             game().gamesave();
-            if (map == kFarm) {
+            if (map == kFarmScreen) {
                 st().sic2 += st().secsic2;
                 set_alarm(kOnceASecond, 60);
             }
@@ -101,6 +95,7 @@ void Controller::throw_equipped_tool() {
 
 void Controller::on_step() {
     derive_stats();
+    keep_synthesis_running();
 }
 
 void Controller::derive_stats() {
@@ -126,14 +121,9 @@ void Controller::derive_stats() {
 }
 
 void Controller::on_release(double x, double y) {
-    game().gamesave();
+    game().gamesave();  // every release saves, whatever else it does
     if (st().popup == 1) return;
-    if (map != kFarm) return;
-    if (kInfoButton.holds(x, y) && potatoinfo == 0) {
-        world().play("sd_info");
-        game().create<field::InfoPopup>(180, 300, -10);
-        potatoinfo = 1;
-    }
+    if (map == kFarmScreen) release_on_farm(x, y);
 }
 
 void Controller::on_key(int code) {
@@ -144,9 +134,25 @@ void Controller::on_key(int code) {
 }
 
 void Controller::on_draw(engine::Canvas& canvas) {
-    if (map != kFarm) return;
-    canvas.sprite("s_potatoback", 0, 0, 0);
-    canvas.text("감자농장 " + state::whole_text(st().f) + " 층", 180, 150, engine::Align::Centre);
+    if (map == kFarmScreen) draw_farm(canvas);
+}
+
+int Controller::selected_tab() const {
+    for (int tab = 1; tab <= 4; ++tab) {
+        if (menu[tab] == 1) return tab;
+    }
+    return 1;
+}
+
+int Controller::selected_slot() const {
+    for (int tier = 1; tier <= state::kTiers; ++tier) {
+        if (axepick[tier] == 1) return tier;
+    }
+    return 1;
+}
+
+void Controller::select_slot(int tier) {
+    for (int t = 1; t <= state::kTiers; ++t) axepick[t] = t == tier ? 1 : 0;
 }
 
 void Controller::visit_fields(const engine::FieldVisitor& visit) const {

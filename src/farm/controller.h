@@ -8,6 +8,9 @@
 
 namespace farm {
 
+// Values of the controller's `map`.
+inline constexpr double kFarmScreen = 1, kTowerScreen = 2;
+
 // The controller's alarms.
 enum ControllerAlarm {
     kAttackTimer = 0,
@@ -46,9 +49,34 @@ public:
     double attack_period() const;
     void arm_jackpot_timer();
 
+    // The selected tab of the farm screen, 1 to 4.
+    int selected_tab() const;
+    // The selected slot of the equipment and animal tabs, 1 to 8.
+    int selected_slot() const;
+    void select_slot(int tier);
+
+    // The three amounts at the top, the same on the farm and the tower screen.
+    void draw_top_bar(engine::Canvas& canvas);
+
 private:
     void throw_equipped_tool();
     void derive_stats();
+
+    // The farm screen's frame: top bar, buttons, tab bar (screen_frame.cpp).
+    void release_on_farm(double x, double y);
+    void draw_farm(engine::Canvas& canvas);
+    void select_tab(int tab);
+
+    // The harvest tab and high-speed gathering (harvest_tab.cpp).
+    void release_on_harvest_tab(double x, double y);
+    void draw_harvest_tab(engine::Canvas& canvas);
+    void toggle_high_speed_gathering();
+
+    // The equipment and animal tabs and their synthesis (collection_tabs.cpp).
+    void release_on_collection_tab(double x, double y);
+    void draw_collection_tab(engine::Canvas& canvas);
+    void keep_synthesis_running();
+    void synthesis_tick();
 };
 
 // The farm's controller, or nullptr while none lives (never in play).

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/touch_box.h"
+
 #include "field/potato.h"
 #include "state/number_text.h"
 
@@ -9,13 +11,8 @@ namespace field {
 
 namespace {
 
-struct ButtonBox {
-    double left, right, top, bottom;
-    bool holds(double x, double y) const { return x > left && x < right && y > top && y < bottom; }
-};
-
-constexpr ButtonBox kAcceptButton{80, 176, 284, 316};
-constexpr ButtonBox kDeclineButton{184, 280, 284, 316};
+constexpr engine::TouchBox kAcceptButton{80, 176, 284, 316};
+constexpr engine::TouchBox kDeclineButton{184, 280, 284, 316};
 
 constexpr const char* kOfferText =
     "허허..여기까지 오다니..\n감자캐는 솜씨가 대단하구만!\n감자를 줄테니 적당히 하고\n다시 1층으로 "

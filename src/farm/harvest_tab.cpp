@@ -1,0 +1,136 @@
+// The harvest tab "채집": four stat upgrades, high-speed gathering and the fiber exchange.
+#include <cmath>
+
+#include "engine/touch_box.h"
+#include "farm/controller.h"
+#include "farm/fiber_shop.h"
+#include "state/number_text.h"
+
+namespace farm {
+
+namespace {
+
+using state::GameState;
+
+// One upgrade row. Buying: currency -= cost; bonus += step; level += 1; then the cost grows by
+// next_cost_step(new level). A cap of 0 means none.
+struct Upgrade {
+    engine::TouchBox box;
+    double GameState::*currency;
+    double GameState::*cost;
+    double GameState::*level;
+    double GameState::*bonus;
+    double step;
+    double cap;
+    double (*next_cost_step)(double level);
+};
+
+constexpr Upgrade kYield{{222, 318, 314, 346}, &GameState::potato, &GameState::needpotatoget,
+                         &GameState::potatogetlv, &GameState::potatoget, 1, 0,
+                         [](double lv) { return lv * lv; }};
+constexpr Upgrade kAttack{{222, 318, 354, 386}, &GameState::potato, &GameState::needpotatoattack,
+                          &GameState::potatoattacklv, &GameState::potatoattack, 1, 0,
+                          [](double lv) { return 5 * lv; }};
+constexpr Upgrade kSpeed{{222, 318, 394, 426}, &GameState::ruby, &GameState::needattackspeed,
+                         &GameState::attackspeedlv, &GameState::attackspeed, 50, 41,
+                         [](double) { return 100.0; }};
+constexpr Upgrade kFiberIncome{{222, 318, 434, 466}, &GameState::potato, &GameState::needsecsic2,
+                               &GameState::secsic2lv, &GameState::secsic2, 1, 31,
+                               [](double lv) { return lv * lv * lv * lv + 9; }};
+constexpr const Upgrade* kUpgrades[] = {&kYield, &kAttack, &kSpeed, &kFiberIncome};
+
+constexpr engine::TouchBox kHighSpeedSwitch{222, 318, 514, 546};
+constexpr engine::TouchBox kFiberExchange{62, 158, 514, 546};
+
+constexpr double kHighSpeedBonus = 300;  // percent points
+constexpr double kHighSpeedMinFiber = 100;
+
+bool capped(const GameState& s, const Upgrade& u) { return u.cap > 0 && !(s.*u.level < u.cap); }
+
+void buy(GameState& s, const Upgrade& u) {
+    s.*u.currency -= s.*u.cost;
+    s.*u.bonus += u.step;
+    s.*u.level += 1;
+    s.*u.cost += u.next_cost_step(s.*u.level);
+}
+
+}  // namespace
+
+void Controller::release_on_harvest_tab(double x, double y) {
+    auto& s = st();
+    for (const Upgrade* u : kUpgrades) {
+        if (u->box.holds(x, y) && s.*u->currency >= s.*u->cost && !capped(s, *u)) {
+            buy(s, *u);
+            world().play("sd_up");
+        }
+    }
+    if (kHighSpeedSwitch.holds(x, y)) toggle_high_speed_gathering();
+    if (kFiberExchange.holds(x, y)) {
+        world().play("sd_info");
+        game().create<FiberShop>(180, 250, -20);
+        s.popup = 1;
+    }
+}
+
+void Controller::toggle_high_speed_gathering() {
+    auto& s = st();
+    if (s.fiver == 1) {
+        // The remaining fiber stays, and the running attack countdown ends as it was set.
+        s.fiver = 0;
+        fiverspeed = 0;
+        world().play("sd_sic2");
+    } else if (s.sic2 >= kHighSpeedMinFiber) {
+        s.fiver = 1;
+        fiverspeed = kHighSpeedBonus;
+        set_alarm(kAttackTimer, 1);  // the faster rate takes hold at once
+        set_alarm(kFiberDrain, 1);
+        world().play("sd_fiver");
+    }
+}
+
+void Controller::draw_harvest_tab(engine::Canvas& canvas) {
+    using engine::Align;
+    const auto& s = st();
+    canvas.text("감자수확량 :", 40, 330);
+    canvas.text("감자공격력 :", 40, 370);
+    canvas.text("공격속도 :", 40, 410);
+    canvas.text("초당식이섬유 :", 40, 450);
+    canvas.text(state::whole_text(s.tpotatoget), 140, 330);
+    canvas.text(state::whole_text(s.tpotatoattack), 140, 370);
+    canvas.text(state::whole_text(s.tattackspeed + fiverspeed) + "%", 120, 410);
+    canvas.text(state::whole_text(s.secsic2), 150, 450);
+
+    canvas.sprite("s_topmenu", 0, 270, 330);
+    canvas.sprite("s_potato1icon", 0, 240, 330);
+    canvas.sprite("s_topmenu", 0, 270, 370);
+    canvas.sprite("s_potato1icon", 0, 240, 370);
+    if (!capped(s, kSpeed)) {
+        canvas.sprite("s_topmenu", 0, 270, 410);
+        canvas.sprite("s_rubyicon", 0, 240, 410);
+        canvas.text(state::whole_text(s.needattackspeed), 312, 410, Align::Right);
+    } else {
+        canvas.sprite("s_topmenu2", 0, 270, 410);
+        canvas.text("MAX", 290, 410, Align::Right);
+    }
+    if (!capped(s, kFiberIncome)) {
+        canvas.sprite("s_topmenu", 0, 270, 450);
+        canvas.sprite("s_potato1icon", 0, 240, 450);
+        canvas.text(state::number_text(s.needsecsic2), 312, 450, Align::Right);
+    } else {
+        canvas.sprite("s_topmenu2", 0, 270, 450);
+        canvas.text("MAX", 290, 450, Align::Right);
+    }
+    canvas.text(state::number_text(s.needpotatoget), 312, 330, Align::Right);
+    canvas.text(state::number_text(s.needpotatoattack), 312, 370, Align::Right);
+
+    canvas.sprite("s_topmenu", 0, 110, 530);
+    canvas.sprite("s_sicicon", 0, 80, 530);
+    canvas.text(state::number_text(s.sic2), 152, 530, Align::Right);
+    canvas.text("식이섬유", 110, 500, Align::Centre);
+    canvas.sprite(s.sic2 >= kHighSpeedMinFiber ? "s_topmenu" : "s_topmenu2", 0, 270, 530);
+    canvas.sprite("s_sicicon", 0, 250, 530);
+    canvas.text("고속채집", 270, 500, Align::Centre);
+    canvas.text(s.fiver == 1 ? "off" : "on", 280, 530, Align::Centre);
+}
+
+}  // namespace farm
