@@ -137,6 +137,8 @@ endforeach()
 set(POTATOFARM_CUES
     sd_punch sd_peck sd_potatoget sd_sic2 sd_rubyget sd_rubyin sd_newstage sd_info sd_aniget
     sd_ppop1 sd_pick sd_up sd_fiver sd_ani1 sd_ani3 sd_ani5 sd_ani6 sd_ani7 sd_axe sd_comaxe sd_comani
+    sd_pong sd_ppop2
+    sd_towerenter sd_towerstart sd_punch2 sd_punch3
     sd_bgm1 sd_bgm2)
 
 add_executable(potatofarm_make_cues "${_pf_root}/tools/make_cues.cpp")

@@ -581,6 +581,30 @@ Samples cue_ppop1() {
     return s;
 }
 
+// A roulette tick: a short bright blip, quick enough to repeat every frame at the start.
+Samples cue_pong() {
+    Samples s(samples_for(0.06));
+    Osc o(Wave::Triangle), top(Wave::Sine);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        s[i] = (o.next(1568.0) + 0.35 * top.next(3136.0)) * strike(t, 0.001, 0.018);
+    }
+    return s;
+}
+
+// A rare draw: a rising brass fanfare under a shower of bells.
+Samples cue_ppop2() {
+    Samples s;
+    mix(s, brass(note_hz("C5"), 0.07), 0.0, 0.5);
+    mix(s, brass(note_hz("E5"), 0.07), 0.09, 0.5);
+    mix(s, brass(note_hz("G5"), 0.07), 0.18, 0.5);
+    for (const char* n : {"C5", "E5", "G5", "C6"}) mix(s, brass(note_hz(n), 0.4), 0.27, 0.4);
+    const char* sparkle[] = {"E6", "G6", "C7", "G6", "D7", "E6", "C7"};
+    for (int k = 0; k < 7; ++k) mix(s, bell(note_hz(sparkle[k]), 0.02), 0.27 + 0.06 * k, 0.22);
+    s.resize(samples_for(1.0));
+    return s;
+}
+
 // Tab click: a dry tick.
 Samples cue_pick() {
     Samples s(samples_for(0.04));
@@ -804,6 +828,101 @@ Samples cue_comani() {
     return s;
 }
 
+// Walking into the tower: a deep gong struck once, with a rumble rising up the walls under it.
+Samples cue_towerenter() {
+    Samples s(samples_for(0.8));
+    Osc boom(Wave::Sine), growl(Wave::Saw);
+    Noise n(22);
+    Filter rumble, growl_f;
+    // A gong's partials sit off the harmonic series; pairs close together make it shimmer.
+    static constexpr double kGong[][3] = {{98.0, 1.0, 0.45}, {101.5, 0.6, 0.4}, {163.0, 0.55, 0.3},
+                                          {237.0, 0.4, 0.22}, {341.0, 0.28, 0.15}, {467.0, 0.18, 0.1}};
+    Osc gong[6] = {Osc(Wave::Sine), Osc(Wave::Sine, 0.5, 0.2), Osc(Wave::Sine, 0.5, 0.4),
+                   Osc(Wave::Sine, 0.5, 0.6), Osc(Wave::Sine, 0.5, 0.8), Osc(Wave::Sine, 0.5, 0.1)};
+    const Envelope rise{{0, 0}, {0.1, 0.25}, {0.6, 1}, {0.8, 0}};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        const double u = t / 0.8;
+        double g = 0.0;
+        for (int k = 0; k < 6; ++k) g += kGong[k][1] * gong[k].next(kGong[k][0]) * strike(t, 0.004, kGong[k][2]);
+        const double thump = boom.next(glide(120.0, 42.0, t / 0.12)) * strike(t, 0.002, 0.12);
+        const double low = rumble.low(n.next(), glide(90.0, 700.0, u), 1.4) * 2.2 +
+                           growl_f.low(growl.next(glide(38.0, 76.0, u)), 300.0) * 0.6;
+        s[i] = 0.9 * thump + 0.5 * g + 0.55 * low * rise.at(t);
+    }
+    return s;
+}
+
+// A run begins: a quick roll on a low drum, then a short battle horn on an open fifth.
+Samples cue_towerstart() {
+    Samples s(samples_for(0.6));
+    // The roll speeds up and swells into the horn.
+    double at = 0.0, gap = 0.06;
+    int hit = 0;
+    while (at < 0.27) {
+        Samples tom(samples_for(0.12));
+        Osc o(Wave::Sine);
+        Noise n(30u + static_cast<std::uint32_t>(hit));
+        Filter skin;
+        for (std::size_t i = 0; i < tom.size(); ++i) {
+            const double t = time_of(i);
+            tom[i] = o.next(glide(170.0, 95.0, t / 0.06)) * strike(t, 0.001, 0.05) +
+                     0.35 * skin.band(n.next(), 1800.0, 0.9) * strike(t, 0.0005, 0.01);
+        }
+        mix(s, tom, at, 0.35 + 0.5 * at / 0.27);
+        at += gap;
+        gap = std::max(0.028, gap * 0.8);
+        ++hit;
+    }
+    mix(s, kick(0, 0), 0.28, 0.9);
+    mix(s, brass(note_hz("D4"), 0.22), 0.28, 0.5);
+    mix(s, brass(note_hz("A4"), 0.22), 0.28, 0.4);
+    mix(s, brass(note_hz("D3"), 0.22), 0.28, 0.35);
+    s.resize(samples_for(0.6));
+    // Let the horn die away inside the cue rather than stop where its note was cut.
+    for (std::size_t i = samples_for(0.48); i < s.size(); ++i) s[i] *= std::exp(-(time_of(i) - 0.48) / 0.04);
+    return s;
+}
+
+// An axe biting into the dragon: a fat low slap with a leathery smack, rounder than a tool on
+// a potato.
+Samples cue_punch2() {
+    Samples s(samples_for(0.15));
+    Osc body(Wave::Sine), knock(Wave::Triangle);
+    Noise n(23);
+    Filter smack, thud;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        s[i] = body.next(glide(135.0, 48.0, t / 0.07)) * strike(t, 0.001, 0.055) +
+               0.45 * knock.next(glide(380.0, 240.0, t / 0.02)) * strike(t, 0.0005, 0.014) +
+               0.8 * smack.band(n.next(), glide(1300.0, 600.0, t / 0.03), 0.9) * strike(t, 0.0005, 0.018) +
+               0.4 * thud.low(n.next(), 350.0) * strike(t, 0.001, 0.04);
+    }
+    return s;
+}
+
+// A critical hit: a heavier blow with a gritty crunch, a bright crack on top and a ring of steel.
+Samples cue_punch3() {
+    Samples s(samples_for(0.25));
+    Osc body(Wave::Sine), sub(Wave::Sine), ting1(Wave::Sine), ting2(Wave::Sine, 0.5, 0.3);
+    Noise n(24), grit(25);
+    Filter crunch, crack, tail;
+    double held = 0.0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        // Noise held for a few samples at a time sounds grainy, like something giving way.
+        if (i % 6 == 0) held = grit.next();
+        const double snap = std::max(strike(t, 0.0002, 0.005), t > 0.014 ? 0.6 * strike(t - 0.014, 0.0002, 0.004) : 0.0);
+        s[i] = body.next(glide(150.0, 38.0, t / 0.1)) * strike(t, 0.001, 0.08) +
+               0.4 * sub.next(glide(75.0, 32.0, t / 0.12)) * strike(t, 0.002, 0.1) +
+               0.7 * crunch.band(held, glide(2200.0, 700.0, t / 0.08), 0.8) * strike(t, 0.001, 0.05) +
+               0.9 * crack.high(n.next(), 4500.0) * snap +
+               0.22 * (ting1.next(2380.0) + 0.6 * ting2.next(3710.0)) * strike(t, 0.001, 0.045) +
+               0.2 * tail.low(n.next(), 500.0) * strike(t, 0.002, 0.07);
+    }
+    return s;
+}
+
 // The farm: C major at 115 bpm, eight bars of mallet tune, plucked bass, off-beat chords and
 // light drums. The melody's last two notes lead back into its first.
 Samples music_farm() {
@@ -873,6 +992,9 @@ constexpr CueDef kCues[] = {
     {"sd_ani6", cue_ani6, Kind::Cue},           {"sd_ani7", cue_ani7, Kind::Cue},
     {"sd_axe", cue_axe, Kind::Cue},             {"sd_comaxe", cue_comaxe, Kind::Cue},
     {"sd_comani", cue_comani, Kind::Cue},
+    {"sd_pong", cue_pong, Kind::Cue},           {"sd_ppop2", cue_ppop2, Kind::Cue},
+    {"sd_towerenter", cue_towerenter, Kind::Cue}, {"sd_towerstart", cue_towerstart, Kind::Cue},
+    {"sd_punch2", cue_punch2, Kind::Cue},         {"sd_punch3", cue_punch3, Kind::Cue},
     {"sd_bgm1", music_farm, Kind::Music},       {"sd_bgm2", music_tower, Kind::Music},
 };
 

@@ -8,6 +8,7 @@
 #include "farm/stat_tables.h"
 #include "field/thrown_tools.h"
 #include "state/number_text.h"
+#include "tower/tower_screen.h"
 
 namespace farm {
 
@@ -73,6 +74,12 @@ void Controller::on_alarm(int n) {
         case kSynthesis:
             synthesis_tick();
             break;
+        case kTowerThrow:
+            tower::throw_timer(game(), *this);
+            break;
+        case kTowerCountdown:
+            tower::run_countdown(game(), *this);
+            break;
         case kOnceASecond:
             game().gamesave();
             if (map == kFarmScreen) {
@@ -123,7 +130,11 @@ void Controller::derive_stats() {
 void Controller::on_release(double x, double y) {
     game().gamesave();  // every release saves, whatever else it does
     if (st().popup == 1) return;
-    if (map == kFarmScreen) release_on_farm(x, y);
+    if (map == kFarmScreen) {
+        release_on_farm(x, y);
+    } else {
+        tower::release_on_tower_screen(game(), *this, x, y);
+    }
 }
 
 void Controller::on_key(int code) {
@@ -134,7 +145,11 @@ void Controller::on_key(int code) {
 }
 
 void Controller::on_draw(engine::Canvas& canvas) {
-    if (map == kFarmScreen) draw_farm(canvas);
+    if (map == kFarmScreen) {
+        draw_farm(canvas);
+    } else {
+        tower::draw_tower_screen(game(), *this, canvas);
+    }
 }
 
 int Controller::selected_tab() const {

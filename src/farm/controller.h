@@ -65,7 +65,7 @@ private:
     // The farm screen's frame: top bar, buttons, tab bar (screen_frame.cpp).
     void release_on_farm(double x, double y);
     void draw_farm(engine::Canvas& canvas);
-    void select_tab(int tab);
+    void select_tab(int tab);  // as a touch on the tab bar does, with its sound
 
     // The harvest tab and high-speed gathering (harvest_tab.cpp).
     void release_on_harvest_tab(double x, double y);

@@ -4,6 +4,7 @@
 #include "engine/touch_box.h"
 #include "farm/controller.h"
 #include "farm/fiber_shop.h"
+#include "farm/upgrade.h"
 #include "state/number_text.h"
 
 namespace farm {
@@ -12,31 +13,18 @@ namespace {
 
 using state::GameState;
 
-// One upgrade row. Buying: currency -= cost; bonus += step; level += 1; then the cost grows by
-// next_cost_step(new level). A cap of 0 means none.
-struct Upgrade {
-    engine::TouchBox box;
-    double GameState::*currency;
-    double GameState::*cost;
-    double GameState::*level;
-    double GameState::*bonus;
-    double step;
-    double cap;
-    double (*next_cost_step)(double level);
-};
-
 constexpr Upgrade kYield{{222, 318, 314, 346}, &GameState::potato, &GameState::needpotatoget,
                          &GameState::potatogetlv, &GameState::potatoget, 1, 0,
-                         [](double lv) { return lv * lv; }};
+                         [](double cost, double lv) { return cost + lv * lv; }};
 constexpr Upgrade kAttack{{222, 318, 354, 386}, &GameState::potato, &GameState::needpotatoattack,
                           &GameState::potatoattacklv, &GameState::potatoattack, 1, 0,
-                          [](double lv) { return 5 * lv; }};
+                          [](double cost, double lv) { return cost + 5 * lv; }};
 constexpr Upgrade kSpeed{{222, 318, 394, 426}, &GameState::ruby, &GameState::needattackspeed,
                          &GameState::attackspeedlv, &GameState::attackspeed, 50, 41,
-                         [](double) { return 100.0; }};
+                         [](double cost, double) { return cost + 100; }};
 constexpr Upgrade kFiberIncome{{222, 318, 434, 466}, &GameState::potato, &GameState::needsecsic2,
                                &GameState::secsic2lv, &GameState::secsic2, 1, 31,
-                               [](double lv) { return lv * lv * lv * lv + 9; }};
+                               [](double cost, double lv) { return cost + lv * lv * lv * lv + 9; }};
 constexpr const Upgrade* kUpgrades[] = {&kYield, &kAttack, &kSpeed, &kFiberIncome};
 
 constexpr engine::TouchBox kHighSpeedSwitch{222, 318, 514, 546};
@@ -45,21 +33,12 @@ constexpr engine::TouchBox kFiberExchange{62, 158, 514, 546};
 constexpr double kHighSpeedBonus = 300;  // percent points
 constexpr double kHighSpeedMinFiber = 100;
 
-bool capped(const GameState& s, const Upgrade& u) { return u.cap > 0 && !(s.*u.level < u.cap); }
-
-void buy(GameState& s, const Upgrade& u) {
-    s.*u.currency -= s.*u.cost;
-    s.*u.bonus += u.step;
-    s.*u.level += 1;
-    s.*u.cost += u.next_cost_step(s.*u.level);
-}
-
 }  // namespace
 
 void Controller::release_on_harvest_tab(double x, double y) {
     auto& s = st();
     for (const Upgrade* u : kUpgrades) {
-        if (u->box.holds(x, y) && s.*u->currency >= s.*u->cost && !capped(s, *u)) {
+        if (u->box.holds(x, y) && affordable(s, *u)) {
             buy(s, *u);
             world().play("sd_up");
         }

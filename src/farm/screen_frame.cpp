@@ -8,6 +8,7 @@
 #include "farm/widgets.h"
 #include "field/info_popup.h"
 #include "state/number_text.h"
+#include "tower/tower_screen.h"
 
 namespace farm {
 
@@ -54,7 +55,7 @@ void Controller::release_on_farm(double x, double y) {
         case 1: release_on_harvest_tab(x, y); break;
         case kEquipmentTab:
         case kAnimalTab: release_on_collection_tab(x, y); break;
-        default: break;  // the tower tab's content belongs to the tower
+        default: tower::release_on_tower_tab(game(), *this, x, y); break;
     }
 }
 
@@ -101,7 +102,7 @@ void Controller::draw_farm(engine::Canvas& canvas) {
         case 1: draw_harvest_tab(canvas); break;
         case kEquipmentTab:
         case kAnimalTab: draw_collection_tab(canvas); break;
-        default: break;
+        default: tower::draw_tower_tab(game(), canvas); break;
     }
 }
 

@@ -28,6 +28,7 @@ constexpr PickupRow kRows[] = {
     {"o_potatopic2", "s_potatopic", 80, 100, 7, 12, 0.3, 10, "sd_potatoget", kPotatoPickupDepth},
     {"o_sicpic2", "s_sicpic", 80, 100, 7, 12, 0.3, 10, "sd_sic2", kFiberPickupDepth},
     {"o_rubypic2", "s_rubypic", 80, 100, 7, 12, 0.3, 10, "sd_rubyget", kRubyPickupDepth},
+    {"o_rubypic3", "s_rubypic", 80, 100, 7, 12, 0.3, 10, "sd_rubyget", kRubyPickupDepth},
 };
 
 const PickupRow& row_of(PickupKind k) {
@@ -44,8 +45,8 @@ std::string with_tier(const char* name, PickupKind k, int tier) {
 
 }  // namespace
 
-Pickup::Pickup(PickupKind kind, int tier)
-    : Kind(with_tier(row_of(kind).kind, kind, tier)), pickup_(kind), tier_(tier) {}
+Pickup::Pickup(PickupKind kind, int tier, double fruby)
+    : Kind(with_tier(row_of(kind).kind, kind, tier)), pickup_(kind), tier_(tier), fruby_(fruby) {}
 
 void Pickup::on_create() {
     const PickupRow& r = row_of(pickup_);
@@ -78,11 +79,16 @@ void Pickup::pay() {
         case PickupKind::Ruby2: s.ruby += 1; break;
         case PickupKind::Tool: s.axeget[tier_] += 1; break;
         case PickupKind::Animal: s.aniget[tier_] += 1; break;
+        case PickupKind::TowerRuby: s.ruby += fruby_; break;
     }
 }
 
-Pickup& spawn_pickup(state::Game& game, PickupKind kind, double x, double y, int tier) {
-    return game.create<Pickup>(x, y, row_of(kind).depth, kind, tier);
+void Pickup::visit_fields(const engine::FieldVisitor& visit) const {
+    if (pickup_ == PickupKind::TowerRuby) visit("fruby", fruby_);
+}
+
+Pickup& spawn_pickup(state::Game& game, PickupKind kind, double x, double y, int tier, double fruby) {
+    return game.create<Pickup>(x, y, row_of(kind).depth, kind, tier, fruby);
 }
 
 }  // namespace field

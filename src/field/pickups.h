@@ -16,6 +16,7 @@ enum class PickupKind {
     Potato2,  // o_potatopic2
     Fiber2,   // o_sicpic2
     Ruby2,    // o_rubypic2
+    TowerRuby,  // o_rubypic3: the rubies of a dragon floor, paid wherever the player is by then
 };
 
 inline constexpr double kPotatoPickupDepth = -10, kFiberPickupDepth = -11, kRubyPickupDepth = -12,
@@ -23,19 +24,22 @@ inline constexpr double kPotatoPickupDepth = -10, kFiberPickupDepth = -11, kRuby
 
 class Pickup final : public state::Kind {
 public:
-    // `tier` matters only for the tool and animal items.
-    Pickup(PickupKind kind, int tier = 0);
+    // `tier` matters only for the tool and animal items, `fruby` only for the tower's rubies.
+    Pickup(PickupKind kind, int tier = 0, double fruby = 0);
 
     void on_create() override;
     void on_step() override;
+    void visit_fields(const engine::FieldVisitor& visit) const override;
 
 private:
     void pay();
     PickupKind pickup_;
     int tier_;
+    double fruby_;
 };
 
 // Creates a pickup at (x, y) at the depth its kind flies at.
-Pickup& spawn_pickup(state::Game& game, PickupKind kind, double x, double y, int tier = 0);
+Pickup& spawn_pickup(state::Game& game, PickupKind kind, double x, double y, int tier = 0,
+                     double fruby = 0);
 
 }  // namespace field

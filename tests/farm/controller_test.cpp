@@ -167,16 +167,15 @@ TEST(OnceASecond, SavesAtFrameOneThenEverySixtyAndPaysFiberIncome) {
     Harness h;
     h.save.set_text("[save]\nsecsic2=3\n");
     h.start();
-    EXPECT_EQ(h.save.writes(), 0);
+    EXPECT_EQ(h.saved("sic2"), "");
     h.frames(1);
-    EXPECT_EQ(h.save.writes(), 1);
+    EXPECT_EQ(h.saved("sic2"), "0") << "saved in frame 1, before the first income";
     EXPECT_EQ(h.state().sic2, 3);
     h.frames(59);
-    EXPECT_EQ(h.save.writes(), 1);
+    EXPECT_EQ(h.saved("sic2"), "0");
     h.frames(1);
-    EXPECT_EQ(h.save.writes(), 2);
+    EXPECT_EQ(h.saved("sic2"), "3") << "frame 61: the save comes before the income";
     EXPECT_EQ(h.state().sic2, 6);
-    EXPECT_EQ(h.saved("sic2"), "3") << "the save comes before the income";
 }
 
 TEST(OnceASecond, EveryReleaseSaves) {
@@ -297,12 +296,15 @@ TEST(TowerScreen, FarmTimersRunOutOnceAndStayOff) {
     h.start();
     h.frames(1);
     h.controller().map = 2;
-    int writes = h.save.writes();
+    h.state().potato = 111;
+    h.frames(60);  // frame 61: the once-a-second timer saves one last time
+    EXPECT_EQ(h.saved("potato"), "111");
+    h.state().potato = 222;
     h.frames(200);
+    EXPECT_EQ(h.saved("potato"), "111") << "no more once-a-second saves on the tower screen";
     EXPECT_EQ(h.count("o_axe1"), 0);
     EXPECT_FALSE(h.controller().alarm_left(farm::kAttackTimer));
     EXPECT_FALSE(h.controller().alarm_left(farm::kOnceASecond));
-    EXPECT_EQ(h.save.writes(), writes + 1) << "alarm 5 still saves once";
 }
 
 }  // namespace

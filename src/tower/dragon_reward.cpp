@@ -1,0 +1,54 @@
+#include "tower/dragon_reward.h"
+
+#include "engine/touch_box.h"
+#include "state/number_text.h"
+#include "tower/dragon.h"
+#include "tower/tower_screen.h"
+
+namespace tower {
+
+void DragonReward::on_create() { st().popup = 1; }
+
+double DragonReward::run_rubies() const {
+    // Read from the dragon every time: a late axe can still clear a floor under the pop-up.
+    auto* dragon = world().first_of<Dragon>("o_dragon");
+    return dragon ? dragon->rubyreward : 0;
+}
+
+void DragonReward::ad_ruby2() {
+    st().ruby += run_rubies();
+    world().play("sd_ppop1");
+    doubled = 1;
+}
+
+void DragonReward::on_release(double rx, double ry) {
+    const engine::TouchBox x2{x - 98, x - 2, y + 24, y + 56};
+    const engine::TouchBox leave{x + 2, x + 98, y + 24, y + 56};
+    if (x2.holds(rx, ry) && doubled == 0) {
+        ad_ruby2();
+    } else if (leave.holds(rx, ry)) {
+        world().play("sd_info");
+        return_to_farm(game());
+        st().popup = 0;
+        destroy();
+    }
+}
+
+void DragonReward::on_draw(engine::Canvas& canvas) {
+    using engine::Align;
+    canvas.sprite(sprite, 0, x, y);
+    canvas.text("획득루비", 180, 210, Align::Centre);
+    canvas.sprite("s_topmenu", 0, 180, 240);
+    canvas.sprite("s_rubyicon", 0, 148, 240);
+    canvas.text(state::number_text(doubled == 1 ? run_rubies() * 2 : run_rubies()), 220, 240, Align::Right);
+    if (doubled == 0) {
+        canvas.sprite("s_x2button", 0, 130, 310);
+        canvas.text("X2", 130, 310, Align::Centre);
+    }
+    canvas.sprite("s_topmenu", 0, 230, 310);
+    canvas.text("나가기", 230, 310, Align::Centre);
+}
+
+void DragonReward::visit_fields(const engine::FieldVisitor& visit) const { visit("doubled", doubled); }
+
+}  // namespace tower

@@ -1,0 +1,27 @@
+#pragma once
+// o_dragonreward: the run's rubies, once more with "X2", and the way back to the farm.
+#include "state/game.h"
+
+namespace tower {
+
+inline constexpr double kRewardX = 180, kRewardY = 270, kRewardDepth = -20;
+
+class DragonReward final : public state::Kind {
+public:
+    DragonReward() : Kind("o_dragonreward") { sprite = "s_dragonreward"; }
+
+    double doubled = 0;
+
+    void on_create() override;
+    void on_release(double x, double y) override;
+    void on_draw(engine::Canvas& canvas) override;
+    void visit_fields(const engine::FieldVisitor& visit) const override;
+
+    // Pays the run's rubies a second time.
+    void ad_ruby2();
+
+private:
+    double run_rubies() const;
+};
+
+}  // namespace tower

@@ -1,0 +1,194 @@
+#include "tower/tower_screen.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/touch_box.h"
+#include "farm/standing.h"
+#include "farm/upgrade.h"
+#include "farm/widgets.h"
+#include "state/number_text.h"
+#include "tower/dragon.h"
+#include "tower/dragon_reward.h"
+
+namespace tower {
+
+namespace {
+
+using farm::Upgrade;
+using state::GameState;
+
+constexpr engine::TouchBox kEnter{235, 326, 516, 542};
+constexpr engine::TouchBox kLeave{28, 80, 322, 352};
+constexpr engine::TouchBox kStart{132, 228, 574, 606};
+
+// The first three set their cost anew: 1000 at level 1 and 1000 x (L - 1) more for each step.
+double triangular_cost(double, double lv) { return 1000 + 1000 * (lv - 1) * lv / 2; }
+
+constexpr Upgrade kAttack{{222, 318, 404, 436}, &GameState::potato, &GameState::needtowerattack,
+                          &GameState::towerattacklv, &GameState::towerattack, 1, 0, triangular_cost};
+constexpr Upgrade kCritical{{222, 318, 444, 476}, &GameState::potato, &GameState::needtowercri,
+                            &GameState::towercrilv, &GameState::towercri, 1, 81, triangular_cost};
+constexpr Upgrade kSpeed{{222, 318, 484, 516}, &GameState::potato, &GameState::needtowerspeed,
+                         &GameState::towerspeedlv, &GameState::towerspeed, 50, 78, triangular_cost};
+constexpr Upgrade kTime{{222, 318, 524, 556}, &GameState::ruby, &GameState::needtowertime,
+                        &GameState::towertimelv, &GameState::towertime, 300, 0,
+                        [](double cost, double lv) { return cost + 10 + 10 * (lv - 1) * lv / 2; }};
+constexpr const Upgrade* kUpgrades[] = {&kAttack, &kCritical, &kSpeed, &kTime};
+
+constexpr int kBoxAfterTowerMin = 1800, kBoxAfterTowerMax = 3600;
+
+std::string one_decimal(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", std::isfinite(v) ? v : 0.0);
+    return buf;
+}
+
+}  // namespace
+
+double throw_period(double towerspeed) {
+    // As with the farm's attack timer: a speed that only a damaged save can hold counts as 100.
+    if (!(towerspeed >= 1) || !std::isfinite(towerspeed)) towerspeed = 100;
+    return 120 * (100 / towerspeed);
+}
+
+void release_on_tower_tab(state::Game& game, farm::Controller& c, double x, double y) {
+    if (kEnter.holds(x, y) && game.st.dragonon == 1) enter_tower(game, c);
+}
+
+void draw_tower_tab(const state::Game& game, engine::Canvas& canvas) {
+    using engine::Align;
+    const auto& s = game.st;
+    canvas.sprite("s_towerimage", 0, 10, 300);
+    canvas.text("일일입장 " + state::whole_text(s.towerenter) + "/3", 68, 318, Align::Centre, engine::kWhite);
+    if (s.dragonon == 1) {
+        canvas.text("감자드래곤이\n등장했습니다", 280, 492, Align::Centre);
+        canvas.sprite("s_topmenu", 0, 280, 530);
+    } else {
+        canvas.text("감자드래곤이\n자리에 없습니다", 280, 492, Align::Centre);
+        canvas.sprite("s_topmenu2", 0, 280, 530);
+    }
+    canvas.text("입장", 280, 530, Align::Centre);
+}
+
+void enter_tower(state::Game& game, farm::Controller& c) {
+    c.map = farm::kTowerScreen;
+    game.stop("sd_bgm1");
+    game.loop("sd_bgm2");
+    game.play("sd_towerenter");
+    game.st.fiver = 0;  // high-speed gathering ends, without its sound
+    c.fiverspeed = 0;
+    farm::destroy_standing_entities(game);
+    for (int tier = 1; tier <= state::kTiers; ++tier) game.destroy_all("o_axe" + std::to_string(tier));
+    game.destroy_all("o_ad1");
+    game.destroy_all("o_ad2");
+    game.create<Dragon>(kDragonX, kDragonY, kDragonDepth);
+}
+
+void start_run(state::Game& game, farm::Controller& c) {
+    auto& s = game.st;
+    game.play("sd_towerstart");
+    s.towerenter -= 1;
+    c.towertimelow = s.towertime;
+    c.towerstart = 1;
+    c.set_alarm(farm::kTowerThrow, 1);
+    c.set_alarm(farm::kTowerCountdown, 1);
+    // The start that spends the last entry takes the dragon away until the next day.
+    if (s.towerenter <= 0) s.dragonon = 0;
+}
+
+void release_on_tower_screen(state::Game& game, farm::Controller& c, double x, double y) {
+    auto& s = game.st;
+    if (kLeave.holds(x, y)) {
+        return_to_farm(game);
+        return;
+    }
+    if (kStart.holds(x, y) && s.dragonon == 1 && c.towerstart == 0) start_run(game, c);
+    for (const Upgrade* u : kUpgrades) {
+        if (u->box.holds(x, y) && affordable(s, *u)) {
+            buy(s, *u);
+            game.play("sd_up");
+        }
+    }
+}
+
+void throw_timer(state::Game& game, farm::Controller& c) {
+    if (c.towerstart != 1) return;
+    if (c.map == farm::kTowerScreen) game.create<DragonAxe>(kAxeX, kAxeY, kAxeDepth);
+    c.set_alarm(farm::kTowerThrow, throw_period(game.st.towerspeed));
+}
+
+void run_countdown(state::Game& game, farm::Controller& c) {
+    if (c.towerstart != 1) return;
+    c.towertimelow -= 1;
+    c.set_alarm(farm::kTowerCountdown, 1);
+    // A run of no time at all (a save can hold any towertime) ends on its first count.
+    if (c.towertimelow <= 0) {
+        c.towerstart = 0;
+        game.create<DragonReward>(kRewardX, kRewardY, kRewardDepth);
+    }
+}
+
+void return_to_farm(state::Game& game) {
+    auto* c = farm::controller(game);
+    game.stop("sd_bgm2");
+    game.loop("sd_bgm1");
+    c->map = farm::kFarmScreen;
+    c->towerstart = 0;  // a run under way is abandoned; its entry stays spent
+    game.play("sd_info");
+    farm::create_standing_entities(game);
+    game.destroy_all("o_dragon");
+    game.destroy_all("o_dragonaxe");
+    for (int tab = 1; tab <= 4; ++tab) c->menu[tab] = tab == 1 ? 1 : 0;  // the harvest tab, silently
+    c->set_alarm(farm::kAttackTimer, c->attack_period());
+    c->set_alarm(farm::kOnceASecond, 60);
+    game.st.ading = 0;
+    c->set_alarm(farm::kBoxTimer,
+                 static_cast<double>(game.random().integer(kBoxAfterTowerMin, kBoxAfterTowerMax)));
+}
+
+void draw_tower_screen(state::Game& game, farm::Controller& c, engine::Canvas& canvas) {
+    using engine::Align;
+    const auto& s = game.st;
+    canvas.sprite("s_towermap", 0, 0, 0);
+    c.draw_top_bar(canvas);
+    canvas.sprite("s_towerexit", 0, 50, 340);
+    canvas.text("나가기", 50, 366, Align::Centre);
+    canvas.sprite("s_towermenu", 0, 180, 500);
+
+    struct Row {
+        const Upgrade& upgrade;
+        double y;
+        const char* label;
+        std::string value;
+        const char* icon;
+    } rows[] = {
+        {kAttack, 420, "공격력 :", state::whole_text(s.towerattack), "s_potato1icon"},
+        {kCritical, 460, "치명타 :", state::whole_text(s.towercri) + "%", "s_potato1icon"},
+        {kSpeed, 500, "공격속도 :", state::whole_text(s.towerspeed) + "%", "s_potato1icon"},
+        {kTime, 540, "제한시간 :", state::whole_text(s.towertime / 60) + "초", "s_rubyicon"},
+    };
+    for (const Row& r : rows) {
+        canvas.text(r.label, 40, r.y);
+        canvas.text(r.value, 130, r.y);
+        if (farm::capped(s, r.upgrade)) {
+            canvas.sprite("s_topmenu2", 0, 270, r.y);
+            canvas.text("MAX", 290, r.y, Align::Right);
+        } else {
+            canvas.sprite("s_topmenu", 0, 270, r.y);
+            canvas.sprite(r.icon, 0, 240, r.y);
+            canvas.text(state::number_text(s.*r.upgrade.cost), 312, r.y, Align::Right);
+        }
+    }
+    if (c.towerstart == 1) {
+        double left = s.towertime > 0 ? c.towertimelow / s.towertime * 100 : 0;
+        farm::draw_progress_bar(canvas, 110, 330, 250, 350, left);
+        canvas.text(one_decimal(c.towertimelow / 60) + "초", 180, 340, Align::Centre);
+    } else {
+        canvas.sprite("s_topmenu", 0, 180, 590);
+        canvas.text("출발", 180, 590, Align::Centre);
+    }
+}
+
+}  // namespace tower
