@@ -3,6 +3,7 @@
 // and synthesis of ten into one of the next tier (alarm 4).
 #include <string>
 
+#include "draws/roulette.h"
 #include "engine/touch_box.h"
 #include "farm/controller.h"
 #include "farm/widgets.h"
@@ -104,6 +105,9 @@ void Controller::release_on_collection_tab(double x, double y) {
     }
     if (kSynthesisButton.holds(x, y) && tier < state::kTiers && counts[tier] >= kSynthesisNeeds) {
         composing = 1;  // nothing else at the touch: the step below starts the countdown
+    }
+    if (engine::TouchBox{212, 308, 494, 526}.holds(x, y)) {
+        draws::open_draw(game(), selected_tab() == 3 ? draws::DrawKind::Animal : draws::DrawKind::Equipment);
     }
 }
 
