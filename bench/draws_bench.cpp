@@ -2,22 +2,15 @@
 // list, then the offscreen render of it.
 #include <benchmark/benchmark.h>
 
+#include "bench_game.h"
 #include "draws/roulette.h"
-#include "farm/standing.h"
 #include "sdl/front_end.h"
 #include "state/game.h"
 
 namespace {
 
-struct SpinningDraw {
-    engine::SeededRandom random{1};
-    engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
-    engine::MemorySaveStore save;
-    engine::Quit quit;
-    state::Game game{engine::Services{random, clock, save, quit}};
-
+struct SpinningDraw : BenchWorld {
     SpinningDraw() {
-        farm::start_game(game);
         game.frame({engine::InputEvent::release(105, 595)});  // equipment tab
         game.frame({engine::InputEvent::release(260, 510)});  // its draw button
     }

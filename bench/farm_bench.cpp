@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bench_game.h"
 #include "engine/file_save_store.h"
 #include "farm/standing.h"
 #include "field/pickups.h"
@@ -15,15 +16,8 @@ namespace {
 
 constexpr int kBusyField = 50;
 
-struct BenchGame {
-    engine::SeededRandom random{1};
-    engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
-    engine::MemorySaveStore save;
-    engine::Quit quit;
-    state::Game game{engine::Services{random, clock, save, quit}};
-
+struct BenchGame : BenchWorld {
     BenchGame() {
-        farm::start_game(game);
         for (int t = 1; t <= 8; ++t) game.st.aniget[t] = 1;  // every animal on the field
         game.frame();
     }

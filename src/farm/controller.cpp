@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "bonus/bonus_box.h"
 #include "farm/standing.h"
 #include "farm/stat_tables.h"
 #include "field/thrown_tools.h"
@@ -16,7 +17,8 @@ namespace {
 
 constexpr double kBaseAttackPeriod = 120;  // frames between throws at 100 percent speed
 constexpr int kJackpotMin = 1800, kJackpotMax = 7200;
-constexpr int kBoxMin = 3600, kBoxMax = 7200;
+constexpr int kBoxMin = 3600, kBoxMax = 7200;            // the first box
+constexpr int kBoxLaterMin = 1800, kBoxLaterMax = 3600;  // and the ones after
 
 }  // namespace
 
@@ -73,6 +75,10 @@ void Controller::on_alarm(int n) {
             break;
         case kSynthesis:
             synthesis_tick();
+            break;
+        case kBoxTimer:
+            bonus::box_timer(game(), map == kFarmScreen);
+            set_alarm(kBoxTimer, static_cast<double>(world().random().integer(kBoxLaterMin, kBoxLaterMax)));
             break;
         case kTowerThrow:
             tower::throw_timer(game(), *this);

@@ -170,8 +170,8 @@ void draw_tower_screen(state::Game& game, farm::Controller& c, engine::Canvas& c
         {kTime, 540, "제한시간 :", state::whole_text(s.towertime / 60) + "초", "s_rubyicon"},
     };
     for (const Row& r : rows) {
-        canvas.text(r.label, 40, r.y);
-        canvas.text(r.value, 130, r.y);
+        canvas.text(r.label, 48, r.y);  // clear of the panel's stone rim
+        canvas.text(r.value, 138, r.y);
         if (farm::capped(s, r.upgrade)) {
             canvas.sprite("s_topmenu2", 0, 270, r.y);
             canvas.text("MAX", 290, r.y, Align::Right);

@@ -1,0 +1,104 @@
+#include "bonus/bonus_box.h"
+
+#include <cmath>
+
+#include "engine/touch_box.h"
+#include "state/number_text.h"
+
+namespace bonus {
+
+namespace {
+
+struct BoxRow {
+    const char* kind;
+    const char* sprite;
+    double x, y;
+    const char* icon;
+};
+
+constexpr BoxRow kRows[3] = {
+    {"", "", 0, 0, ""},
+    {"o_ad1", "s_ad1", 265, 102, "s_potato1icon"},
+    {"o_ad2", "s_ad2", 85, 88, "s_rubyicon"},
+};
+constexpr double kBoxDepth = -20;
+
+constexpr engine::TouchBox kClose{238, 253, 164, 178};
+constexpr engine::TouchBox kClaim{145, 214, 232, 255};
+constexpr double kRubyReward = 50;
+
+const BoxRow& row_of(BoxKind k) { return kRows[static_cast<int>(k)]; }
+
+}  // namespace
+
+double potato_box_amount(const state::GameState& s) {
+    return std::floor((s.needpotatoget + s.needpotatoattack) * (s.tattackspeed / 100)) + 500;
+}
+
+void box_timer(state::Game& game, bool on_farm_screen) {
+    if (game.st.ading != 0 || !on_farm_screen) return;
+    auto kind = game.random().integer(1, 2) == 1 ? BoxKind::Potato : BoxKind::Ruby;
+    game.create<BonusBox>(row_of(kind).x, row_of(kind).y, kBoxDepth, kind);
+}
+
+BonusBox::BonusBox(BoxKind kind) : Kind(row_of(kind).kind), box_(kind) { sprite = row_of(kind).sprite; }
+
+void BonusBox::on_create() {
+    st().ading = 1;
+    open = 0;
+    if (box_ == BoxKind::Potato) amount = potato_box_amount(st());
+}
+
+void BonusBox::on_step() {
+    if (box_ == BoxKind::Potato) amount = potato_box_amount(st());
+}
+
+void BonusBox::on_release(double x, double y) {
+    if (open != 1) return;
+    if (kClose.holds(x, y)) {
+        world().play("sd_info");
+        remove_box();
+    } else if (kClaim.holds(x, y)) {
+        box_ == BoxKind::Potato ? ad_potato() : ad_ruby();
+    }
+}
+
+void BonusBox::on_release_self(double, double) {
+    // The potato box speaks only when it first opens; the ruby box on every touch.
+    if (box_ == BoxKind::Ruby || open == 0) world().play("sd_info");
+    open = 1;
+    st().popup = 1;
+}
+
+void BonusBox::ad_potato() {
+    st().potato += potato_box_amount(st());  // the amount of the moment
+    world().play("sd_up");
+    remove_box();
+}
+
+void BonusBox::ad_ruby() {
+    st().ruby += kRubyReward;
+    world().play("sd_up");
+    remove_box();
+}
+
+void BonusBox::remove_box() {
+    destroy();
+    st().popup = 0;
+    st().ading = 0;
+}
+
+void BonusBox::on_draw(engine::Canvas& canvas) {
+    canvas.sprite(sprite, 0, x, y);
+    if (open != 1) return;
+    canvas.sprite("s_adpanel", 0, 180, 220);
+    canvas.sprite(row_of(box_).icon, 0, 155, 205);
+    canvas.text(box_ == BoxKind::Potato ? state::number_text(amount) : "50", 175, 205);
+}
+
+void BonusBox::visit_fields(const engine::FieldVisitor& visit) const {
+    visit("open", open);
+    if (box_ == BoxKind::Potato) visit("amount", amount);
+}
+
+}  // namespace bonus
