@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "daily/message_box.h"
 #include "farm/standing.h"
 #include "state/ini.h"
 
-Harness::Harness() : game(engine::Services{random, clock, save, quit}) {}
+Harness::Harness()
+    : game(engine::Services{random, clock, save, quit, engine::SpriteManifest::builtin(), &time_server}) {}
 
 Harness& Harness::start() {
     farm::start_game(game);
@@ -16,6 +18,7 @@ Harness& Harness::start() {
 void Harness::run(const std::vector<engine::InputEvent>& input) {
     clock.set_frame(game.frame_number() + 1);
     game.frame(input);
+    if (!hold_messages) daily::dismiss_messages(game);
     collect_sounds();
 }
 
@@ -75,4 +78,11 @@ const engine::DrawCommand* find_text(const engine::DisplayList& list, std::strin
         if (c.kind == engine::DrawCommand::Kind::Text && c.name == text) return &c;
     }
     return nullptr;
+}
+
+bool sprite_at(const engine::DisplayList& list, std::string_view name, double x, double y) {
+    for (const auto& c : list) {
+        if (c.kind == engine::DrawCommand::Kind::Sprite && c.name == name && c.x == x && c.y == y) return true;
+    }
+    return false;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/services.h"
+#include "engine/time_client.h"
 #include "farm/controller.h"
 #include "state/game.h"
 
@@ -23,6 +24,11 @@ public:
     engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
     engine::MemorySaveStore save;
     engine::Quit quit;
+    // The time server: nothing arrives unless the test hands replies to arrive().
+    engine::ScriptedTimeClient time_server;
+    // A message box is taken down right after the frame that put it up, as the headless runner
+    // does; a test that taps it away sets this first.
+    bool hold_messages = false;
     state::Game game;
 
     // Builds the farm as the program does at start-up (frame 0).
@@ -59,3 +65,5 @@ private:
 
 // The display list's text commands, to look things up by string.
 const engine::DrawCommand* find_text(const engine::DisplayList& list, std::string_view text);
+// True when the display list draws the sprite with its anchor at (x, y).
+bool sprite_at(const engine::DisplayList& list, std::string_view name, double x, double y);

@@ -1,12 +1,16 @@
 #include "app/headless.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/dump.h"
+#include "daily/message_box.h"
 #include "engine/file_save_store.h"
+#include "engine/time_client.h"
 #include "farm/standing.h"
 #include "sdl/front_end.h"
 
@@ -51,9 +55,10 @@ int run_headless(const Options& o, std::ostream& err) {
             return 2;
         }
     }
+    const auto save_folder = o.save_dir.value_or(engine::default_save_folder());
     std::unique_ptr<engine::FileSaveStore> store;
     try {
-        store = std::make_unique<engine::FileSaveStore>(o.save_dir.value_or(engine::default_save_folder()));
+        store = std::make_unique<engine::FileSaveStore>(save_folder);
     } catch (const std::exception& e) {
         err << "potatofarm: " << e.what() << "\n";
         return 1;
@@ -67,10 +72,17 @@ int run_headless(const Options& o, std::ostream& err) {
         }
     }
 
+    // A scripted run asks no server unless one is set, so that it plays the same everywhere.
+    auto server = time_server_setting(o, save_folder, std::nullopt, err);
+    std::unique_ptr<engine::NetworkTimeClient> time_client;
+    if (server) time_client = std::make_unique<engine::NetworkTimeClient>(*server);
+
     engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
     engine::FrameClock clock(o.clock.value_or(engine::SystemClock().now()));
     engine::Quit quit;
-    state::Game game(engine::Services{random, clock, *store, quit});
+    // The client outlives the game, whose time keeper holds its connection.
+    state::Game game(
+        engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), time_client.get()});
     std::unique_ptr<sdl::OffscreenRenderer> renderer;
 
     auto log_sounds = [&](std::int64_t frame) {
@@ -84,13 +96,18 @@ int run_headless(const Options& o, std::ostream& err) {
 
     std::size_t next = 0;
     int status = 0;
+    constexpr auto kFramePeriod = std::chrono::microseconds(16667);
+    auto started = std::chrono::steady_clock::now();
     for (std::int64_t frame = 1; frame <= *o.frames; ++frame) {
+        if (o.realtime) std::this_thread::sleep_until(started + kFramePeriod * (frame - 1));
         clock.set_frame(frame);
         std::vector<engine::InputEvent> input;
         for (; next < script.size() && script[next].frame <= frame; ++next) {
             if (script[next].frame == frame) input.push_back(script[next].event);
         }
         game.frame(input);
+        // A message box is logged with the sounds; unless held, it is answered at once.
+        if (!o.hold_messages) daily::dismiss_messages(game);
         log_sounds(frame);
         for (const Screenshot& shot : o.screenshots) {
             if (shot.frame != frame) continue;

@@ -7,23 +7,30 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "engine/file_save_store.h"
+#include "engine/time_client.h"
 #include "farm/standing.h"
 #include "sdl/front_end.h"
 
 namespace {
 
 int run_window(const app::Options& o) {
+    const auto save_folder = o.save_dir.value_or(engine::default_save_folder());
     std::unique_ptr<engine::FileSaveStore> store;
     try {
-        store = std::make_unique<engine::FileSaveStore>(o.save_dir.value_or(engine::default_save_folder()));
+        store = std::make_unique<engine::FileSaveStore>(save_folder);
     } catch (const std::exception& e) {
         std::cerr << "potatofarm: " << e.what() << "\n";
         return 1;
     }
+    // The client outlives the game, whose time keeper holds its connection; closing the
+    // window never waits on the network.
+    engine::NetworkTimeClient time_client(*app::time_server_setting(
+        o, save_folder, engine::parse_server_address(app::kDefaultTimeServer), std::cerr));
     engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
     engine::SystemClock clock;
     engine::Quit quit;
-    state::Game game(engine::Services{random, clock, *store, quit});
+    state::Game game(
+        engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), &time_client});
     farm::start_game(game);
     sdl::WindowOptions wo;
     wo.mute = o.mute;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <ostream>
 #include <sstream>
+
+#include "state/ini.h"
 
 namespace app {
 
@@ -13,6 +17,9 @@ const char* const kUsage =
     "  --seed N              seed the random generator (default: the clock)\n"
     "  --mute                no sound\n"
     "  --smooth-scale        fill the window instead of whole-number scaling\n"
+    "  --time-server HOST[:PORT]  the web server whose Date header checks the clock\n"
+    "                        (port 80 unless given; default: settings.ini, else www.google.com;\n"
+    "                        a headless run asks no server unless one is set)\n"
     "  --headless            run without a window:\n"
     "    --frames N            run frames 1 to N (required)\n"
     "    --clock YYYY-MM-DDTHH:MM:SS  the device clock at start-up\n"
@@ -20,6 +27,8 @@ const char* const kUsage =
     "    --dump FILE|-         write the game state after the last frame\n"
     "    --sounds FILE         log every sound command as 'FRAME play|loop|stop CUE'\n"
     "    --screenshot FRAME:FILE.png   save that frame as a picture (repeatable)\n"
+    "    --realtime            run at 60 frames a second of wall time\n"
+    "    --hold-messages       keep a message box up until a scripted tap closes it\n"
     "  --help                this text\n";
 
 namespace {
@@ -28,6 +37,15 @@ template <class T>
 bool parse_whole(std::string_view s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc{} && p == s.data() + s.size() && !s.empty();
+}
+
+// Text from outside shown back in a message: control and other odd bytes become '?'.
+std::string printable(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c < 0x20 || c == 0x7f) c = '?';
+    }
+    return out;
 }
 
 bool parse_real(std::string_view s, double& out) {
@@ -54,6 +72,19 @@ Options parse_options(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (a == "--smooth-scale") {
             o.smooth_scale = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else if (a == "--hold-messages") {
+            o.hold_messages = true;
+        } else if (a == "--time-server") {
+            const auto& v = value(a);
+            o.time_server = engine::parse_server_address(v);
+            if (!o.time_server) {
+                throw UsageError(
+                    "--time-server takes HOST or HOST:PORT (letters, digits, '.', '-', '_'; port 1 to "
+                    "65535), not '" +
+                    printable(v) + "'");
+            }
         } else if (a == "--frames") {
             std::int64_t n = 0;
             const auto& v = value(a);
@@ -94,13 +125,32 @@ Options parse_options(const std::vector<std::string>& args) {
     }
     if (o.headless && !o.frames) throw UsageError("--headless needs --frames N");
     if (!o.headless) {
-        for (const char* opt : {"--frames", "--clock", "--input", "--dump", "--sounds", "--screenshot"}) {
+        for (const char* opt : {"--frames", "--clock", "--input", "--dump", "--sounds", "--screenshot",
+                                "--realtime", "--hold-messages"}) {
             if (std::find(args.begin(), args.end(), opt) != args.end()) {
                 throw UsageError(std::string(opt) + " works only with --headless");
             }
         }
     }
     return o;
+}
+
+std::optional<engine::ServerAddress> time_server_setting(const Options& o,
+                                                         const std::filesystem::path& save_dir,
+                                                         std::optional<engine::ServerAddress> fallback,
+                                                         std::ostream& err) {
+    if (o.time_server) return o.time_server;
+    auto file = save_dir / "settings.ini";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fallback;
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto value = state::IniDocument::parse(text.str()).get("settings", "time_server");
+    if (!value) return fallback;
+    if (auto address = engine::parse_server_address(*value)) return address;
+    err << "potatofarm: " << file.string() << ": time_server takes HOST or HOST:PORT, not '"
+        << printable(*value) << "'; using the default\n";
+    return fallback;
 }
 
 std::vector<ScriptedEvent> parse_input_script(const std::string& text) {

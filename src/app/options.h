@@ -2,12 +2,14 @@
 // The command line of potatofarm, for the window and the headless runner alike.
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/services.h"
+#include "engine/time_client.h"
 #include "engine/world.h"
 
 namespace app {
@@ -36,7 +38,22 @@ struct Options {
     std::vector<Screenshot> screenshots;
     bool mute = false;
     bool smooth_scale = false;
+    std::optional<engine::ServerAddress> time_server;  // from the command line
+    bool realtime = false;                             // headless: 60 frames a second of wall time
+    bool hold_messages = false;  // headless: a message box stays up until a tap closes it
 };
+
+// The time server when neither the command line nor the settings file names one: a large
+// public web server that answers any request on port 80 with a Date header.
+inline constexpr const char* kDefaultTimeServer = "www.google.com";
+
+// The time server to use: the command line's, else settings.ini's "[settings] time_server"
+// in the save folder, else `fallback` (which may be none). A bad value in the file is reported
+// on `err` and passed over.
+std::optional<engine::ServerAddress> time_server_setting(const Options& o,
+                                                         const std::filesystem::path& save_dir,
+                                                         std::optional<engine::ServerAddress> fallback,
+                                                         std::ostream& err);
 
 // Thrown on a bad command line or input script; what() is the message for the user.
 struct UsageError : std::runtime_error {

@@ -103,6 +103,8 @@ void DayReward::on_draw(engine::Canvas& canvas) {
     }
 }
 
-void DayReward::visit_fields(const engine::FieldVisitor& visit) const { visit("potatoreward", potatoreward); }
+void DayReward::visit_fields(const engine::FieldVisitor& visit) const {
+    visit("potatoreward", potatoreward);
+}
 
 }  // namespace daily

@@ -84,6 +84,10 @@ void World::run_input(const std::vector<InputEvent>& input) {
             }
             continue;
         }
+        if (Instance* modal = modal_ ? find(modal_) : nullptr) {
+            modal->on_release(ev.x, ev.y);
+            continue;
+        }
         for (Instance* i : snapshot) {
             if (i->alive_) i->on_release(ev.x, ev.y);
         }

@@ -24,12 +24,15 @@
 
 namespace engine {
 
+class TimeClient;
+
 struct Services {
     Random& random;
     DeviceClock& clock;
     SaveStore& save;
     Quit& quit;
     const SpriteManifest& sprites = SpriteManifest::builtin();
+    TimeClient* time = nullptr;  // the time server; none means the time check cannot pass
 };
 
 inline constexpr int kBackKey = 8;  // Backspace, which the device's back key delivers
@@ -83,6 +86,10 @@ public:
     void message(std::string_view text) {
         sounds_.push_back({SoundCommand::Kind::Message, std::string(text)});
     }
+    // While a modal instance is set and alive, every touch release goes to its on_release
+    // alone, so the tap that closes a message box does nothing else. Keys still reach all.
+    void set_modal(const Instance* modal) { modal_ = modal ? modal->id() : 0; }
+
     const DisplayList& display() const { return display_; }
     // Sound commands raised since the last call (start-up's come before frame 1's).
     SoundList take_sounds() { return std::exchange(sounds_, {}); }
@@ -112,6 +119,7 @@ private:
     std::int64_t frame_ = 0;
     DisplayList display_;
     SoundList sounds_;
+    std::uint64_t modal_ = 0;  // id of the instance that takes the releases, 0 for none
 };
 
 }  // namespace engine

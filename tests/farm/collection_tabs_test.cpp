@@ -17,13 +17,6 @@ constexpr SlotAt kSlot[9] = {{0, 0},     {45, 335},  {100, 335}, {155, 335}, {45
 void open_equipment(Harness& h) { h.tap(105, 595); }
 void open_animals(Harness& h) { h.tap(180, 595); }
 
-bool plate(const Harness& h, std::string_view sprite, double x, double y) {
-    for (const auto& c : h.display()) {
-        if (c.kind == engine::DrawCommand::Kind::Sprite && c.name == sprite && c.x == x && c.y == y) return true;
-    }
-    return false;
-}
-
 TEST(EquipmentTab, BuyThenEquip) {
     Harness h;
     h.start();
@@ -44,7 +37,7 @@ TEST(EquipmentTab, BuyThenEquip) {
     EXPECT_EQ(h.state().axeon[1], 0);
     EXPECT_EQ(h.played_in(h.frame()), std::vector<std::string>{"sd_axe"});
     EXPECT_NE(find_text(h.display(), "착용중"), nullptr);
-    EXPECT_TRUE(plate(h, "s_topmenu2", 260, 455));
+    EXPECT_TRUE(sprite_at(h.display(), "s_topmenu2", 260, 455));
     h.tap(kActionX, kActionY);  // equipped already: nothing
     EXPECT_TRUE(h.played_in(h.frame()).empty());
     EXPECT_EQ(h.state().tpotatoattack, 10) << "the new tool decides the totals";
@@ -65,7 +58,7 @@ TEST(EquipmentTab, RefusalsAndPlates) {
     EXPECT_EQ(find_text(h.display(), "1200만")->x, 275);
     h.tap(kSlot[8].x, kSlot[8].y);
     EXPECT_NE(find_text(h.display(), "구매불가"), nullptr);
-    EXPECT_TRUE(plate(h, "s_topmenu2", 260, 455));
+    EXPECT_TRUE(sprite_at(h.display(), "s_topmenu2", 260, 455));
     EXPECT_EQ(find_text(h.display(), "합성"), nullptr) << "tier 8 has no synthesis";
     h.state().potato = 1e15;
     h.tap(kActionX, kActionY);
@@ -104,7 +97,7 @@ TEST(Synthesis, TimingSoundsCountsAndSelection) {
     h.save.set_text("[save]\naxe1get=21\n");
     h.start();
     open_equipment(h);
-    EXPECT_TRUE(plate(h, "s_topmenu", 100, 530)) << "active from 11";
+    EXPECT_TRUE(sprite_at(h.display(), "s_topmenu", 100, 530)) << "active from 11";
     h.tap(kSynthesisX, kSynthesisY);
     const auto touch = h.frame();
     EXPECT_EQ(h.controller().composing, 1);
@@ -145,7 +138,7 @@ TEST(Synthesis, TenIsNotEnough) {
     h.start();
     open_animals(h);
     h.tap(kSlot[4].x, kSlot[4].y);
-    EXPECT_TRUE(plate(h, "s_topmenu2", 100, 530));
+    EXPECT_TRUE(sprite_at(h.display(), "s_topmenu2", 100, 530));
     h.tap(kSynthesisX, kSynthesisY);
     EXPECT_EQ(h.controller().composing, 0);
     EXPECT_EQ(h.state().popup, 0);

@@ -8,13 +8,6 @@ namespace {
 constexpr double kUpgradeX = 270;
 constexpr double kYieldY = 330, kAttackY = 370, kSpeedY = 410, kFiberIncomeY = 450, kSwitchY = 530;
 
-bool sprite_at(const engine::DisplayList& list, std::string_view name, double x, double y) {
-    for (const auto& c : list) {
-        if (c.kind == engine::DrawCommand::Kind::Sprite && c.name == name && c.x == x && c.y == y) return true;
-    }
-    return false;
-}
-
 // Costs of successive purchases, and where the cap stops them.
 TEST(HarvestTab, UpgradeCostSequencesAndCaps) {
     struct Case {

@@ -1,0 +1,52 @@
+#include "daily/message_box.h"
+
+namespace daily {
+
+namespace {
+
+constexpr engine::Color kShade{0, 0, 0, 110};
+constexpr engine::Color kPanel{255, 250, 235};
+constexpr engine::Color kPanelEdge{74, 47, 27};
+constexpr double kHalfWidth = 130, kHalfHeight = 50;
+
+}  // namespace
+
+void MessageBox::on_create() {
+    world().message(text_);
+}
+
+void MessageBox::on_step() {
+    // A release in the frame that put the box up was made before the player could see it, so
+    // the box takes releases from the next frame on.
+    if (armed_) return;
+    armed_ = true;
+    world().set_modal(this);
+}
+
+void MessageBox::on_release(double, double) {
+    if (!armed_) return;
+    world().set_modal(nullptr);
+    destroy();
+}
+
+void MessageBox::on_draw(engine::Canvas& canvas) {
+    canvas.rect(0, 0, 360, 640, kShade);
+    canvas.rect(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight, kPanel);
+    canvas.rect(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight, kPanelEdge, true);
+    canvas.text(text_, x, y, engine::Align::Centre);
+}
+
+void show_message(state::Game& game, std::string_view text) {
+    game.create<MessageBox>(180, 320, kMessageDepth, std::string(text));
+}
+
+void dismiss_messages(state::Game& game) {
+    for (engine::Instance* i : game.live()) {
+        if (i->kind() == "o_message") {
+            game.set_modal(nullptr);
+            i->destroy();
+        }
+    }
+}
+
+}  // namespace daily

@@ -1,0 +1,2 @@
+// The daily tests' loopback server, built into this suite too.
+#include "../daily/loopback_server.cpp"
