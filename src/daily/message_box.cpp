@@ -31,8 +31,9 @@ void MessageBox::on_release(double, double) {
 
 void MessageBox::on_draw(engine::Canvas& canvas) {
     canvas.rect(0, 0, 360, 640, kShade);
+    // A 3-pixel rim, then the panel inside it.
+    canvas.rect(x - kHalfWidth - 3, y - kHalfHeight - 3, x + kHalfWidth + 3, y + kHalfHeight + 3, kPanelEdge);
     canvas.rect(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight, kPanel);
-    canvas.rect(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight, kPanelEdge, true);
     canvas.text(text_, x, y, engine::Align::Centre);
 }
 
