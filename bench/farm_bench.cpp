@@ -102,10 +102,14 @@ void farm_frame_with_tab(benchmark::State& bench, double tab_x) {
     }
 }
 
-void BM_FarmFrameHarvestTab(benchmark::State& bench) { farm_frame_with_tab(bench, 30); }
+void BM_FarmFrameHarvestTab(benchmark::State& bench) {
+    farm_frame_with_tab(bench, 30);
+}
 BENCHMARK(BM_FarmFrameHarvestTab);
 
-void BM_FarmFrameEquipmentTab(benchmark::State& bench) { farm_frame_with_tab(bench, 105); }
+void BM_FarmFrameEquipmentTab(benchmark::State& bench) {
+    farm_frame_with_tab(bench, 105);
+}
 BENCHMARK(BM_FarmFrameEquipmentTab);
 
 }  // namespace

@@ -82,7 +82,8 @@ const engine::DrawCommand* find_text(const engine::DisplayList& list, std::strin
 
 bool sprite_at(const engine::DisplayList& list, std::string_view name, double x, double y) {
     for (const auto& c : list) {
-        if (c.kind == engine::DrawCommand::Kind::Sprite && c.name == name && c.x == x && c.y == y) return true;
+        if (c.kind == engine::DrawCommand::Kind::Sprite && c.name == name && c.x == x && c.y == y)
+            return true;
     }
     return false;
 }

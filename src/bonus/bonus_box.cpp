@@ -27,7 +27,9 @@ constexpr engine::TouchBox kClose{238, 253, 164, 178};
 constexpr engine::TouchBox kClaim{145, 214, 232, 255};
 constexpr double kRubyReward = 50;
 
-const BoxRow& row_of(BoxKind k) { return kRows[static_cast<int>(k)]; }
+const BoxRow& row_of(BoxKind k) {
+    return kRows[static_cast<int>(k)];
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ void box_timer(state::Game& game, bool on_farm_screen) {
     game.create<BonusBox>(row_of(kind).x, row_of(kind).y, kBoxDepth, kind);
 }
 
-BonusBox::BonusBox(BoxKind kind) : Kind(row_of(kind).kind), box_(kind) { sprite = row_of(kind).sprite; }
+BonusBox::BonusBox(BoxKind kind) : Kind(row_of(kind).kind), box_(kind) {
+    sprite = row_of(kind).sprite;
+}
 
 void BonusBox::on_create() {
     st().ading = 1;

@@ -5,9 +5,7 @@ namespace engine {
 
 struct TouchBox {
     double left, right, top, bottom;
-    constexpr bool holds(double x, double y) const {
-        return x > left && x < right && y > top && y < bottom;
-    }
+    constexpr bool holds(double x, double y) const { return x > left && x < right && y > top && y < bottom; }
 };
 
 }  // namespace engine

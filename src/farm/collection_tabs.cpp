@@ -17,14 +17,14 @@ using state::GameState;
 
 struct TierCard {
     const char* description;
-    double cost;            // 0: not sold
-    const char* cost_label; // fixed texts, not the number display rule
+    double cost;             // 0: not sold
+    const char* cost_label;  // fixed texts, not the number display rule
 };
 
 struct CollectionTab {
     state::TierArray GameState::*counts;
-    const char* icon;         // icon name without its tier number
-    bool equips;              // tools are equipped; animals count once owned
+    const char* icon;  // icon name without its tier number
+    bool equips;       // tools are equipped; animals count once owned
     const char* buy_cue;
     const char* synthesis_cue;
     const char* owned_label;  // the greyed plate of an owned tier that cannot be equipped
@@ -32,7 +32,12 @@ struct CollectionTab {
 };
 
 constexpr CollectionTab kEquipment{
-    &GameState::axeget, "s_iaxe", true, "sd_up", "sd_comaxe", "",
+    &GameState::axeget,
+    "s_iaxe",
+    true,
+    "sd_up",
+    "sd_comaxe",
+    "",
     {{"", 0, ""},
      {"<곡괭이>\n수확량 +1\n공격력 +1\n속도 +100%", 0, ""},
      {"<모종삽>\n수확량 +10\n공격력 +10\n속도 +200%", 3000, "3000"},
@@ -43,17 +48,21 @@ constexpr CollectionTab kEquipment{
      {"<황금곡괭이>\n수확량 +150\n공격력 +150\n속도 +700%", 20000000, "2000만"},
      {"<칠지도>\n수확량 +300\n공격력 +300\n속도 +1000%", 0, "구매불가"}}};
 
-constexpr CollectionTab kAnimals{
-    &GameState::aniget, "s_iani", false, "sd_aniget", "sd_comani", "보유중",
-    {{"", 0, ""},
-     {"<토끼>\n속도 +50%", 1000, "1000"},
-     {"<거북이>\n수확량 +30", 5000, "5000"},
-     {"<까마귀>\n공격력 +30", 10000, "1만"},
-     {"<뱀>\n수확량 +50", 250000, "25만"},
-     {"<곰돌이>\n공격력 +50\n속도 +50%", 700000, "70만"},
-     {"<코끼리>\n수확량 +50\n공격력 +100\n속도 +100%", 8000000, "800만"},
-     {"<기린>\n수확량 +100\n공격력 +50\n속도 +150%", 15000000, "1500만"},
-     {"<화염드래곤>\n수확량 +200\n공격력 +200\n속도 +200%", 0, "구매불가"}}};
+constexpr CollectionTab kAnimals{&GameState::aniget,
+                                 "s_iani",
+                                 false,
+                                 "sd_aniget",
+                                 "sd_comani",
+                                 "보유중",
+                                 {{"", 0, ""},
+                                  {"<토끼>\n속도 +50%", 1000, "1000"},
+                                  {"<거북이>\n수확량 +30", 5000, "5000"},
+                                  {"<까마귀>\n공격력 +30", 10000, "1만"},
+                                  {"<뱀>\n수확량 +50", 250000, "25만"},
+                                  {"<곰돌이>\n공격력 +50\n속도 +50%", 700000, "70만"},
+                                  {"<코끼리>\n수확량 +50\n공격력 +100\n속도 +100%", 8000000, "800만"},
+                                  {"<기린>\n수확량 +100\n공격력 +50\n속도 +150%", 15000000, "1500만"},
+                                  {"<화염드래곤>\n수확량 +200\n공격력 +200\n속도 +200%", 0, "구매불가"}}};
 
 struct Slot {
     engine::TouchBox box;
@@ -63,9 +72,14 @@ struct Slot {
 // The touch boxes sit a little off the icons in the third row; both are as the game has them.
 constexpr Slot kSlots[9] = {
     {{0, 0, 0, 0}, 0, 0},
-    {{20, 70, 310, 360}, 45, 335},  {{75, 125, 310, 360}, 100, 335}, {{130, 180, 310, 360}, 155, 335},
-    {{20, 70, 365, 415}, 45, 390},  {{75, 125, 365, 415}, 100, 390}, {{130, 180, 365, 415}, 155, 390},
-    {{20, 70, 430, 480}, 45, 445},  {{75, 125, 430, 480}, 100, 445},
+    {{20, 70, 310, 360}, 45, 335},
+    {{75, 125, 310, 360}, 100, 335},
+    {{130, 180, 310, 360}, 155, 335},
+    {{20, 70, 365, 415}, 45, 390},
+    {{75, 125, 365, 415}, 100, 390},
+    {{130, 180, 365, 415}, 155, 390},
+    {{20, 70, 430, 480}, 45, 445},
+    {{75, 125, 430, 480}, 100, 445},
 };
 
 constexpr engine::TouchBox kActionButton{212, 308, 434, 466};
@@ -75,7 +89,9 @@ constexpr double kSynthesisFrames = 180;
 constexpr double kSynthesisNeeds = 11;  // ten are merged and at least one stays
 constexpr double kSynthesisTaken = 10;
 
-const CollectionTab& tab_of(int selected_tab) { return selected_tab == 3 ? kAnimals : kEquipment; }
+const CollectionTab& tab_of(int selected_tab) {
+    return selected_tab == 3 ? kAnimals : kEquipment;
+}
 
 }  // namespace
 

@@ -73,19 +73,13 @@ void Controller::on_alarm(int n) {
         case kJackpotTimer:
             st().jackpot = 0;  // the potato re-arms it when it pays
             break;
-        case kSynthesis:
-            synthesis_tick();
-            break;
+        case kSynthesis: synthesis_tick(); break;
         case kBoxTimer:
             bonus::box_timer(game(), map == kFarmScreen);
             set_alarm(kBoxTimer, static_cast<double>(world().random().integer(kBoxLaterMin, kBoxLaterMax)));
             break;
-        case kTowerThrow:
-            tower::throw_timer(game(), *this);
-            break;
-        case kTowerCountdown:
-            tower::run_countdown(game(), *this);
-            break;
+        case kTowerThrow: tower::throw_timer(game(), *this); break;
+        case kTowerCountdown: tower::run_countdown(game(), *this); break;
         case kOnceASecond:
             game().gamesave();
             if (map == kFarmScreen) {

@@ -5,6 +5,7 @@
 #include "farm/controller.h"
 #include "farm/fiber_shop.h"
 #include "farm/upgrade.h"
+#include "farm/widgets.h"
 #include "state/number_text.h"
 
 namespace farm {
@@ -13,17 +14,37 @@ namespace {
 
 using state::GameState;
 
-constexpr Upgrade kYield{{222, 318, 314, 346}, &GameState::potato, &GameState::needpotatoget,
-                         &GameState::potatogetlv, &GameState::potatoget, 1, 0,
+constexpr Upgrade kYield{{222, 318, 314, 346},
+                         &GameState::potato,
+                         &GameState::needpotatoget,
+                         &GameState::potatogetlv,
+                         &GameState::potatoget,
+                         1,
+                         0,
                          [](double cost, double lv) { return cost + lv * lv; }};
-constexpr Upgrade kAttack{{222, 318, 354, 386}, &GameState::potato, &GameState::needpotatoattack,
-                          &GameState::potatoattacklv, &GameState::potatoattack, 1, 0,
+constexpr Upgrade kAttack{{222, 318, 354, 386},
+                          &GameState::potato,
+                          &GameState::needpotatoattack,
+                          &GameState::potatoattacklv,
+                          &GameState::potatoattack,
+                          1,
+                          0,
                           [](double cost, double lv) { return cost + 5 * lv; }};
-constexpr Upgrade kSpeed{{222, 318, 394, 426}, &GameState::ruby, &GameState::needattackspeed,
-                         &GameState::attackspeedlv, &GameState::attackspeed, 50, 41,
+constexpr Upgrade kSpeed{{222, 318, 394, 426},
+                         &GameState::ruby,
+                         &GameState::needattackspeed,
+                         &GameState::attackspeedlv,
+                         &GameState::attackspeed,
+                         50,
+                         41,
                          [](double cost, double) { return cost + 100; }};
-constexpr Upgrade kFiberIncome{{222, 318, 434, 466}, &GameState::potato, &GameState::needsecsic2,
-                               &GameState::secsic2lv, &GameState::secsic2, 1, 31,
+constexpr Upgrade kFiberIncome{{222, 318, 434, 466},
+                               &GameState::potato,
+                               &GameState::needsecsic2,
+                               &GameState::secsic2lv,
+                               &GameState::secsic2,
+                               1,
+                               31,
                                [](double cost, double lv) { return cost + lv * lv * lv * lv + 9; }};
 constexpr const Upgrade* kUpgrades[] = {&kYield, &kAttack, &kSpeed, &kFiberIncome};
 
@@ -83,22 +104,8 @@ void Controller::draw_harvest_tab(engine::Canvas& canvas) {
     canvas.sprite("s_potato1icon", 0, 240, 330);
     canvas.sprite("s_topmenu", 0, 270, 370);
     canvas.sprite("s_potato1icon", 0, 240, 370);
-    if (!capped(s, kSpeed)) {
-        canvas.sprite("s_topmenu", 0, 270, 410);
-        canvas.sprite("s_rubyicon", 0, 240, 410);
-        canvas.text(state::whole_text(s.needattackspeed), 312, 410, Align::Right);
-    } else {
-        canvas.sprite("s_topmenu2", 0, 270, 410);
-        canvas.text("MAX", 290, 410, Align::Right);
-    }
-    if (!capped(s, kFiberIncome)) {
-        canvas.sprite("s_topmenu", 0, 270, 450);
-        canvas.sprite("s_potato1icon", 0, 240, 450);
-        canvas.text(state::number_text(s.needsecsic2), 312, 450, Align::Right);
-    } else {
-        canvas.sprite("s_topmenu2", 0, 270, 450);
-        canvas.text("MAX", 290, 450, Align::Right);
-    }
+    draw_cost_plate(canvas, 410, capped(s, kSpeed), "s_rubyicon", state::whole_text(s.needattackspeed));
+    draw_cost_plate(canvas, 450, capped(s, kFiberIncome), "s_potato1icon", state::number_text(s.needsecsic2));
     canvas.text(state::number_text(s.needpotatoget), 312, 330, Align::Right);
     canvas.text(state::number_text(s.needpotatoattack), 312, 370, Align::Right);
 

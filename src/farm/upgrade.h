@@ -12,11 +12,13 @@ struct Upgrade {
     double state::GameState::*level;
     double state::GameState::*stat;
     double step;
-    double cap;                                   // the level it stops at; 0 for none
+    double cap;                                      // the level it stops at; 0 for none
     double (*next_cost)(double cost, double level);  // from the old cost and the new level
 };
 
-inline bool capped(const state::GameState& s, const Upgrade& u) { return u.cap > 0 && !(s.*u.level < u.cap); }
+inline bool capped(const state::GameState& s, const Upgrade& u) {
+    return u.cap > 0 && !(s.*u.level < u.cap);
+}
 
 inline bool affordable(const state::GameState& s, const Upgrade& u) {
     return s.*u.currency >= s.*u.cost && !capped(s, u);

@@ -8,14 +8,14 @@ namespace field {
 inline constexpr double kPayOutLine = 250;
 
 enum class PickupKind {
-    Potato,   // o_potatopic
-    Fiber,    // o_sicpic
-    Ruby,     // o_rubypic
-    Tool,     // o_itemaxe1 .. o_itemaxe7
-    Animal,   // o_itemani1 .. o_itemani7
-    Potato2,  // o_potatopic2
-    Fiber2,   // o_sicpic2
-    Ruby2,    // o_rubypic2
+    Potato,     // o_potatopic
+    Fiber,      // o_sicpic
+    Ruby,       // o_rubypic
+    Tool,       // o_itemaxe1 .. o_itemaxe7
+    Animal,     // o_itemani1 .. o_itemani7
+    Potato2,    // o_potatopic2
+    Fiber2,     // o_sicpic2
+    Ruby2,      // o_rubypic2
     TowerRuby,  // o_rubypic3: the rubies of a dragon floor, paid wherever the player is by then
 };
 
@@ -39,7 +39,6 @@ private:
 };
 
 // Creates a pickup at (x, y) at the depth its kind flies at.
-Pickup& spawn_pickup(state::Game& game, PickupKind kind, double x, double y, int tier = 0,
-                     double fruby = 0);
+Pickup& spawn_pickup(state::Game& game, PickupKind kind, double x, double y, int tier = 0, double fruby = 0);
 
 }  // namespace field

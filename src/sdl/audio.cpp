@@ -38,7 +38,9 @@ Audio::~Audio() {
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool Audio::is_music(const std::string& cue) { return cue.starts_with("sd_bgm"); }
+bool Audio::is_music(const std::string& cue) {
+    return cue.starts_with("sd_bgm");
+}
 
 void Audio::execute(const engine::SoundList& list) {
     if (!open_) return;

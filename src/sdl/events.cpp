@@ -10,8 +10,7 @@ std::optional<engine::InputEvent> translate(const SDL_Event& event) {
             const SDL_MouseButtonEvent& b = event.button;
             // Touches come through SDL_FINGERUP; a mouse event made from one would be a second tap.
             if (b.button != SDL_BUTTON_LEFT || b.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-            const bool on_screen =
-                b.x >= 0 && b.y >= 0 && b.x < kScreenWidth && b.y < kScreenHeight;
+            const bool on_screen = b.x >= 0 && b.y >= 0 && b.x < kScreenWidth && b.y < kScreenHeight;
             if (!on_screen) return std::nullopt;
             return engine::InputEvent::release(b.x, b.y);
         }

@@ -35,8 +35,8 @@ int run_window(state::Game& game, const AssetPaths& assets, const WindowOptions&
 class OffscreenRenderer {
 public:
     // The manifest must outlive the renderer.
-    explicit OffscreenRenderer(const AssetPaths& assets, const engine::SpriteManifest& sprites =
-                                                             engine::SpriteManifest::builtin());
+    explicit OffscreenRenderer(const AssetPaths& assets,
+                               const engine::SpriteManifest& sprites = engine::SpriteManifest::builtin());
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

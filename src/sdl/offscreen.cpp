@@ -24,12 +24,11 @@ struct OffscreenRenderer::Impl {
     }
 };
 
-OffscreenRenderer::OffscreenRenderer(const AssetPaths& assets,
-                                     const engine::SpriteManifest& sprites)
+OffscreenRenderer::OffscreenRenderer(const AssetPaths& assets, const engine::SpriteManifest& sprites)
     : impl_(std::make_unique<Impl>()) {
     IMG_Init(IMG_INIT_PNG);
-    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
+    impl_->surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!impl_->surface) {
         impl_->error = std::string("cannot make a picture: ") + SDL_GetError();
         return;

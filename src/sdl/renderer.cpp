@@ -13,8 +13,7 @@ constexpr double kLineSpacing = 1.25;               // line to line, in font hei
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, const AssetPaths& assets,
-                   const engine::SpriteManifest& sprites)
+Renderer::Renderer(SDL_Renderer* renderer, const AssetPaths& assets, const engine::SpriteManifest& sprites)
     : renderer_(renderer),
       sprites_(sprites),
       sheets_(renderer, assets.pictures),
@@ -47,7 +46,9 @@ void Renderer::draw(const engine::DisplayList& list) {
 
 // Every edge lands on a whole device pixel, so nothing shimmers as it moves and two shapes
 // sharing an edge neither overlap nor leave a gap.
-float Renderer::snap(double v) const { return static_cast<float>(std::round(v * scale_) / scale_); }
+float Renderer::snap(double v) const {
+    return static_cast<float>(std::round(v * scale_) / scale_);
+}
 
 SDL_FRect Renderer::span(double x1, double y1, double x2, double y2) const {
     const float l = snap(std::min(x1, x2)), t = snap(std::min(y1, y2));
@@ -110,8 +111,8 @@ void Renderer::text(const engine::DrawCommand& c) {
         if (c.align == engine::Align::Centre) left -= line.width / 2.0;
         if (c.align == engine::Align::Right) left -= line.width;
         const SDL_FRect dst{static_cast<float>(std::round(left) / scale_),
-                            static_cast<float>(std::round(top + i * line_h) / scale_),
-                            line.width / scale_, line.height / scale_};
+                            static_cast<float>(std::round(top + i * line_h) / scale_), line.width / scale_,
+                            line.height / scale_};
         SDL_SetTextureAlphaMod(line.texture, c.color.a);
         SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
     }

@@ -19,8 +19,7 @@ inline constexpr int kScreenHeight = 640;
 class Renderer {
 public:
     // The manifest must outlive the renderer.
-    Renderer(SDL_Renderer* renderer, const AssetPaths& assets,
-             const engine::SpriteManifest& sprites);
+    Renderer(SDL_Renderer* renderer, const AssetPaths& assets, const engine::SpriteManifest& sprites);
 
     // Clears to black and draws the list in order. A rectangle or bar covers from its first
     // corner up to, not including, its second: (0, 0)-(360, 640) is the whole screen.

@@ -9,7 +9,9 @@ namespace sdl {
 SpriteSheets::SpriteSheets(SDL_Renderer* renderer, std::filesystem::path pictures)
     : renderer_(renderer), pictures_(std::move(pictures)) {}
 
-SpriteSheets::~SpriteSheets() { clear(); }
+SpriteSheets::~SpriteSheets() {
+    clear();
+}
 
 SDL_Texture* SpriteSheets::get(const std::string& name) {
     auto it = textures_.find(name);

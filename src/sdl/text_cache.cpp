@@ -24,8 +24,7 @@ std::string key_of(std::string_view text, engine::Color c) {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, const std::filesystem::path& font)
-    : renderer_(renderer) {
+TextCache::TextCache(SDL_Renderer* renderer, const std::filesystem::path& font) : renderer_(renderer) {
     // SDL_ttf counts its users, so several caches may live side by side.
     if (TTF_Init() != 0) {
         error_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
@@ -49,7 +48,9 @@ void TextCache::set_scale(float scale) {
     if (font_) TTF_SetFontSize(font_, point_size(scale_));
 }
 
-int TextCache::font_height() const { return font_ ? TTF_FontHeight(font_) : 0; }
+int TextCache::font_height() const {
+    return font_ ? TTF_FontHeight(font_) : 0;
+}
 
 TextLine TextCache::line(std::string_view text, engine::Color color) {
     if (!font_ || text.empty()) return {};
@@ -61,8 +62,7 @@ TextLine TextCache::line(std::string_view text, engine::Color color) {
 
     TextLine made;
     const std::string copy(text);  // SDL_ttf wants it zero-terminated
-    if (SDL_Surface* s =
-            TTF_RenderUTF8_Blended(font_, copy.c_str(), {color.r, color.g, color.b, 255})) {
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font_, copy.c_str(), {color.r, color.g, color.b, 255})) {
         made.texture = SDL_CreateTextureFromSurface(renderer_, s);
         made.width = s->w;
         made.height = s->h;

@@ -60,8 +60,8 @@ void first_size(int& w, int& h) {
 
 SDL_Renderer* make_renderer(SDL_Window* window) {
     // Vsync spares the machine; timing never depends on it.
-    const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                            SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+    const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED,
+                            SDL_RENDERER_SOFTWARE};
     for (Uint32 flags : tries) {
         if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
     }
@@ -109,8 +109,8 @@ int run_window(state::Game& game, const AssetPaths& assets, const WindowOptions&
     WindowHandles handles;
     int w = 0, h = 0;
     first_size(w, h);
-    handles.window = SDL_CreateWindow("감자농장", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                      h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    handles.window = SDL_CreateWindow("감자농장", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!handles.window) {
         std::cerr << "potatofarm: cannot open a window: " << SDL_GetError() << "\n";
         return 1;
@@ -149,8 +149,7 @@ int run_window(state::Game& game, const AssetPaths& assets, const WindowOptions&
                     apply_scaling(handles.renderer, renderer, options.integer_scale);
                 }
                 redraw = true;
-            } else if (event.type == SDL_RENDER_TARGETS_RESET ||
-                       event.type == SDL_RENDER_DEVICE_RESET) {
+            } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
                 renderer.reset_textures();
                 redraw = true;
             }

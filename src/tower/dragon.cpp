@@ -23,7 +23,9 @@ const char* look_for(double floor) {
 
 }  // namespace
 
-double dragon_hit_points(double floor) { return 10 + (floor - 1) * floor / 2; }
+double dragon_hit_points(double floor) {
+    return 10 + (floor - 1) * floor / 2;
+}
 
 void Dragon::on_create() {
     sprite = look_for(dragonf);

@@ -7,7 +7,9 @@
 
 namespace tower {
 
-void DragonReward::on_create() { st().popup = 1; }
+void DragonReward::on_create() {
+    st().popup = 1;
+}
 
 double DragonReward::run_rubies() const {
     // Read from the dragon every time: a late axe can still clear a floor under the pop-up.
@@ -49,6 +51,8 @@ void DragonReward::on_draw(engine::Canvas& canvas) {
     canvas.text("나가기", 230, 310, Align::Centre);
 }
 
-void DragonReward::visit_fields(const engine::FieldVisitor& visit) const { visit("doubled", doubled); }
+void DragonReward::visit_fields(const engine::FieldVisitor& visit) const {
+    visit("doubled", doubled);
+}
 
 }  // namespace tower

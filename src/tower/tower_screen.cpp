@@ -24,16 +24,41 @@ constexpr engine::TouchBox kLeave{28, 80, 322, 352};
 constexpr engine::TouchBox kStart{132, 228, 574, 606};
 
 // The first three set their cost anew: 1000 at level 1 and 1000 x (L - 1) more for each step.
-double triangular_cost(double, double lv) { return 1000 + 1000 * (lv - 1) * lv / 2; }
+double triangular_cost(double, double lv) {
+    return 1000 + 1000 * (lv - 1) * lv / 2;
+}
 
-constexpr Upgrade kAttack{{222, 318, 404, 436}, &GameState::potato, &GameState::needtowerattack,
-                          &GameState::towerattacklv, &GameState::towerattack, 1, 0, triangular_cost};
-constexpr Upgrade kCritical{{222, 318, 444, 476}, &GameState::potato, &GameState::needtowercri,
-                            &GameState::towercrilv, &GameState::towercri, 1, 81, triangular_cost};
-constexpr Upgrade kSpeed{{222, 318, 484, 516}, &GameState::potato, &GameState::needtowerspeed,
-                         &GameState::towerspeedlv, &GameState::towerspeed, 50, 78, triangular_cost};
-constexpr Upgrade kTime{{222, 318, 524, 556}, &GameState::ruby, &GameState::needtowertime,
-                        &GameState::towertimelv, &GameState::towertime, 300, 0,
+constexpr Upgrade kAttack{{222, 318, 404, 436},
+                          &GameState::potato,
+                          &GameState::needtowerattack,
+                          &GameState::towerattacklv,
+                          &GameState::towerattack,
+                          1,
+                          0,
+                          triangular_cost};
+constexpr Upgrade kCritical{{222, 318, 444, 476},
+                            &GameState::potato,
+                            &GameState::needtowercri,
+                            &GameState::towercrilv,
+                            &GameState::towercri,
+                            1,
+                            81,
+                            triangular_cost};
+constexpr Upgrade kSpeed{{222, 318, 484, 516},
+                         &GameState::potato,
+                         &GameState::needtowerspeed,
+                         &GameState::towerspeedlv,
+                         &GameState::towerspeed,
+                         50,
+                         78,
+                         triangular_cost};
+constexpr Upgrade kTime{{222, 318, 524, 556},
+                        &GameState::ruby,
+                        &GameState::needtowertime,
+                        &GameState::towertimelv,
+                        &GameState::towertime,
+                        300,
+                        0,
                         [](double cost, double lv) { return cost + 10 + 10 * (lv - 1) * lv / 2; }};
 constexpr const Upgrade* kUpgrades[] = {&kAttack, &kCritical, &kSpeed, &kTime};
 
@@ -172,14 +197,8 @@ void draw_tower_screen(state::Game& game, farm::Controller& c, engine::Canvas& c
     for (const Row& r : rows) {
         canvas.text(r.label, 48, r.y);  // clear of the panel's stone rim
         canvas.text(r.value, 138, r.y);
-        if (farm::capped(s, r.upgrade)) {
-            canvas.sprite("s_topmenu2", 0, 270, r.y);
-            canvas.text("MAX", 290, r.y, Align::Right);
-        } else {
-            canvas.sprite("s_topmenu", 0, 270, r.y);
-            canvas.sprite(r.icon, 0, 240, r.y);
-            canvas.text(state::number_text(s.*r.upgrade.cost), 312, r.y, Align::Right);
-        }
+        farm::draw_cost_plate(canvas, r.y, farm::capped(s, r.upgrade), r.icon,
+                              state::number_text(s.*r.upgrade.cost));
     }
     if (c.towerstart == 1) {
         double left = s.towertime > 0 ? c.towertimelow / s.towertime * 100 : 0;

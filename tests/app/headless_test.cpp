@@ -7,16 +7,6 @@
 
 namespace {
 
-std::map<std::string, std::string> parse_dump(const std::string& text) {
-    std::map<std::string, std::string> m;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        auto eq = line.find('=');
-        if (eq != std::string::npos) m[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return m;
-}
-
 TEST(Headless, BadCommandLinesExitTwoBeforeAnyFrame) {
     TempFolder dir;
     write_text(dir / "input.txt", "# a comment\n\n10 tap 20 20\n12 jump\n");
@@ -53,7 +43,8 @@ TEST(Headless, SaveFolderThatCannotBeMadeExitsOne) {
 
 TEST(Headless, DumpAfterTheLastFrame) {
     TempFolder dir;
-    auto r = run_program({"--headless", "--frames", "1200", "--seed", "7", "--save-dir", dir / "s", "--dump", "-"});
+    auto r = run_program(
+        {"--headless", "--frames", "1200", "--seed", "7", "--save-dir", dir / "s", "--dump", "-"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     auto d = parse_dump(r.out);
     EXPECT_EQ(d["frame"], "1200");

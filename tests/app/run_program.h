@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ ProgramResult run_program(const std::vector<std::string>& args);
 pid_t start_program(const std::vector<std::string>& args);
 
 std::string read_text(const std::filesystem::path& p);
+// A headless dump as a map from name to value.
+std::map<std::string, std::string> parse_dump(const std::string& text);
 void write_text(const std::filesystem::path& p, const std::string& text);
 
 class TempFolder {

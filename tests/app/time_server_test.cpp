@@ -10,16 +10,6 @@
 
 namespace {
 
-std::map<std::string, std::string> dump_of(const std::string& text) {
-    std::map<std::string, std::string> m;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        auto eq = line.find('=');
-        if (eq != std::string::npos) m[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return m;
-}
-
 LoopbackServer::Script reply_with(std::string date) {
     return [date](LoopbackServer& s, int c) {
         s.read_request(c);
@@ -72,7 +62,7 @@ TEST(TimeServerOption, FromTheCommandLineOrTheSettingsFileCommandLineFirst) {
         if (c.on_command_line) args.insert(args.end(), {"--time-server", server.address()});
         auto r = run_program(args);
         ASSERT_EQ(r.exit_code, 0) << c.what << ": " << r.err;
-        EXPECT_EQ(dump_of(r.out)["correcttime"], c.correcttime) << c.what;
+        EXPECT_EQ(parse_dump(r.out)["correcttime"], c.correcttime) << c.what;
         if (std::string(c.what).starts_with("bad")) {
             EXPECT_NE(r.err.find("time_server takes HOST or HOST:PORT"), std::string::npos) << r.err;
         }
@@ -92,14 +82,14 @@ TEST(MessageBoxes, LoggedAndAnsweredAtOnceUnlessHeld) {
         std::string log = read_text(dir / "sounds.txt");
         EXPECT_NE(log.find("\n20 message time error\n"), std::string::npos) << log;
         EXPECT_EQ(log.find("message", log.find("message time error") + 1), std::string::npos) << "once";
-        auto d = dump_of(r.out);
+        auto d = parse_dump(r.out);
         EXPECT_EQ(d.count("count.o_message"), 0u) << "hold " << hold;
         // The tap at frame 25 opens the info pop-up, unless it went to close a held box.
         EXPECT_EQ(d["o_system.potatoinfo"], hold ? "0" : "1") << "hold " << hold;
     }
     auto r = run_program(
         {"--headless", "--frames", "30", "--save-dir", dir / "s", "--hold-messages", "--dump", "-"});
-    EXPECT_EQ(dump_of(r.out)["count.o_message"], "1") << "held until a tap";
+    EXPECT_EQ(parse_dump(r.out)["count.o_message"], "1") << "held until a tap";
 }
 
 TEST(Headless, BackKeyEndsTheRunAtOnceWhileTheServerStalls) {
@@ -109,8 +99,8 @@ TEST(Headless, BackKeyEndsTheRunAtOnceWhileTheServerStalls) {
     auto r = run_program({"--headless", "--frames", "1000000", "--save-dir", dir / "s", "--input",
                           dir / "in.txt", "--time-server", stalled.address(), "--dump", "-"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(dump_of(r.out)["frame"], "30");
-    EXPECT_EQ(dump_of(r.out)["correcttime"], "0");
+    EXPECT_EQ(parse_dump(r.out)["frame"], "30");
+    EXPECT_EQ(parse_dump(r.out)["correcttime"], "0");
 }
 
 TEST(Headless, RealtimeTakesASecondPerSixtyFrames) {

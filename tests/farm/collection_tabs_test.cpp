@@ -14,8 +14,12 @@ struct SlotAt {
 constexpr SlotAt kSlot[9] = {{0, 0},     {45, 335},  {100, 335}, {155, 335}, {45, 390},
                              {100, 390}, {155, 390}, {45, 445},  {100, 445}};
 
-void open_equipment(Harness& h) { h.tap(105, 595); }
-void open_animals(Harness& h) { h.tap(180, 595); }
+void open_equipment(Harness& h) {
+    h.tap(105, 595);
+}
+void open_animals(Harness& h) {
+    h.tap(180, 595);
+}
 
 TEST(EquipmentTab, BuyThenEquip) {
     Harness h;
@@ -104,7 +108,8 @@ TEST(Synthesis, TimingSoundsCountsAndSelection) {
     EXPECT_EQ(h.state().popup, 1);
     EXPECT_TRUE(h.played_in(touch).empty()) << "nothing sounds at the touch";
     bool bar = false;
-    for (const auto& c : h.display()) bar |= c.kind == engine::DrawCommand::Kind::Bar && c.x == 50 && c.y == 522;
+    for (const auto& c : h.display())
+        bar |= c.kind == engine::DrawCommand::Kind::Bar && c.x == 50 && c.y == 522;
     EXPECT_TRUE(bar);
 
     h.frames(179);

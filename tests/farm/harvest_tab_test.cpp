@@ -182,7 +182,8 @@ TEST(Gate, AReleaseWhileClosedOnlySaves) {
     h.state().popup = 1;
     h.state().potato = 1000;
     int writes = h.save.writes();
-    for (auto [x, y] : {std::pair{20.0, 20.0}, {105.0, 595.0}, {270.0, 330.0}, {270.0, 530.0}, {110.0, 530.0}}) {
+    for (auto [x, y] :
+         {std::pair{20.0, 20.0}, {105.0, 595.0}, {270.0, 330.0}, {270.0, 530.0}, {110.0, 530.0}}) {
         h.tap(x, y);
     }
     EXPECT_EQ(h.save.writes(), writes + 5);

@@ -36,10 +36,18 @@ constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
 std::uint32_t argb(Color c) {
     return std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
 }
-int red(std::uint32_t p) { return (p >> 16) & 0xFF; }
-int green(std::uint32_t p) { return (p >> 8) & 0xFF; }
-int blue(std::uint32_t p) { return p & 0xFF; }
-bool dark(std::uint32_t p) { return red(p) < 128 && green(p) < 128 && blue(p) < 128; }
+int red(std::uint32_t p) {
+    return (p >> 16) & 0xFF;
+}
+int green(std::uint32_t p) {
+    return (p >> 8) & 0xFF;
+}
+int blue(std::uint32_t p) {
+    return p & 0xFF;
+}
+bool dark(std::uint32_t p) {
+    return red(p) < 128 && green(p) < 128 && blue(p) < 128;
+}
 
 // A folder of its own for each test, gone afterwards.
 class TempDir {
@@ -47,8 +55,8 @@ public:
     TempDir() {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         // The process id too: two build trees may run the same test at once.
-        const std::string name = "potatofarm_sdl_" + std::to_string(getpid()) + "_" +
-                                 info->test_suite_name() + "_" + info->name();
+        const std::string name =
+            "potatofarm_sdl_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name();
         path_ = fs::temp_directory_path() / name;
         fs::remove_all(path_);
         fs::create_directories(path_ / "pictures");
@@ -394,8 +402,7 @@ TEST_F(TextCacheTest, ALineIsRasterisedOncePerColour) {
     EXPECT_GT(first.width, 0);
     EXPECT_EQ(first.height, cache.font_height());
     EXPECT_EQ(cache.line("감자", engine::kBlack).texture, first.texture);
-    EXPECT_EQ(cache.line("감자", {0, 0, 0, 100}).texture, first.texture)
-        << "alpha is applied later";
+    EXPECT_EQ(cache.line("감자", {0, 0, 0, 100}).texture, first.texture) << "alpha is applied later";
     EXPECT_EQ(cache.rasterised(), 1u);
     EXPECT_NE(cache.line("감자", engine::kWhite).texture, first.texture);
     EXPECT_EQ(cache.rasterised(), 2u);
@@ -557,8 +564,7 @@ TEST(Translate, SdlEventsBecomeTheGamesInput) {
         {"click in the left bar", mouse_up(-3, 300), std::nullopt},
         {"click in the right bar", mouse_up(360, 300), std::nullopt},
         {"click in the bottom bar", mouse_up(100, 640), std::nullopt},
-        {"click made from a touch", mouse_up(120, 450, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
-         std::nullopt},
+        {"click made from a touch", mouse_up(120, 450, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), std::nullopt},
         {"finger", finger_up(0.5f, 0.25f), InputEvent::release(180, 160)},
         {"finger pinned to the left bar", finger_up(0.0f, 0.5f), std::nullopt},
         {"finger pinned to the bottom bar", finger_up(0.5f, 1.0f), std::nullopt},

@@ -17,7 +17,9 @@ constexpr double kUpgradeX = 270;
 constexpr double kAttackY = 420, kCriticalY = 460, kSpeedY = 500, kTimeY = 540;
 constexpr double kRewardX2X = 130, kRewardLeaveX = 230, kRewardY = 310;
 
-tower::Dragon* dragon(Harness& h) { return h.game.first_of<tower::Dragon>("o_dragon"); }
+tower::Dragon* dragon(Harness& h) {
+    return h.game.first_of<tower::Dragon>("o_dragon");
+}
 
 void enter(Harness& h) {
     h.tap(255, 595);  // the tower tab
@@ -315,8 +317,13 @@ TEST(Return, ALateAxeClearsAFloorUnderThePopUp) {
 }
 
 TEST(Dragon, LooksByFloorAndBar) {
-    for (auto [floor, look] : {std::pair{1.0, "s_dragon1"}, {20.0, "s_dragon1"}, {21.0, "s_dragon2"},
-                               {60.0, "s_dragon3"}, {80.0, "s_dragon4"}, {81.0, "s_dragon5"}, {500.0, "s_dragon5"}}) {
+    for (auto [floor, look] : {std::pair{1.0, "s_dragon1"},
+                               {20.0, "s_dragon1"},
+                               {21.0, "s_dragon2"},
+                               {60.0, "s_dragon3"},
+                               {80.0, "s_dragon4"},
+                               {81.0, "s_dragon5"},
+                               {500.0, "s_dragon5"}}) {
         Harness h;
         h.start();
         enter(h);
