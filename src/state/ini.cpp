@@ -61,11 +61,11 @@ std::string IniDocument::serialize() const {
     return out;
 }
 
-std::optional<std::string_view> IniDocument::get(std::string_view section, std::string_view key) const {
+std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
     for (const auto& s : sections_) {
         if (s.name != section) continue;
         for (const auto& [k, v] : s.entries) {
-            if (k == key) return std::string_view(v);
+            if (k == key) return v;
         }
     }
     return std::nullopt;

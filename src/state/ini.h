@@ -15,7 +15,8 @@ public:
     static IniDocument parse(std::string_view text);
     std::string serialize() const;
 
-    std::optional<std::string_view> get(std::string_view section, std::string_view key) const;
+    // A copy of the value, so that it may outlive the document.
+    std::optional<std::string> get(std::string_view section, std::string_view key) const;
     void set(std::string_view section, std::string_view key, std::string value);
 
 private:
