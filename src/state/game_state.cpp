@@ -92,13 +92,6 @@ std::span<const Key> keys() {
     return kKeys;
 }
 
-double* field(GameState& s, std::string_view name) {
-    for (const Key& k : kKeys) {
-        if (k.name == name) return &k.field(s);
-    }
-    return nullptr;
-}
-
 void set_start_values_except_daily(GameState& s) {
     for (const Key& k : kKeys) {
         if (k.group == Group::Time || k.group == Group::Both || k.name == "correcttime") continue;

@@ -52,9 +52,6 @@ struct Key {
 // the daily keys that only timesave writes, then the fields that are never saved.
 std::span<const Key> keys();
 
-// The field named `name`, or nullptr.
-double* field(GameState& s, std::string_view name);
-
 // Puts every field outside the daily group to its start value (the controller's job).
 void set_start_values_except_daily(GameState& s);
 
