@@ -65,7 +65,7 @@ const SpriteManifest& SpriteManifest::builtin() {
 }
 
 const SpriteInfo* SpriteManifest::find(std::string_view name) const {
-    auto it = sprites_.find(std::string(name));
+    auto it = sprites_.find(name);
     return it == sprites_.end() ? nullptr : &it->second;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The sprite manifest: every picture's frame count, size, origin and collision box.
 // It is data (assets/sprites.csv), compiled into the game so that headless runs need no images.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,10 +31,14 @@ public:
     static const SpriteManifest& builtin();
 
     const SpriteInfo* find(std::string_view name) const;
-    const std::unordered_map<std::string, SpriteInfo>& all() const { return sprites_; }
 
 private:
-    std::unordered_map<std::string, SpriteInfo> sprites_;
+    // Looked up by string_view without building a string: drawing and collisions ask every frame.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, SpriteInfo, NameHash, std::equal_to<>> sprites_;
 };
 
 // The collision box of a sprite placed with its origin at (x, y), unrotated.
