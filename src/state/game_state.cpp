@@ -79,7 +79,7 @@ constexpr Key kKeys[] = {
     {"dayreward2", [](GameState& s) -> double& { return s.dayreward2; }, 1, Group::Time},
     {"towerenter", [](GameState& s) -> double& { return s.towerenter; }, 3, Group::Time},
     {"dragonhp", [](GameState& s) -> double& { return s.dragonhp; }, 10, Group::None},
-    {"correcttime", [](GameState& s) -> double& { return s.correcttime; }, 0, Group::None},
+    {"correcttime", [](GameState& s) -> double& { return s.correcttime; }, 0, Group::DailyUnsaved},
     {"fiver", [](GameState& s) -> double& { return s.fiver; }, 0, Group::None},
     {"jackpot", [](GameState& s) -> double& { return s.jackpot; }, 1, Group::None},
     {"popup", [](GameState& s) -> double& { return s.popup; }, 0, Group::None},
@@ -94,7 +94,7 @@ std::span<const Key> keys() {
 
 void set_start_values_except_daily(GameState& s) {
     for (const Key& k : kKeys) {
-        if (k.group == Group::Time || k.group == Group::Both || k.name == "correcttime") continue;
+        if (k.group == Group::Time || k.group == Group::Both || k.group == Group::DailyUnsaved) continue;
         k.field(s) = k.load_default;
     }
 }

@@ -38,8 +38,9 @@ struct GameState {
     double fiver = 0, jackpot = 1, popup = 0, ading = 0;
 };
 
-// Which routine pair writes and reads a key.
-enum class Group { Game, Time, Both, None };
+// Which routine pair writes and reads a key. DailyUnsaved is the time keeper's unsaved field
+// (correcttime): never saved, and set at start by the time keeper, not the controller.
+enum class Group { Game, Time, Both, None, DailyUnsaved };
 
 struct Key {
     std::string_view name;  // the save key and the field's own name
