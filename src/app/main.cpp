@@ -38,6 +38,16 @@ int run_window(const app::Options& o) {
     return sdl::run_window(game, sdl::built_assets(), wo);
 }
 
+// Screenshots of the headless runner, through the offscreen renderer made on first use.
+app::ScreenshotWriter offscreen_screenshots() {
+    auto renderer = std::make_shared<std::unique_ptr<sdl::OffscreenRenderer>>();
+    return [renderer](const engine::DisplayList& list, const std::filesystem::path& file, std::string& why) {
+        if (!*renderer) *renderer = std::make_unique<sdl::OffscreenRenderer>(sdl::built_assets());
+        (*renderer)->render(list);
+        return (*renderer)->save_png(file, why);
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,5 +62,6 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
-    return options.headless ? app::run_headless(options, std::cerr) : run_window(options);
+    return options.headless ? app::run_headless(options, std::cerr, offscreen_screenshots())
+                            : run_window(options);
 }

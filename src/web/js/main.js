@@ -1,0 +1,252 @@
+// The page: starts the game's wasm, runs it at a fixed 60 frames a second of game time on
+// the display's refresh, draws its frames, plays its sounds and keeps its save.
+//
+// URL parameters are the game's options (?seed=3&mute=1 is --seed 3 --mute, read by the
+// game's own parser), and save=fresh starts from an empty save, keeping the old one aside.
+// window.potatofarm is the hook for tests: ready (a promise), frame(), dump(), inputs().
+import { CanvasDisplay } from "./canvas_display.js";
+import { SaveSlot, MAX_IMPORT_BYTES } from "./save_slot.js";
+import { Sound } from "./sound.js";
+import { TimeCheck } from "./time_check.js";
+import { listen } from "./touch.js";
+import { PICTURES, CUES } from "./page_files.js";
+
+const FRAMES_PER_SECOND = 60;
+const MAX_CATCH_UP = 5; // frames run at once after a stall; the rest is lost
+
+const canvas = document.getElementById("screen");
+const note = document.getElementById("note");
+const noteText = document.getElementById("note-text");
+const warning = document.getElementById("warning");
+const buttons = {
+  again: document.getElementById("again"),
+  exportSave: document.getElementById("export"),
+  importSave: document.getElementById("import"),
+};
+const importFile = document.getElementById("import-file");
+
+let readyResolve, readyReject;
+const hook = {
+  ready: new Promise((resolve, reject) => {
+    readyResolve = resolve;
+    readyReject = reject;
+  }),
+  frame: () => 0,
+  dump: () => "",
+  inputs: () => "", // what the page delivered, as a headless runner's input script
+  stats: () => ({}),
+};
+window.potatofarm = hook;
+
+function show(text, { again = false, saves = false } = {}) {
+  noteText.textContent = text;
+  buttons.again.hidden = !again;
+  buttons.exportSave.hidden = !saves;
+  buttons.importSave.hidden = !saves;
+  note.classList.add("shown");
+}
+
+function fail(text) {
+  show(text, { again: true });
+  readyReject(new Error(text));
+}
+
+// The page's query without save=..., which is the page's own: the rest is the game's.
+function gameQuery(search) {
+  return search
+    .replace(/^\?/, "")
+    .split("&")
+    .filter((pair) => pair !== "" && pair.split("=")[0] !== "save")
+    .join("&");
+}
+
+function withString(module, text, use) {
+  const size = module.lengthBytesUTF8(text) + 1;
+  const at = module._malloc(size);
+  module.stringToUTF8(text, at, size);
+  try {
+    return use(at);
+  } finally {
+    module._free(at);
+  }
+}
+
+async function loadFont() {
+  const face = new FontFace("Font1", "url(font.woff)");
+  document.fonts.add(await face.load());
+}
+
+async function start() {
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    fail("이 브라우저는 WebAssembly를 지원하지 않아 게임을 시작할 수 없습니다. (No WebAssembly in this browser.)");
+    return;
+  }
+  let slot;
+  try {
+    slot = new SaveSlot();
+  } catch (e) {
+    fail("이 브라우저는 저장 공간을 쓸 수 없어 게임을 저장할 수 없습니다. (This browser keeps no storage: " +
+      `${e.message})`);
+    return;
+  }
+  slot.onFailure = (failing, e) => {
+    warning.textContent = failing ? `저장하지 못했습니다 (the save could not be stored: ${e && e.message})` : "";
+    warning.classList.toggle("shown", failing);
+  };
+  const params = new URLSearchParams(location.search);
+  if (params.get("save") === "fresh") slot.startFresh();
+  else if (params.has("save")) return fail(`save 값은 fresh뿐입니다 (save takes only "fresh", not "${params.get("save")}")`);
+
+  const display = new CanvasDisplay(canvas, "Font1");
+  const time = new TimeCheck(location.origin + location.pathname);
+  let sound = null;
+  const early = []; // sound commands of start-up
+  const host = {
+    saveRead: () => slot.read(),
+    savePut: (text) => slot.put(text),
+    timeAsk: () => time.ask(),
+    timeTake: (id) => time.take(id),
+    timeDrop: (id) => time.drop(id),
+    sound: (kind, cue) => (sound ? sound.command(kind, cue) : early.push([kind, cue])),
+    draw: (numbers, count, strings, length) => {
+      const heap = module.HEAPU8.buffer;
+      display.draw(new Float64Array(heap, numbers, count * 17), count, new Uint8Array(heap, strings, length));
+    },
+  };
+
+  let module;
+  try {
+    const [loaded] = await Promise.all([loadPotatofarm({ host }), loadFont().catch(() => {})]);
+    module = loaded;
+  } catch (e) {
+    fail(`게임을 불러오지 못했습니다 (the game did not load: ${e.message})`);
+    return;
+  }
+  const status = withString(module, gameQuery(location.search), (q) => module._pf_start(q));
+  if (status !== 0) {
+    fail(`${module.UTF8ToString(module._pf_error())} (URL: ${location.search})`);
+    return;
+  }
+  // The music of start-up is asked for before the sound exists, and is played once it is.
+  if (!module._pf_muted()) {
+    sound = new Sound();
+    sound.preload(CUES);
+    for (const [kind, cue] of early) sound.command(kind, cue);
+  }
+  early.length = 0;
+  display.preload(PICTURES);
+
+  const inputs = [];
+  const nextFrame = () => module._pf_frame() + 1;
+  hook.frame = () => module._pf_frame();
+  hook.dump = () => module.UTF8ToString(module._pf_dump());
+  hook.inputs = () => inputs.map((line) => line + "\n").join("");
+
+  let ended = false;
+  const finish = () => {
+    module._pf_flush();
+    if (!module._pf_ended()) return; // the last frame a test asked for: the picture stays
+    show("저장했습니다. 게임을 마쳤습니다. (Saved: the game has ended.)", { again: true, saves: true });
+  };
+  listen(canvas, display, {
+    tap: (x, y) => {
+      if (ended) return;
+      inputs.push(`${nextFrame()} tap ${x} ${y}`);
+      module._pf_tap(x, y);
+    },
+    back: () => {
+      if (ended) return;
+      inputs.push(`${nextFrame()} back`);
+      module._pf_back();
+    },
+    firstTouch: () => sound && sound.unlock(),
+  });
+
+  // Timings of the last frames, for measuring: game frames (sim) and drawing apart.
+  const timings = { sim: [], draw: [] };
+  const record = (list, ms) => {
+    list.push(ms);
+    if (list.length > 240) list.shift();
+  };
+  const mean = (list) => (list.length ? list.reduce((a, b) => a + b, 0) / list.length : 0);
+  hook.stats = () => ({ simMs: mean(timings.sim), drawMs: mean(timings.draw), audio: sound ? sound.state : "muted" });
+
+  // Ready once a frame has been drawn with every picture there.
+  let shown = false;
+  const redraw = () => {
+    const t0 = performance.now();
+    module._pf_draw();
+    record(timings.draw, performance.now() - t0);
+    if (!shown && module._pf_frame() > 0 && display.waiting === 0) {
+      shown = true;
+      readyResolve();
+    }
+  };
+  display.onPictureLoaded = () => {
+    if (display.waiting === 0) redraw();
+  };
+
+  let last = null, owed = 0;
+  const tick = (now) => {
+    if (last === null) last = now;
+    owed = Math.min(owed + ((now - last) * FRAMES_PER_SECOND) / 1000, MAX_CATCH_UP);
+    last = now;
+    // A frame that is due within a twentieth of a frame runs now: display refreshes jitter.
+    const due = Math.floor(owed + 0.05);
+    if (due > 0) {
+      owed -= due;
+      const t0 = performance.now();
+      ended = module._pf_run(due) === 1;
+      record(timings.sim, (performance.now() - t0) / due);
+      redraw();
+      module._pf_flush();
+    }
+    if (ended) {
+      finish();
+      return;
+    }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+
+  // Hidden, the page draws nothing (the browser stops the refresh), is silent and has put
+  // its save; on its way out it puts the save once more.
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) module._pf_flush();
+    if (sound) sound.setHidden(document.hidden);
+  });
+  window.addEventListener("pagehide", () => module._pf_flush());
+  window.addEventListener("resize", () => {
+    display.fit();
+    redraw();
+  });
+
+  buttons.exportSave.addEventListener("click", () => slot.exportFile());
+  buttons.importSave.addEventListener("click", () => importFile.click());
+  importFile.addEventListener("change", async () => {
+    const file = importFile.files[0];
+    importFile.value = "";
+    if (!file) return;
+    if (file.size > MAX_IMPORT_BYTES) {
+      show(`${file.name}: 저장 파일이 아닙니다 (not a save: larger than 1 MiB)`, { again: true, saves: true });
+      return;
+    }
+    const text = await file.text();
+    if (withString(module, text, (t) => module._pf_is_save(t)) !== 1) {
+      show(`${file.name}: 저장 파일이 아닙니다 (not a save of this game)`, { again: true, saves: true });
+      return;
+    }
+    slot.setAside("before-import");
+    if (!slot.put(text)) {
+      show(`${file.name}: 저장하지 못했습니다 (the browser refused to store it)`, { again: true, saves: true });
+      return;
+    }
+    show(`${file.name}: 가져왔습니다 (imported). 다시 시작하면 이 저장으로 합니다.`, { again: true, saves: true });
+  });
+  buttons.again.addEventListener("click", () => location.replace(location.pathname));
+}
+
+if ("serviceWorker" in navigator && location.protocol !== "file:") {
+  navigator.serviceWorker.register("sw.js").catch(() => {}); // the page works without one
+}
+start();

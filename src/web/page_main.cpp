@@ -1,0 +1,162 @@
+// The game in a page: the wasm side of the web front end. The page's script (src/web/js/)
+// owns the loop, the canvas, the sound and the storage; it calls these functions, and the
+// game calls back into the page through the module's host object.
+//
+// One tick of the page: queue the taps and keys that came (pf_tap, pf_back), run the frames
+// that are due (pf_run), then draw the last one (pf_draw) and put the save (pf_flush).
+#include <emscripten.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/dump.h"
+#include "app/options.h"
+#include "engine/services.h"
+#include "farm/standing.h"
+#include "state/game.h"
+#include "state/ini.h"
+#include "state/save_file.h"
+#include "web/browser_save_store.h"
+#include "web/display_pack.h"
+#include "web/origin_time_client.h"
+
+EM_JS(void, host_sound, (int kind, const char* cue), { Module.host.sound(kind, UTF8ToString(cue)); });
+EM_JS(void, host_draw, (const double* numbers, int commands, const char* strings, int length),
+      { Module.host.draw(numbers, commands, strings, length); });
+
+namespace {
+
+struct Session {
+    explicit Session(const app::Options& o)
+        : random(o.seed.value_or(engine::SeededRandom::clock_seed())),
+          frame_clock(o.clock.value_or(engine::LocalTime{})),
+          clock(o.clock ? static_cast<engine::DeviceClock&>(frame_clock) : system_clock),
+          game(engine::Services{random, clock, store, quit, engine::SpriteManifest::builtin(), &time_client}),
+          last_frame(o.frames) {}
+
+    engine::SeededRandom random;
+    engine::SystemClock system_clock;
+    engine::FrameClock frame_clock;
+    engine::DeviceClock& clock;
+    web::BrowserSaveStore store;
+    web::OriginTimeClient time_client;
+    engine::Quit quit;
+    state::Game game;
+    std::optional<std::int64_t> last_frame;  // the page stops after it, for tests
+    bool mute = false;
+    bool fixed_clock = false;
+    std::vector<engine::InputEvent> input;
+    web::PackedDisplay packed;
+    std::string text;  // the last string handed to the page
+};
+
+std::unique_ptr<Session> session;
+std::string error_text;
+
+void play_sounds() {
+    for (const engine::SoundCommand& s : session->game.take_sounds()) {
+        if (s.kind != engine::SoundCommand::Kind::Message)
+            host_sound(static_cast<int>(s.kind), s.cue.c_str());
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts the game with the page's URL query as its options. 0 when it runs; otherwise 2 for
+// a query that does not parse and 1 for a game that would not start, with pf_error() saying why.
+EMSCRIPTEN_KEEPALIVE int pf_start(const char* query) {
+    try {
+        const app::Options o = app::parse_query(query);
+        session = std::make_unique<Session>(o);
+        session->fixed_clock = o.clock.has_value();
+        session->mute = o.mute;
+        farm::start_game(session->game);
+        play_sounds();  // start-up raises the music
+    } catch (const app::UsageError& e) {
+        error_text = e.what();
+        return 2;
+    } catch (const std::exception& e) {
+        error_text = e.what();
+        session.reset();
+        return 1;
+    }
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pf_error() {
+    return error_text.c_str();
+}
+
+// A touch or click released at logical screen coordinates; it reaches the next frame.
+EMSCRIPTEN_KEEPALIVE void pf_tap(double x, double y) {
+    if (session) session->input.push_back(engine::InputEvent::release(x, y));
+}
+
+// The back key (Escape, or the phone's back gesture).
+EMSCRIPTEN_KEEPALIVE void pf_back() {
+    if (session) session->input.push_back(engine::InputEvent::key_press(engine::kBackKey));
+}
+
+// Runs up to `frames` frames; the input queued so far goes to the first. Returns 1 once the
+// game has ended (the back key saved it) or its last frame has run, else 0.
+EMSCRIPTEN_KEEPALIVE int pf_run(int frames) {
+    if (!session) return 1;
+    Session& s = *session;
+    for (int i = 0; i < frames; ++i) {
+        if (s.quit.requested() || (s.last_frame && s.game.frame_number() >= *s.last_frame)) return 1;
+        if (s.fixed_clock) s.frame_clock.set_frame(s.game.frame_number() + 1);
+        s.game.frame(s.input);
+        s.input.clear();
+        play_sounds();
+    }
+    return s.quit.requested() || (s.last_frame && s.game.frame_number() >= *s.last_frame) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void pf_draw() {
+    if (!session) return;
+    Session& s = *session;
+    web::pack_display(s.game.display(), s.game.sprites(), s.packed);
+    host_draw(s.packed.numbers.data(), s.packed.commands, s.packed.strings.data(),
+              static_cast<int>(s.packed.strings.size()));
+}
+
+EMSCRIPTEN_KEEPALIVE void pf_flush() {
+    if (session) session->store.flush();
+}
+
+EMSCRIPTEN_KEEPALIVE double pf_frame() {
+    return session ? static_cast<double>(session->game.frame_number()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int pf_muted() {
+    return session && session->mute ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int pf_ended() {
+    return session && session->quit.requested() ? 1 : 0;
+}
+
+// The headless runner's --dump text of the game now.
+EMSCRIPTEN_KEEPALIVE const char* pf_dump() {
+    if (!session) return "";
+    session->text = app::dump_state(session->game);
+    return session->text.c_str();
+}
+
+// 1 when the text is a save of this game: an INI file with the save section and at least one
+// key of the record holding a number. Anything else is refused before it is stored.
+EMSCRIPTEN_KEEPALIVE int pf_is_save(const char* text) {
+    const state::IniDocument doc = state::IniDocument::parse(text);
+    for (const state::Key& k : state::keys()) {
+        auto value = doc.get(state::kSaveSection, k.name);
+        if (value && state::parse_number(*value)) return 1;
+    }
+    return 0;
+}
+
+}  // extern "C"
