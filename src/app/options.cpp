@@ -248,7 +248,7 @@ Options parse_query(std::string_view query) {
         const bool allowed =
             std::find(std::begin(kPageOptions), std::end(kPageOptions), option) != std::end(kPageOptions);
         if (!allowed) throw UsageError("the page takes no parameter '" + printable(name) + "'");
-        if (cli.get_option(option)->get_type_size() == 0) {
+        if (cli.get_option(option)->get_expected_min() == 0) {
             const std::string v = value.value_or("1");
             if (v == "1" || v == "true" || v.empty()) {
                 args.push_back(option);

@@ -129,8 +129,7 @@ async function start() {
   }
   // The music of start-up is asked for before the sound exists, and is played once it is.
   if (!module._pf_muted()) {
-    sound = new Sound();
-    sound.preload(CUES);
+    sound = new Sound(CUES);
     for (const [kind, cue] of early) sound.command(kind, cue);
   }
   early.length = 0;

@@ -1,0 +1,211 @@
+// The page in Debian's Chromium, through playwright-core: it loads on a phone-sized screen with
+// touch, draws the first frame as the native renderer does, plays the same game as the native
+// runner for the same taps, resumes its save after a reload, passes the time check against
+// its own server, starts sound on the first touch, and refuses what it cannot take.
+//
+//   node page_test.mjs   with POTATOFARM_PAGE (build/web/page), POTATOFARM_BINARY (the
+//   native program) and CHROMIUM (default /usr/bin/chromium); exit 77 when one is missing.
+import { spawn, spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, writeFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+
+const pageDir = process.env.POTATOFARM_PAGE;
+const nativeBinary = process.env.POTATOFARM_BINARY;
+const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
+const CLOCK = "2026-12-22T12:00:00";
+
+let chromium;
+try {
+  ({ chromium } = await import("playwright-core"));
+} catch {
+  console.log("skipped: playwright-core is not installed (scripts/install-deps runs npm ci in tests/web)");
+  process.exit(77);
+}
+for (const [what, where] of [["the page", pageDir && path.join(pageDir, "potatofarm.wasm")],
+  ["the native program", nativeBinary], ["Chromium", chromiumPath]]) {
+  if (!where || !existsSync(where)) {
+    console.log(`skipped: ${what} is not there (${where})`);
+    process.exit(77);
+  }
+}
+
+let server, origin, browser;
+const work = mkdtempSync(path.join(tmpdir(), "potatofarm-page-"));
+
+before(async () => {
+  // Python's static server, as ./play --web serves the page; port 0 picks a free one.
+  server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", pageDir],
+    { stdio: ["ignore", "pipe", "ignore"] });
+  origin = await new Promise((resolve, reject) => {
+    server.stdout.on("data", (chunk) => {
+      const m = /port (\d+)/.exec(chunk.toString());
+      if (m) resolve(`http://127.0.0.1:${m[1]}`);
+    });
+    server.on("exit", () => reject(new Error("the static server did not start")));
+  });
+  browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+  rmSync(work, { recursive: true, force: true });
+});
+
+// A phone held upright, in Korea (the time check compares Korea time).
+async function phone({ scale = 2 } = {}) {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: scale, hasTouch: true, isMobile: true,
+    timezoneId: "Asia/Seoul", acceptDownloads: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  return { context, page, errors };
+}
+
+async function open(page, query) {
+  await page.goto(`${origin}/?${query}`);
+  await page.evaluate(() => window.potatofarm.ready);
+}
+
+const state = (page) => page.evaluate(() => ({
+  frame: window.potatofarm.frame(), dump: window.potatofarm.dump(), inputs: window.potatofarm.inputs(),
+}));
+
+const field = (dump, name) => new RegExp(`^${name.replace(".", "\\.")}=(.*)$`, "m").exec(dump)?.[1];
+
+async function waitFrame(page, frame) {
+  await page.waitForFunction((f) => window.potatofarm.frame() >= f, frame);
+}
+
+function native(args, saveDir) {
+  const run = spawnSync(nativeBinary, ["--headless", "--mute", "--clock", CLOCK, "--save-dir", saveDir, ...args],
+    { encoding: "utf8" });
+  assert.equal(run.status, 0, `native runner: ${run.stderr}`);
+  return run.stdout;
+}
+
+test("the first farm frame is drawn as the native renderer draws it", async () => {
+  const { context, page, errors } = await phone({ scale: 1 });
+  await open(page, `seed=1&clock=${CLOCK}&save=fresh&mute=1&frames=1`);
+  const shot = path.join(work, "first.png");
+  native(["--seed", "1", "--frames", "1", "--screenshot", `1:${shot}`], mkdtempSync(path.join(work, "save-")));
+  const png = `data:image/png;base64,${readFileSync(shot).toString("base64")}`;
+  const compared = await page.evaluate(async (src) => {
+    const img = new Image();
+    img.src = src;
+    await img.decode();
+    const theirs = new OffscreenCanvas(360, 640).getContext("2d");
+    theirs.drawImage(img, 0, 0);
+    const a = theirs.getImageData(0, 0, 360, 640).data;
+    const b = document.getElementById("screen").getContext("2d").getImageData(0, 0, 360, 640).data;
+    let off = 0, total = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+      total += d;
+      if (d > 64) off++;
+    }
+    return { off: off / (a.length / 4), mean: total / (a.length / 4) };
+  }, png);
+  // Text is rasterised by a different engine; everything else lands on the same pixels.
+  assert.ok(compared.off < 0.02, `${(compared.off * 100).toFixed(2)}% of the pixels differ`);
+  assert.ok(compared.mean < 4, `mean difference ${compared.mean.toFixed(2)}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("taps on the tabs and an upgrade play the same game as the native runner, and a reload resumes it", async () => {
+  const { context, page, errors } = await phone();
+  const query = `seed=5&clock=${CLOCK}&mute=1`;
+  const saved = readFileSync(new URL("fixtures/rich_save.ini", import.meta.url), "utf8");
+  await open(page, "save=fresh&frames=1&mute=1");
+  await page.evaluate((text) => localStorage.setItem("potatofarm/save.ini", text), saved);
+  await open(page, query);
+  // The fixed clock fails the time check: the first tap closes its message box.
+  await waitFrame(page, 25);
+  for (const [x, y] of [[180, 320], [105, 595], [180, 595], [45, 595], [270, 330], [270, 330]]) {
+    await page.touchscreen.tap(x, y);
+    await page.waitForTimeout(120);
+  }
+  await page.waitForTimeout(300);
+  const seen = await state(page);
+  assert.equal(seen.inputs.split("\n").filter(Boolean).length, 6);
+  assert.equal(field(seen.dump, "potatogetlv"), "15", "two yield upgrades were bought");
+
+  const input = path.join(work, "taps.txt");
+  writeFileSync(input, seen.inputs);
+  const saveDir = mkdtempSync(path.join(work, "save-"));
+  writeFileSync(path.join(saveDir, "save.ini"), saved);
+  const expected = native(["--seed", "5", "--frames", String(seen.frame), "--input", input, "--hold-messages",
+    "--dump", "-"], saveDir);
+  // The page's server answered the time request; the native run had no server to ask.
+  const mine = (dump) => dump.split("\n").filter((l) => !/^o_systemsever\.(timea|reply_bytes)=/.test(l)).join("\n");
+  assert.equal(mine(seen.dump), mine(expected));
+
+  await page.goto(`${origin}/?${query}`);
+  await page.evaluate(() => window.potatofarm.ready);
+  const resumed = await state(page);
+  for (const name of ["potatogetlv", "potatoget", "needpotatoget"]) {
+    assert.equal(field(resumed.dump, name), field(seen.dump, name), name);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("the time check passes against the page's own server", async () => {
+  const { context, page } = await phone();
+  await open(page, "seed=2&save=fresh&mute=1");
+  await waitFrame(page, 25); // the check is made in frame 20
+  const { dump } = await state(page);
+  assert.equal(field(dump, "correcttime"), "1");
+  assert.notEqual(field(dump, "o_systemsever.timea"), "0");
+  assert.equal(field(dump, "count.o_message"), undefined, "no time error");
+  await context.close();
+});
+
+test("sound starts with the first touch", async () => {
+  const { context, page } = await phone();
+  await open(page, "seed=2&save=fresh");
+  // Made by the touch: a context made before one is refused sound on a phone.
+  assert.equal(await page.evaluate(() => window.potatofarm.stats().audio), "none");
+  await page.touchscreen.tap(180, 150);
+  await page.waitForFunction(() => window.potatofarm.stats().audio === "running");
+  await context.close();
+});
+
+test("the back key saves and ends the game; the save exports; a file that is not a save is refused", async () => {
+  const { context, page } = await phone();
+  await open(page, "seed=3&save=fresh&mute=1");
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#note.shown");
+  assert.match(await page.textContent("#note-text"), /저장했습니다/);
+  const stored = await page.evaluate(() => localStorage.getItem("potatofarm/save.ini"));
+  assert.match(stored, /^\[save\]/m);
+
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#export")]);
+  assert.equal(readFileSync(await download.path(), "utf8"), stored);
+
+  const junk = path.join(work, "notes.txt");
+  writeFileSync(junk, "shopping: potatoes, more potatoes\n");
+  await page.setInputFiles("#import-file", junk);
+  await page.waitForFunction(() => document.getElementById("note-text").textContent.includes("notes.txt"));
+  assert.match(await page.textContent("#note-text"), /not a save/);
+  assert.equal(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), stored, "the save stays");
+  await context.close();
+});
+
+test("a query the game does not take is a message on the page, not a blank screen", async () => {
+  const { context, page } = await phone();
+  await page.goto(`${origin}/?seed=many`);
+  const failed = await page.evaluate(() => window.potatofarm.ready.then(() => "", (e) => e.message));
+  assert.match(failed, /--seed takes a whole number, not 'many'/);
+  assert.ok(await page.isVisible("#note-text"));
+  await context.close();
+});
