@@ -80,6 +80,11 @@ export class CanvasDisplay {
     return p.complete && p.naturalWidth > 0 ? p : null;
   }
 
+  // Waits for the canvas to finish what it was told to draw.
+  finish() {
+    this.g.getImageData(0, 0, 1, 1);
+  }
+
   snap(v) {
     return Math.round(v * this.scale) / this.scale;
   }

@@ -168,6 +168,21 @@ async function start() {
     if (list.length > 240) list.shift();
   };
   const mean = (list) => (list.length ? list.reduce((a, b) => a + b, 0) / list.length : 0);
+  // For measuring: runs that many frames back to back, each drawn and rasterised at once (a
+  // one-pixel read makes the canvas finish its drawing), and gives the mean cost of each.
+  hook.measure = (frames) => {
+    let sim = 0, draw = 0;
+    for (let i = 0; i < frames; i++) {
+      const t0 = performance.now();
+      module._pf_run(1);
+      const t1 = performance.now();
+      module._pf_draw();
+      display.finish();
+      draw += performance.now() - t1;
+      sim += t1 - t0;
+    }
+    return { simMs: sim / frames, drawMs: draw / frames };
+  };
   hook.stats = () => ({ simMs: mean(timings.sim), drawMs: mean(timings.draw), audio: sound ? sound.state : "muted" });
 
   // Ready once a frame has been drawn with every picture there.
