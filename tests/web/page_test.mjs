@@ -201,11 +201,25 @@ test("the back key saves and ends the game; the save exports; a file that is not
   await context.close();
 });
 
-test("a query the game does not take is a message on the page, not a blank screen", async () => {
-  const { context, page } = await phone();
-  await page.goto(`${origin}/?seed=many`);
-  const failed = await page.evaluate(() => window.potatofarm.ready.then(() => "", (e) => e.message));
-  assert.match(failed, /--seed takes a whole number, not 'many'/);
-  assert.ok(await page.isVisible("#note-text"));
-  await context.close();
+test("what the page cannot run with is a message on the page, not a blank screen", async () => {
+  const cases = [
+    { query: "seed=many", message: /--seed takes a whole number, not 'many'/ },
+    { query: "", message: /WebAssembly/, before: () => delete window.WebAssembly },
+    {
+      query: "", message: /keeps no storage/,
+      before: () => Object.defineProperty(window, "localStorage", {
+        get() { throw new DOMException("The user denied storage", "SecurityError"); },
+      }),
+    },
+  ];
+  for (const c of cases) {
+    const { context, page } = await phone();
+    if (c.before) await page.addInitScript(c.before);
+    await page.goto(`${origin}/?${c.query}`);
+    const failed = await page.evaluate(() => window.potatofarm.ready.then(() => "", (e) => e.message));
+    assert.match(failed, c.message);
+    assert.match(await page.textContent("#note-text"), c.message);
+    assert.ok(await page.isVisible("#note-text"));
+    await context.close();
+  }
 });
