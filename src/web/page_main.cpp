@@ -103,18 +103,27 @@ EMSCRIPTEN_KEEPALIVE void pf_back() {
 }
 
 // Runs up to `frames` frames; the input queued so far goes to the first. Returns 1 once the
-// game has ended (the back key saved it) or its last frame has run, else 0.
+// game has ended (the back key saved it) or its last frame has run, 0 while it plays on, and
+// 2 when a frame failed (pf_error() says why; the game is stopped, its last save kept).
 EMSCRIPTEN_KEEPALIVE int pf_run(int frames) {
     if (!session) return 1;
     Session& s = *session;
-    for (int i = 0; i < frames; ++i) {
-        if (s.quit.requested() || (s.last_frame && s.game.frame_number() >= *s.last_frame)) return 1;
-        if (s.fixed_clock) s.frame_clock.set_frame(s.game.frame_number() + 1);
-        s.game.frame(s.input);
-        s.input.clear();
-        play_sounds();
+    auto over = [&] {
+        return s.quit.requested() || (s.last_frame && s.game.frame_number() >= *s.last_frame);
+    };
+    try {
+        for (int i = 0; i < frames && !over(); ++i) {
+            if (s.fixed_clock) s.frame_clock.set_frame(s.game.frame_number() + 1);
+            s.game.frame(s.input);
+            s.input.clear();
+            play_sounds();
+        }
+    } catch (const std::exception& e) {
+        error_text =
+            std::string("frame ") + std::to_string(s.game.frame_number() + 1) + " failed: " + e.what();
+        return 2;
     }
-    return s.quit.requested() || (s.last_frame && s.game.frame_number() >= *s.last_frame) ? 1 : 0;
+    return over() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void pf_draw() {

@@ -223,3 +223,20 @@ test("what the page cannot run with is a message on the page, not a blank screen
     await context.close();
   }
 });
+
+test("once opened, the page starts offline", async () => {
+  const { context, page } = await phone();
+  await open(page, "seed=2&save=fresh&mute=1");
+  // The service worker has kept every file once it is active.
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    while (!registration.active || registration.active.state !== "activated") {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  });
+  await context.setOffline(true);
+  await page.reload();
+  await page.evaluate(() => window.potatofarm.ready);
+  assert.ok(await page.evaluate(() => window.potatofarm.frame()) > 0);
+  await context.close();
+});

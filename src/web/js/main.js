@@ -210,7 +210,25 @@ async function start() {
     if (due > 0) {
       owed -= due;
       const t0 = performance.now();
-      ended = module._pf_run(due) === 1;
+      let status;
+      try {
+        status = module._pf_run(due);
+      } catch (e) {
+        status = 2; // the wasm itself stopped (out of memory, a trap): nothing more can run
+        module.failure = e.message;
+      }
+      if (status === 2) {
+        ended = true;
+        try {
+          module._pf_flush(); // the last complete save the game made
+        } catch {
+          // a stopped wasm cannot; what the browser holds already stays
+        }
+        fail(`게임이 멈췄습니다 (the game stopped: ${module.failure || module.UTF8ToString(module._pf_error())}). ` +
+          "마지막 저장은 남아 있습니다 (the last save is kept).");
+        return;
+      }
+      ended = status === 1;
       record(timings.sim, (performance.now() - t0) / due);
       redraw();
       module._pf_flush();
