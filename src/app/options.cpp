@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "state/ini.h"
+#include "state/number_text.h"
 
 namespace app {
 
@@ -31,7 +32,7 @@ std::string printable(std::string_view s) {
 
 // Read as the save file reads its numbers, the same on every build.
 bool parse_real(std::string_view s, double& out) {
-    const auto v = state::parse_number(s);
+    auto v = state::read_decimal(s);
     if (v) out = *v;
     return v.has_value();
 }

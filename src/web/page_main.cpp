@@ -138,6 +138,15 @@ EMSCRIPTEN_KEEPALIVE void pf_flush() {
     if (session) session->store.flush();
 }
 
+// The page is hidden or left, and a phone may end it at any moment without a word: the game
+// is saved as the back key saves it, and plays on if it comes back.
+EMSCRIPTEN_KEEPALIVE void pf_save_now() {
+    if (!session || session->quit.requested()) return;
+    session->game.gamesave();
+    session->game.timesave();
+    session->store.flush();
+}
+
 EMSCRIPTEN_KEEPALIVE double pf_frame() {
     return session ? static_cast<double>(session->game.frame_number()) : 0;
 }

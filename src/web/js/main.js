@@ -241,13 +241,16 @@ async function start() {
   };
   requestAnimationFrame(tick);
 
-  // Hidden, the page draws nothing (the browser stops the refresh), is silent and has put
-  // its save; on its way out it puts the save once more.
+  // Hidden, the page draws nothing (the browser stops the refresh), is silent and has saved
+  // the game; on its way out it saves it once more.
+  const saveNow = () => {
+    if (!ended) module._pf_save_now();
+  };
   document.addEventListener("visibilitychange", () => {
-    if (document.hidden) module._pf_flush();
+    if (document.hidden) saveNow();
     if (sound) sound.setHidden(document.hidden);
   });
-  window.addEventListener("pagehide", () => module._pf_flush());
+  window.addEventListener("pagehide", saveNow);
   window.addEventListener("resize", () => {
     display.fit();
     redraw();
