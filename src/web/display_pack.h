@@ -12,7 +12,8 @@
 
 namespace web {
 
-// The columns of a row. Colours are packed as 0xRRGGBBAA.
+// The columns of a row (the page reads them by the same numbers, in js/canvas_display.js).
+// Colours are packed as 0xRRGGBBAA.
 enum Column {
     kKind,  // 0 sprite, 1 text, 2 bar, 3 rectangle (engine::DrawCommand::Kind)
     kX,
@@ -38,6 +39,7 @@ struct PackedDisplay {
     std::vector<double> numbers;  // kColumns a command
     std::string strings;          // the sprite name or the text, then '\0', a command
     int commands = 0;
+    friend bool operator==(const PackedDisplay&, const PackedDisplay&) = default;
 };
 
 void pack_display(const engine::DisplayList& list, const engine::SpriteManifest& sprites, PackedDisplay& out);

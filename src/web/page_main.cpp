@@ -49,8 +49,8 @@ struct Session {
     bool mute = false;
     bool fixed_clock = false;
     std::vector<engine::InputEvent> input;
-    web::PackedDisplay packed;
-    std::string text;  // the last string handed to the page
+    web::PackedDisplay packed, drawn;  // the frame to draw, and the one on the canvas
+    std::string text;                  // the last string handed to the page
 };
 
 std::unique_ptr<Session> session;
@@ -126,10 +126,14 @@ EMSCRIPTEN_KEEPALIVE int pf_run(int frames) {
     return over() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void pf_draw() {
+// Draws the last frame, unless it is the picture already on the canvas (a still screen costs
+// the page nothing); `again` draws it all the same (the canvas was resized, a picture came).
+EMSCRIPTEN_KEEPALIVE void pf_draw(int again) {
     if (!session) return;
     Session& s = *session;
+    std::swap(s.packed, s.drawn);
     web::pack_display(s.game.display(), s.game.sprites(), s.packed);
+    if (!again && s.packed == s.drawn) return;
     host_draw(s.packed.numbers.data(), s.packed.commands, s.packed.strings.data(),
               static_cast<int>(s.packed.strings.size()));
 }

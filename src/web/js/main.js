@@ -4,7 +4,7 @@
 // URL parameters are the game's options (?seed=3&mute=1 is --seed 3 --mute, read by the
 // game's own parser), and save=fresh starts from an empty save, keeping the old one aside.
 // window.potatofarm is the hook for tests: ready (a promise), frame(), dump(), inputs().
-import { CanvasDisplay } from "./canvas_display.js";
+import { CanvasDisplay, COLUMNS } from "./canvas_display.js";
 import { SaveSlot, MAX_IMPORT_BYTES } from "./save_slot.js";
 import { Sound } from "./sound.js";
 import { TimeCheck } from "./time_check.js";
@@ -110,7 +110,7 @@ async function start() {
     sound: (kind, cue) => (sound ? sound.command(kind, cue) : early.push([kind, cue])),
     draw: (numbers, count, strings, length) => {
       const heap = module.HEAPU8.buffer;
-      display.draw(new Float64Array(heap, numbers, count * 17), count, new Uint8Array(heap, strings, length));
+      display.draw(new Float64Array(heap, numbers, count * COLUMNS), count, new Uint8Array(heap, strings, length));
     },
   };
 
@@ -176,7 +176,7 @@ async function start() {
       const t0 = performance.now();
       module._pf_run(1);
       const t1 = performance.now();
-      module._pf_draw();
+      module._pf_draw(1);
       display.finish();
       draw += performance.now() - t1;
       sim += t1 - t0;
@@ -187,9 +187,9 @@ async function start() {
 
   // Ready once a frame has been drawn with every picture there.
   let shown = false;
-  const redraw = () => {
+  const redraw = (again = false) => {
     const t0 = performance.now();
-    module._pf_draw();
+    module._pf_draw(again ? 1 : 0);
     record(timings.draw, performance.now() - t0);
     if (!shown && module._pf_frame() > 0 && display.waiting === 0) {
       shown = true;
@@ -197,7 +197,7 @@ async function start() {
     }
   };
   display.onPictureLoaded = () => {
-    if (display.waiting === 0) redraw();
+    if (display.waiting === 0) redraw(true);
   };
 
   let last = null, owed = 0;
@@ -253,7 +253,7 @@ async function start() {
   window.addEventListener("pagehide", saveNow);
   window.addEventListener("resize", () => {
     display.fit();
-    redraw();
+    redraw(true);
   });
 
   buttons.exportSave.addEventListener("click", () => slot.exportFile());
