@@ -222,6 +222,14 @@ test("what the page cannot run with is a message on the page, not a blank screen
     assert.ok(await page.isVisible("#note-text"));
     await context.close();
   }
+  // A second tab on the same save would overwrite the first one's saves.
+  const { context, page } = await phone();
+  await open(page, "seed=1&save=fresh&mute=1");
+  const second = await context.newPage();
+  await second.goto(`${origin}/?mute=1`);
+  const failed = await second.evaluate(() => window.potatofarm.ready.then(() => "", (e) => e.message));
+  assert.match(failed, /already open in another tab/);
+  await context.close();
 });
 
 test("once opened, the page starts offline", async () => {

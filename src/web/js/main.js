@@ -71,6 +71,18 @@ function withString(module, text, use) {
   }
 }
 
+// Holds the save's lock for as long as the page lives; false when another page holds it.
+function holdSave() {
+  return new Promise((resolve) => {
+    navigator.locks
+      .request("potatofarm/save.ini", { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        return lock ? new Promise(() => {}) : undefined;
+      })
+      .catch(() => resolve(true)); // no locks here: play on, as before they existed
+  });
+}
+
 async function loadFont() {
   const face = new FontFace("Font1", "url(font.woff)");
   document.fonts.add(await face.load());
@@ -93,6 +105,11 @@ async function start() {
     warning.textContent = failing ? `저장하지 못했습니다 (the save could not be stored: ${e && e.message})` : "";
     warning.classList.toggle("shown", failing);
   };
+  // One game at a time on a save: a second tab would overwrite the first one's saves.
+  if (navigator.locks && !(await holdSave())) {
+    fail("게임이 이미 다른 탭에서 열려 있습니다 (the game is already open in another tab of this browser)");
+    return;
+  }
   const params = new URLSearchParams(location.search);
   if (params.get("save") === "fresh") slot.startFresh();
   else if (params.has("save")) return fail(`save 값은 fresh뿐입니다 (save takes only "fresh", not "${params.get("save")}")`);

@@ -39,6 +39,6 @@ export function listen(canvas, display, { tap, back, firstTouch }) {
 
   // The back gesture goes back in the history: one entry of our own stands in front of the
   // page, and leaving it is the back key.
-  history.pushState({ potatofarm: "playing" }, "");
+  if (!history.state || history.state.potatofarm !== "playing") history.pushState({ potatofarm: "playing" }, "");
   window.addEventListener("popstate", () => back());
 }
