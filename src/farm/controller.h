@@ -23,8 +23,11 @@ public:
     explicit Controller(std::unique_ptr<state::Screen> tower)
         : ControllerBase("o_system"), tower_(std::move(tower)) {}
 
-    // The selected slot of each collection tab (tier-indexed: [1] .. are used).
+    // The farm's tabs and the selected slot of the collection tabs (tier-indexed: [1] .. are
+    // used).
+    std::array<double, 5> menu{0, 1, 0, 0, 0};
     std::array<double, 9> axepick{0, 1, 0, 0, 0, 0, 0, 0, 0};
+    double fiverspeed = 0;  // the attack speed that high-speed gathering adds
     double maxsic2 = 0;
     double composing = 0, composingtime = 0;
 

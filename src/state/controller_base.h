@@ -3,8 +3,6 @@
 // them touch, and the few things they ask of it. The farm's controller (farm/controller.h) is
 // the one kind built on this; the field, the tower and the other rooms below the farm include
 // this and never the farm.
-#include <array>
-
 #include "state/game.h"
 
 namespace state {
@@ -26,10 +24,7 @@ enum ControllerAlarm {
 
 class ControllerBase : public Kind {
 public:
-    // The screen shown (kFarmScreen or kTowerScreen) and the farm's tabs (menu[1] .. menu[4]).
-    double map = 1;
-    std::array<double, 5> menu{0, 1, 0, 0, 0};
-    double fiverspeed = 0;    // the attack speed that high-speed gathering adds
+    double map = 1;           // the screen shown: kFarmScreen or kTowerScreen
     double potatoinfo = 0;    // 1 while the potato-info pop-up is up
     double towerstart = 0;    // 1 while a tower run is under way
     double towertimelow = 0;  // frames left of the run
