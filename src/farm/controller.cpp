@@ -165,7 +165,7 @@ void Controller::enter_tower() {
 }
 
 void Controller::return_to_farm() {
-    tower_->leave(*this);
+    tower_->leave(*this);  // the tower's music stops before the farm's starts
     world().loop("sd_bgm1");
     map = kFarmScreen;
     world().play("sd_info");

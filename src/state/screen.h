@@ -1,7 +1,7 @@
 #pragma once
 // A screen the controller shows in place of the farm: the tower's. The controller holds it
-// through this interface (it is handed one at start-up), switches to it and back, and passes it
-// the releases, the drawing and the alarms that belong to it while it is up.
+// through this interface (it is handed one at start-up), switches to it and back, passes it the
+// releases and the drawing while it is up, and the alarms that belong to it.
 #include "engine/display_list.h"
 
 namespace state {
