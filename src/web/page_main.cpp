@@ -14,8 +14,8 @@
 
 #include "app/dump.h"
 #include "app/options.h"
+#include "app/start_game.h"
 #include "engine/services.h"
-#include "farm/standing.h"
 #include "state/game.h"
 #include "state/ini.h"
 #include "state/save_file.h"
@@ -75,7 +75,7 @@ EMSCRIPTEN_KEEPALIVE int pf_start(const char* query) {
         session = std::make_unique<Session>(o);
         session->fixed_clock = o.clock.has_value();
         session->mute = o.mute;
-        farm::start_game(session->game);
+        app::start_game(session->game);
         play_sounds();  // start-up raises the music
     } catch (const app::UsageError& e) {
         error_text = e.what();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "case_name.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QueryCase{"PercentEncodedClock", "clock=2026-12-22T12%3A00%3A00&frames=1", std::nullopt,
                               false, 1, true},
                     QueryCase{"EmptyPairsSkipped", "&&seed=9&", 9, false, std::nullopt, false}),
-    [](const testing::TestParamInfo<QueryCase>& info) { return info.param.name; });
+    CaseName());
 
 struct RefusedCase {
     const char* name;
@@ -67,6 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"FlagValue", "mute=yes", "mute takes 1 or 0, not 'yes'"},
                     RefusedCase{"MissingValue", "seed", "seed needs a value"},
                     RefusedCase{"ControlCharacterShownSafely", "seed=1%0A2", "not '1?2'"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace
