@@ -116,16 +116,19 @@ export class CanvasDisplay {
     const p = this.picture(name);
     if (!p) return;
     const g = this.g, w = row[W], h = row[H];
+    // A strip may be drawn finer than its logical size, for dense screens.
+    const r = p.naturalHeight / h;
+    const sx = row[SOURCE_X] * r, sw = w * r, sh = p.naturalHeight;
     const left = this.snap(row[X] - row[ORIGIN_X]), top = this.snap(row[Y] - row[ORIGIN_Y]);
     if (row[ANGLE] === 0) {
-      g.drawImage(p, row[SOURCE_X], 0, w, h, left, top, w, h);
+      g.drawImage(p, sx, 0, sw, sh, left, top, w, h);
       return;
     }
     // The game turns counter-clockwise, about the picture's origin.
     g.save();
     g.translate(left + row[ORIGIN_X], top + row[ORIGIN_Y]);
     g.rotate((-row[ANGLE] * Math.PI) / 180);
-    g.drawImage(p, row[SOURCE_X], 0, w, h, -row[ORIGIN_X], -row[ORIGIN_Y], w, h);
+    g.drawImage(p, sx, 0, sw, sh, -row[ORIGIN_X], -row[ORIGIN_Y], w, h);
     g.restore();
   }
 
