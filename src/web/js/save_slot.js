@@ -5,7 +5,7 @@
 
 const KEY = "potatofarm/save.ini";
 const ASIDE = "potatofarm/aside/"; // + when + reason
-const KEPT_ASIDE = 5; // the oldest go first
+const KEPT_ASIDE = 20; // the oldest go first (a save is a few kilobytes)
 export const MAX_IMPORT_BYTES = 1 << 20;
 
 export class SaveSlot {
