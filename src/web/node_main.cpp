@@ -1,6 +1,7 @@
 // potatofarm-headless.js: the headless runner on node, with the options of the native one.
 // Files go through node's own file system. It always runs headless, so --headless may be left
-// out; it draws no pictures, so --screenshot is refused.
+// out; it draws no pictures and opens no TCP connections, so --screenshot and --time-server are
+// refused.
 #include <algorithm>
 #include <iostream>
 #include <string>
@@ -23,6 +24,11 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << app::usage();
         return 0;
+    }
+    if (options.time_server) {
+        std::cerr
+            << "potatofarm: --time-server needs the native runner: on node there are no TCP connections\n";
+        return 2;
     }
     return app::run_headless(options, std::cerr);
 }
