@@ -1,25 +1,64 @@
 #pragma once
-// save.ini kept in the browser's storage. The page holds the text under one key, so a save is
-// one put that lands whole or not at all, and puts never overlap: the page has one thread.
-// Saves made within one batch of frames are folded into one put at the end of the batch, and
-// the page puts the newest text again when it is hidden or left.
+// save.ini in the browser's storage, kept as the desktop keeps its save folder:
+//
+//   potatofarm/save.ini                                  the save
+//   potatofarm/backups/save-YYYYMMDD-HHMMSS.ini          at start-up and every 10 minutes of
+//                                                        play, newest 10 kept
+//   potatofarm/backups/save-YYYYMMDD-HHMMSS-REASON.ini   restore points (before-fresh,
+//                                                        before-import, ...), newest 10 of each
+//
+// The save is one key, so a put lands whole or not at all, and puts never overlap: the page
+// has one thread. Saves made within one batch of frames are folded into one put at its end
+// (flush); a put the browser refuses keeps the text waiting for the next flush.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/services.h"
+#include "web/key_value.h"
 
 namespace web {
 
+inline constexpr std::string_view kSaveKey = "potatofarm/save.ini";
+inline constexpr std::string_view kBackupPrefix = "potatofarm/backups/save-";
+inline constexpr int kBackupsKept = 10;          // of each kind
+inline constexpr double kBackupEvery = 10 * 60;  // seconds of play
+
 class BrowserSaveStore final : public engine::SaveStore {
 public:
-    std::string read() override;
+    using LocalClock = std::function<engine::LocalTime()>;  // names backups
+    using Seconds = std::function<double()>;                // a steady clock, for the backup period
+
+    struct Start {
+        bool fresh = false;  // start from nothing; the save there was is kept as a restore point
+    };
+    BrowserSaveStore(KeyValueStore& storage, LocalClock now, Seconds steady, Start start);
+
+    std::string read() override { return loaded_; }
     void write(const std::string& text) override;
-    // Puts the newest text, if one is waiting. A put the browser refuses (storage full or
-    // switched off) keeps the text waiting and is reported by the page.
     void flush() override;
+    void keep_restore_point(std::string_view reason);
+
+    // A file from outside in place of the save: refused (false, with `why`) when it is not a
+    // save of this game; otherwise the save there was is kept as a restore point first.
+    bool import_save(const std::string& text, std::string& why);
+
+    // The last put was refused by the browser.
+    bool failing() const { return failing_; }
 
 private:
+    std::string stamp() const;
+    void write_backup(std::string_view reason, const std::string& text);
+
+    KeyValueStore& storage_;
+    LocalClock now_;
+    Seconds steady_;
+    std::string loaded_;
     std::optional<std::string> pending_;
+    std::string newest_;  // the newest text the game saved
+    double last_backup_ = 0;
+    bool failing_ = false;
 };
 
 }  // namespace web

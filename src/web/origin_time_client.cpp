@@ -6,7 +6,9 @@
 #include <vector>
 
 // The page's side (src/web/js/time_check.js): start a request, take its Date once it came (an
-// empty string for none yet, or for a failed request), and forget it.
+// empty string for none yet, or for a failed request), and forget it. The JavaScript is kept
+// as written.
+// clang-format off
 EM_JS(int, host_time_ask, (), { return Module.host.timeAsk(); });
 EM_JS(char*, host_time_take, (int id), {
     const date = Module.host.timeTake(id) || "";
@@ -16,6 +18,7 @@ EM_JS(char*, host_time_take, (int id), {
     return out;
 });
 EM_JS(void, host_time_drop, (int id), { Module.host.timeDrop(id); });
+// clang-format on
 
 namespace web {
 

@@ -17,23 +17,30 @@
 #include "app/start_game.h"
 #include "engine/services.h"
 #include "state/game.h"
-#include "state/ini.h"
-#include "state/save_file.h"
 #include "web/browser_save_store.h"
 #include "web/display_pack.h"
+#include "web/local_storage.h"
 #include "web/origin_time_client.h"
 
+// The page's JavaScript, kept as written.
+// clang-format off
 EM_JS(void, host_sound, (int kind, const char* cue), { Module.host.sound(kind, UTF8ToString(cue)); });
 EM_JS(void, host_draw, (const double* numbers, int commands, const char* strings, int length),
       { Module.host.draw(numbers, commands, strings, length); });
+// clang-format on
 
 namespace {
 
+double steady_seconds() {
+    return emscripten_get_now() / 1000;
+}
+
 struct Session {
-    explicit Session(const app::Options& o)
+    Session(const app::Options& o, bool fresh)
         : random(o.seed.value_or(engine::SeededRandom::clock_seed())),
           frame_clock(o.clock.value_or(engine::LocalTime{})),
           clock(o.clock ? static_cast<engine::DeviceClock&>(frame_clock) : system_clock),
+          store(storage, [this] { return clock.now(); }, steady_seconds, {.fresh = fresh}),
           game(engine::Services{random, clock, store, quit, engine::SpriteManifest::builtin(), &time_client}),
           last_frame(o.frames) {}
 
@@ -41,6 +48,7 @@ struct Session {
     engine::SystemClock system_clock;
     engine::FrameClock frame_clock;
     engine::DeviceClock& clock;
+    web::LocalStorage storage;
     web::BrowserSaveStore store;
     web::OriginTimeClient time_client;
     engine::Quit quit;
@@ -67,12 +75,13 @@ void play_sounds() {
 
 extern "C" {
 
-// Starts the game with the page's URL query as its options. 0 when it runs; otherwise 2 for
-// a query that does not parse and 1 for a game that would not start, with pf_error() saying why.
-EMSCRIPTEN_KEEPALIVE int pf_start(const char* query) {
+// Starts the game with the page's URL query as its options; `fresh` starts from nothing (the
+// save there was is kept as a restore point). 0 when it runs; otherwise 2 for a query that
+// does not parse and 1 for a game that would not start, with pf_error() saying why.
+EMSCRIPTEN_KEEPALIVE int pf_start(const char* query, int fresh) {
     try {
         const app::Options o = app::parse_query(query);
-        session = std::make_unique<Session>(o);
+        session = std::make_unique<Session>(o, fresh != 0);
         session->fixed_clock = o.clock.has_value();
         session->mute = o.mute;
         app::start_game(session->game);
@@ -170,15 +179,14 @@ EMSCRIPTEN_KEEPALIVE const char* pf_dump() {
     return session->text.c_str();
 }
 
-// 1 when the text is a save of this game: an INI file with the save section and at least one
-// key of the record holding a number. Anything else is refused before it is stored.
-EMSCRIPTEN_KEEPALIVE int pf_is_save(const char* text) {
-    const state::IniDocument doc = state::IniDocument::parse(text);
-    for (const state::Key& k : state::keys()) {
-        auto value = doc.get(state::kSaveSection, k.name);
-        if (value && state::parse_number(*value)) return 1;
-    }
-    return 0;
+// A file from outside in place of the save, once the game has ended: 0 when it is stored, 1
+// when it is refused (pf_error() says why).
+EMSCRIPTEN_KEEPALIVE int pf_import(const char* text) {
+    if (!session) return 1;
+    std::string why;
+    if (session->store.import_save(text, why)) return 0;
+    error_text = why;
+    return 1;
 }
 
 }  // extern "C"

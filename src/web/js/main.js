@@ -2,7 +2,8 @@
 // the display's refresh, draws its frames, plays its sounds and keeps its save.
 //
 // URL parameters are the game's options (?seed=3&mute=1 is --seed 3 --mute, read by the
-// game's own parser), and save=fresh starts from an empty save, keeping the old one aside.
+// game's own parser), and save=fresh starts from an empty save, keeping the old one as a
+// restore point.
 // window.potatofarm is the hook for tests: ready (a promise), frame(), dump(), inputs().
 import { CanvasDisplay, COLUMNS } from "./canvas_display.js";
 import { SaveSlot, MAX_IMPORT_BYTES } from "./save_slot.js";
@@ -111,16 +112,20 @@ async function start() {
     return;
   }
   const params = new URLSearchParams(location.search);
-  if (params.get("save") === "fresh") slot.startFresh();
-  else if (params.has("save")) return fail(`save 값은 fresh뿐입니다 (save takes only "fresh", not "${params.get("save")}")`);
+  if (params.has("save") && params.get("save") !== "fresh") {
+    fail(`save 값은 fresh뿐입니다 (save takes only "fresh", not "${params.get("save")}")`);
+    return;
+  }
 
   const display = new CanvasDisplay(canvas, "Font1");
   const time = new TimeCheck(location.origin + location.pathname);
   let sound = null;
   const early = []; // sound commands of start-up
   const host = {
-    saveRead: () => slot.read(),
-    savePut: (text) => slot.put(text),
+    storageGet: (key) => slot.get(key),
+    storagePut: (key, text) => slot.put(key, text),
+    storageRemove: (key) => slot.remove(key),
+    storageKeys: (prefix) => slot.keys(prefix),
     timeAsk: () => time.ask(),
     timeTake: (id) => time.take(id),
     timeDrop: (id) => time.drop(id),
@@ -139,7 +144,8 @@ async function start() {
     fail(`게임을 불러오지 못했습니다 (the game did not load: ${e.message})`);
     return;
   }
-  const status = withString(module, gameQuery(location.search), (q) => module._pf_start(q));
+  const fresh = params.get("save") === "fresh" ? 1 : 0;
+  const status = withString(module, gameQuery(location.search), (q) => module._pf_start(q, fresh));
   if (status !== 0) {
     fail(`${module.UTF8ToString(module._pf_error())} (URL: ${location.search})`);
     return;
@@ -280,20 +286,20 @@ async function start() {
     importFile.value = "";
     if (!file) return;
     if (file.size > MAX_IMPORT_BYTES) {
-      show(`${file.name}: 저장 파일이 아닙니다 (not a save: larger than 1 MiB)`, { again: true, saves: true });
+      show(`${file.name}: 저장 파일이 아닙니다 (not a save of this game: larger than 1 MiB)`, { again: true, saves: true });
       return;
     }
     const text = await file.text();
-    if (withString(module, text, (t) => module._pf_is_save(t)) !== 1) {
-      show(`${file.name}: 저장 파일이 아닙니다 (not a save of this game)`, { again: true, saves: true });
+    if (text.includes("\0")) {
+      show(`${file.name}: 저장 파일이 아닙니다 (not a save of this game: not a text file)`, { again: true, saves: true });
       return;
     }
-    slot.setAside("before-import");
-    if (!slot.put(text)) {
-      show(`${file.name}: 저장하지 못했습니다 (the browser refused to store it)`, { again: true, saves: true });
+    if (withString(module, text, (t) => module._pf_import(t)) !== 0) {
+      show(`${file.name}: ${module.UTF8ToString(module._pf_error())}`, { again: true, saves: true });
       return;
     }
-    show(`${file.name}: 가져왔습니다 (imported). 다시 시작하면 이 저장으로 합니다.`, { again: true, saves: true });
+    show(`${file.name}: 가져왔습니다 (imported; the save before it is kept as a backup). 다시 시작하면 이 저장으로 합니다.`,
+      { again: true, saves: true });
   });
   buttons.again.addEventListener("click", () => location.replace(location.pathname));
 }

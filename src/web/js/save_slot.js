@@ -1,11 +1,8 @@
-// save.ini in the browser's localStorage, under one key: a put replaces the whole text or
-// fails and leaves the old one, and the page's one thread never runs two puts at once.
-// Texts that are set aside (the save before a fresh start or an import) keep a key of their
-// own, so that a link or a file can never wipe a player's game.
+// The browser's storage for the game's save store (src/web/browser_save_store.h, which keeps
+// the save, its backups and restore points under keys of their own): localStorage, where a
+// put replaces a whole text or fails and leaves the old one.
 
-const KEY = "potatofarm/save.ini";
-const ASIDE = "potatofarm/aside/"; // + when + reason
-const KEPT_ASIDE = 20; // the oldest go first (a save is a few kilobytes)
+export const SAVE_KEY = "potatofarm/save.ini";
 export const MAX_IMPORT_BYTES = 1 << 20;
 
 export class SaveSlot {
@@ -15,51 +12,43 @@ export class SaveSlot {
     const probe = "potatofarm/probe";
     this.storage.setItem(probe, "1");
     this.storage.removeItem(probe);
-    this.failed = false; // the last put was refused
-    this.onFailure = () => {};
+    this.onFailure = () => {}; // (failing, error) when puts of the save start or stop failing
+    this.failing = false;
   }
 
-  read() {
-    return this.storage.getItem(KEY) ?? "";
+  get(key) {
+    return this.storage.getItem(key);
   }
 
-  put(text) {
+  put(key, text) {
     try {
-      this.storage.setItem(KEY, text);
-      if (this.failed) this.onFailure(false);
-      this.failed = false;
-      return true;
+      this.storage.setItem(key, text);
     } catch (e) {
-      if (!this.failed) this.onFailure(true, e);
-      this.failed = true;
+      if (key === SAVE_KEY && !this.failing) this.onFailure(true, e);
+      if (key === SAVE_KEY) this.failing = true;
       return false;
     }
+    if (key === SAVE_KEY && this.failing) this.onFailure(false);
+    if (key === SAVE_KEY) this.failing = false;
+    return true;
   }
 
-  // Keeps the stored save under a key of its own; nothing happens when there is none.
-  setAside(reason) {
-    const text = this.storage.getItem(KEY);
-    if (text === null || text === "") return;
-    const stamp = new Date().toISOString().replace(/[-:.]/g, "");
-    this.storage.setItem(`${ASIDE}${stamp}-${reason}`, text);
-    const aside = [];
+  remove(key) {
+    this.storage.removeItem(key);
+  }
+
+  keys(prefix) {
+    const out = [];
     for (let i = 0; i < this.storage.length; i++) {
       const key = this.storage.key(i);
-      if (key.startsWith(ASIDE)) aside.push(key);
+      if (key.startsWith(prefix)) out.push(key);
     }
-    aside.sort();
-    for (const key of aside.slice(0, Math.max(0, aside.length - KEPT_ASIDE))) this.storage.removeItem(key);
-  }
-
-  // save=fresh: the game starts from nothing; the save there was is kept aside.
-  startFresh() {
-    this.setAside("before-fresh");
-    this.storage.removeItem(KEY);
+    return out.sort();
   }
 
   // The stored save as a file download.
   exportFile() {
-    const blob = new Blob([this.read()], { type: "text/plain" });
+    const blob = new Blob([this.get(SAVE_KEY) ?? ""], { type: "text/plain" });
     const a = document.createElement("a");
     a.href = URL.createObjectURL(blob);
     a.download = "save.ini";
