@@ -65,39 +65,48 @@ std::optional<engine::LocalTime> read_date_line(std::string_view line, std::size
     return read_date_text(line.substr(kDateTextFrom, gmt - 1 - kDateTextFrom));
 }
 
-}  // namespace
+// What the header block says once its first Date line is read, or once it ended without one.
+struct Outcome {
+    std::optional<engine::LocalTime> date;
+};
 
-std::optional<HeaderScan::Outcome> HeaderScan::next(std::string_view text, bool whole) {
+// Walks the header block of `text`, which may still grow, line by line from `start` (the first line not yet
+// passed over; `searched`: where the search for its line end goes on); nullopt while it needs more text.
+// `whole`: the text will not grow, so its last line is complete.
+std::optional<Outcome> scan_header_block(std::string_view text, bool whole, std::size_t& start,
+                                         std::size_t& searched) {
     for (;;) {
         // The newline search goes on where the last one stopped: no byte is searched twice.
-        auto nl = text.find('\n', std::max(line_, searched_));
+        auto nl = text.find('\n', std::max(start, searched));
         bool complete = nl != std::string_view::npos || whole;
-        std::string_view line = text.substr(line_, nl == std::string_view::npos ? nl : nl - line_);
+        std::string_view line = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
         if (complete && !line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (is_date_line(line)) {
             // Read as soon as its "GMT" is here; a line end is not waited for.
-            std::size_t seen = searched_ - line_;  // the line's bytes looked at before
+            std::size_t seen = searched - start;  // the line's bytes looked at before
             auto gmt =
                 line.find(kGmt, std::max(kDate.size(), seen >= kGmt.size() ? seen - (kGmt.size() - 1) : 0));
             if (gmt != std::string_view::npos || complete) {
                 return Outcome{gmt == std::string_view::npos ? std::nullopt : read_date_line(line, gmt)};
             }
-            searched_ = text.size();
+            searched = text.size();
             return std::nullopt;
         }
         if (!complete) {
-            searched_ = text.size();
+            searched = text.size();
             return std::nullopt;
         }
         if (line.empty() || nl == std::string_view::npos) return Outcome{};  // the block ended
-        line_ = searched_ = nl + 1;
+        start = searched = nl + 1;
     }
 }
 
+}  // namespace
+
 std::optional<engine::LocalTime> read_http_date(std::string_view text) {
     text = text.substr(0, text.find('\0'));
-    HeaderScan scan;
-    return scan.next(text, true)->date;
+    std::size_t line = 0, searched = 0;
+    return scan_header_block(text, true, line, searched)->date;
 }
 
 std::optional<engine::LocalTime> ReplyReader::add(std::string_view bytes) {
@@ -105,7 +114,8 @@ std::optional<engine::LocalTime> ReplyReader::add(std::string_view bytes) {
     auto zero = bytes.find('\0');
     text_.append(bytes.substr(0, std::min(zero, kKeptBytes - text_.size())));
     // A zero byte or the cap ends the text: its last line is then complete as it stands.
-    auto outcome = scan_.next(text_, zero != std::string_view::npos || text_.size() >= kKeptBytes);
+    auto outcome = scan_header_block(text_, zero != std::string_view::npos || text_.size() >= kKeptBytes,
+                                     line_, searched_);
     if (!outcome) return std::nullopt;
     over_ = true;
     return outcome->date;

@@ -18,21 +18,6 @@ namespace daily {
 // line, or its first one has a piece missing, not a number or out of range, or is too short.
 std::optional<engine::LocalTime> read_http_date(std::string_view text);
 
-// Walks the header block of a text that may still grow, line by line.
-class HeaderScan {
-public:
-    struct Outcome {
-        std::optional<engine::LocalTime> date;
-    };
-    // The outcome once the first Date line is read or the block ended without one; nullopt
-    // while it needs more text. `whole`: the text will not grow, so its last line is complete.
-    std::optional<Outcome> next(std::string_view text, bool whole);
-
-private:
-    std::size_t line_ = 0;      // start of the first line not yet passed over
-    std::size_t searched_ = 0;  // text before this holds no line end behind line_
-};
-
 // The reply as it comes in: TCP may split it anywhere, so the header block is read from all
 // the bytes received so far (at most kKeptBytes; the rest is ignored), not from each arrival
 // alone. The first Date line gives the date, once; nothing after it, or after the blank line
@@ -47,8 +32,9 @@ public:
 
 private:
     std::string text_;
-    bool over_ = false;  // the Date line was read, or the header block ended without one
-    HeaderScan scan_;
+    bool over_ = false;         // the Date line was read, or the header block ended without one
+    std::size_t line_ = 0;      // start of the first header line not yet passed over
+    std::size_t searched_ = 0;  // text_ before this holds no line end behind line_
 };
 
 }  // namespace daily
