@@ -91,6 +91,13 @@ TEST(HttpDate, ReadsTheFixedPlacesIntoKoreaTime) {
     };
     for (const DateCase& c : cases) {
         EXPECT_EQ(daily::read_http_date(c.reply), c.korea) << c.what;
+        // The same reply arriving a byte at a time reads the same.
+        daily::ReplyReader r;
+        std::optional<LocalTime> streamed;
+        for (char ch : c.reply) {
+            if (auto t = r.add(std::string_view(&ch, 1))) streamed = t;
+        }
+        EXPECT_EQ(streamed, c.korea) << c.what << ", a byte at a time";
     }
 }
 
