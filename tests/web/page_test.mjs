@@ -170,12 +170,24 @@ test("the time check passes against the page's own server", async () => {
   await context.close();
 });
 
-test("sound starts with the first touch", async () => {
+test("sound starts with the first touch; a hidden page is silent and has saved the game", async () => {
   const { context, page } = await phone();
   await open(page, "seed=2&save=fresh");
   // Made by the touch: a context made before one is refused sound on a phone.
   assert.equal(await page.evaluate(() => window.potatofarm.stats().audio), "none");
   await page.touchscreen.tap(180, 150);
+  await page.waitForFunction(() => window.potatofarm.stats().audio === "running");
+
+  // No frame runs between the event and the read: the save is the hiding's own.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    localStorage.removeItem("potatofarm/save.ini");
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+    return localStorage.getItem("potatofarm/save.ini");
+  }, hidden);
+  assert.match((await setHidden(true)) ?? "", /^potatoget=/m, "hiding saved the game");
+  await page.waitForFunction(() => window.potatofarm.stats().audio === "suspended");
+  await setHidden(false);
   await page.waitForFunction(() => window.potatofarm.stats().audio === "running");
   await context.close();
 });
