@@ -75,13 +75,9 @@ for (const scale of [1, 3]) {
   await page.evaluate((t) => localStorage.setItem("potatofarm/save.ini", t), busy);
   await page.goto(`${origin}/?seed=1&mute=1`);
   await page.evaluate(() => window.potatofarm.ready);
+  // CPU of the page as it plays on, unattended, after ten seconds of play: the renderer's task
+  // time per second of wall time.
   await page.waitForTimeout(10000);
-  const s = await page.evaluate(() => ({ ...window.potatofarm.measure(600), dump: window.potatofarm.dump() }));
-  const count = (kind) => (new RegExp(`^count\\.${kind}=(\\d+)$`, "m").exec(s.dump) || [0, 0])[1];
-  console.log(`busy farm frame (mean of 600 back to back, device scale ${scale}): game frame ${s.simMs.toFixed(3)} ms, ` +
-    `drawing ${s.drawMs.toFixed(3)} ms; pickups in flight: ${+count("o_potatopic") + +count("o_sicpic") + +count("o_rubypic")}`);
-
-  // CPU of the page as it plays on, unattended: the renderer's task time per second of wall time.
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable");
   const task = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
@@ -89,6 +85,12 @@ for (const scale of [1, 3]) {
   await page.waitForTimeout(10000);
   const cpu = (await task()) - t0, wall = (Date.now() - w0) / 1000;
   console.log(`idle page (busy farm, no input, device scale ${scale}): ${((cpu / wall) * 100).toFixed(1)}% of one core on the page's main thread`);
+  // Then the same field measured frame by frame (the canvas read-backs make it draw at once).
+  const s = await page.evaluate(() => ({ ...window.potatofarm.measure(600), dump: window.potatofarm.dump() }));
+  const count = (kind) => (new RegExp(`^count\\.${kind}=(\\d+)$`, "m").exec(s.dump) || [0, 0])[1];
+  console.log(`busy farm frame (mean of 600 back to back, device scale ${scale}): game frame ${s.simMs.toFixed(3)} ms, ` +
+    `drawing ${s.drawMs.toFixed(3)} ms; pickups in flight: ${+count("o_potatopic") + +count("o_sicpic") + +count("o_rubypic")}`);
+
   await context.close();
 }
 await browser.close();
