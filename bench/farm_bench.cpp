@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "bench_game.h"
-#include "engine/file_save_store.h"
+#include "native/file_save_store.h"
 #include "farm/standing.h"
 #include "field/pickups.h"
 #include "sdl/front_end.h"
@@ -60,7 +60,7 @@ void BM_GamesaveToDisk(benchmark::State& bench) {
     char tmpl[] = "/tmp/potatofarm-bench-XXXXXX";
     std::filesystem::path dir = mkdtemp(tmpl);
     {
-        engine::FileSaveStore store(dir);
+        native::FileSaveStore store(dir);
         engine::SeededRandom random{1};
         engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
         engine::Quit quit;

@@ -9,7 +9,7 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/file_save_store.h"
+#include "native/file_save_store.h"
 #include "state/save_file.h"
 
 namespace {
@@ -174,7 +174,7 @@ private:
 TEST(FileSaveStore, WritesWholeFilesAndLeavesNoTemporary) {
     TempFolder dir;
     {
-        engine::FileSaveStore store(dir.path() / "nested" / "folder");
+        native::FileSaveStore store(dir.path() / "nested" / "folder");
         EXPECT_EQ(store.read(), "");
         for (int i = 0; i < 50; ++i) store.write("[save]\npotato=" + std::to_string(i) + "\n");
         EXPECT_EQ(store.read(), "[save]\npotato=49\n") << "reading waits for the writes";
@@ -191,7 +191,7 @@ TEST(FileSaveStore, FolderThatCannotBeMadeIsAClearError) {
     TempFolder dir;
     std::ofstream(dir.path() / "a-file") << "x";
     try {
-        engine::FileSaveStore store(dir.path() / "a-file" / "below");
+        native::FileSaveStore store(dir.path() / "a-file" / "below");
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("cannot create the save folder"), std::string::npos);
@@ -203,7 +203,7 @@ TEST(FileSaveStore, FolderThatCannotBeWrittenIsAClearError) {
     TempFolder dir;
     std::filesystem::permissions(dir.path(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_THROW(engine::FileSaveStore store(dir.path()), std::runtime_error);
+    EXPECT_THROW(native::FileSaveStore store(dir.path()), std::runtime_error);
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
 }
 
