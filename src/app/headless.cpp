@@ -59,6 +59,14 @@ int run_headless(const Options& o, std::ostream& err) {
             return 2;
         }
     }
+    const auto save_folder = o.save_dir.value_or(native::default_save_folder());
+    std::unique_ptr<native::FileSaveStore> store;
+    try {
+        store = std::make_unique<native::FileSaveStore>(save_folder);
+    } catch (const native::SaveFolderError& e) {
+        err << "potatofarm: " << e.what() << "\n";
+        return 1;
+    }
     // Every output is opened or checked before the first frame.
     std::ofstream sound_log, dump_file;
     if (o.sounds) {
@@ -81,15 +89,6 @@ int run_headless(const Options& o, std::ostream& err) {
             return 1;
         }
     }
-    const auto save_folder = o.save_dir.value_or(native::default_save_folder());
-    std::unique_ptr<native::FileSaveStore> store;
-    try {
-        store = std::make_unique<native::FileSaveStore>(save_folder);
-    } catch (const native::SaveFolderError& e) {
-        err << "potatofarm: " << e.what() << "\n";
-        return 1;
-    }
-
     // A scripted run asks no server unless one is set, so that it plays the same everywhere.
     auto server = time_server_setting(o, save_folder, std::nullopt, err);
     std::unique_ptr<engine::NetworkTimeClient> time_client;
@@ -117,7 +116,9 @@ int run_headless(const Options& o, std::ostream& err) {
     int status = 0;
     constexpr auto kFramePeriod = std::chrono::microseconds(16667);
     auto started = std::chrono::steady_clock::now();
+    std::int64_t last_frame = 0;
     for (std::int64_t frame = 1; frame <= *o.frames; ++frame) {
+        last_frame = frame;
         if (o.realtime) std::this_thread::sleep_until(started + kFramePeriod * (frame - 1));
         clock.set_frame(frame);
         std::vector<engine::InputEvent> input;
@@ -143,7 +144,9 @@ int run_headless(const Options& o, std::ostream& err) {
         if (quit.requested()) break;
     }
     store->flush();
+    // What the writer had to tell after the last frame still goes to the log, as of that frame.
     daily::tell_save_notices(game, err);
+    log_sounds(last_frame);
     if (auto failure = store->last_save_failure()) {
         err << "potatofarm: the last save failed, so the run's play since the last good save is lost: "
             << *failure << "\n";
