@@ -95,7 +95,11 @@ void IniDocument::set(std::string_view section_name, std::string_view key, std::
 }
 
 void IniDocument::erase_section(std::string_view name) {
-    keep_only([&](std::string_view section, std::string_view) { return section != name; });
+    auto at = by_name_.find(name);
+    if (at == by_name_.end()) return;
+    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(at->second));
+    by_name_.clear();
+    for (std::size_t i = 0; i < sections_.size(); ++i) by_name_.emplace(sections_[i].name, i);
 }
 
 void IniDocument::keep_only(const std::function<bool(std::string_view, std::string_view)>& keep) {
