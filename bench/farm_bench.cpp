@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "bench_game.h"
-#include "native/file_save_store.h"
 #include "farm/standing.h"
 #include "field/pickups.h"
+#include "native/file_save_store.h"
 #include "sdl/front_end.h"
 #include "state/game.h"
 

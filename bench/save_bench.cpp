@@ -41,7 +41,8 @@ BENCHMARK(BM_GamesaveFrameThreadShare);
 std::string padded_save(std::size_t size) {
     std::string text(state::kSaveFirstLine);
     text += "\n[save]\npotato=5\n";
-    for (int n = 0; text.size() + 16 < size; ++n) text.append("unknown").append(std::to_string(n)).append("=1\n");
+    for (int n = 0; text.size() + 16 < size; ++n)
+        text.append("unknown").append(std::to_string(n)).append("=1\n");
     text += "[end]\n";
     return text;
 }

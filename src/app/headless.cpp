@@ -49,7 +49,8 @@ int run_headless(const Options& o, std::ostream& err) {
     if (o.input) {
         native::OutsideFile in = native::read_outside_file(*o.input);
         if (!in.ok()) {
-            err << "potatofarm: cannot read the input script " << o.input->string() << ": " << in.reason << "\n";
+            err << "potatofarm: cannot read the input script " << o.input->string() << ": " << in.reason
+                << "\n";
             return 2;
         }
         try {

@@ -60,8 +60,8 @@ int transfer(const app::Options& o) {
                       << o.export_file->string() << "\n";
         } else {
             native::import_save(folder, *o.import_file);
-            std::cout << "potatofarm: " << o.import_file->string() << " is now the save in " << folder.string()
-                      << " (the one before is kept in its backups folder)\n";
+            std::cout << "potatofarm: " << o.import_file->string() << " is now the save in "
+                      << folder.string() << " (the one before is kept in its backups folder)\n";
         }
     } catch (const native::SaveFolderError& e) {
         std::cerr << "potatofarm: " << e.what() << "\n";

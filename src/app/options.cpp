@@ -156,8 +156,8 @@ Options checked(const Words& w, const CLI::App& cli) {
         }
         o.screenshots.push_back({frame, v.substr(colon + 1)});
     }
-    for (const auto& [word, given, out] :
-         {std::tuple{"--export", &w.export_file, &o.export_file}, {"--import", &w.import_file, &o.import_file}}) {
+    for (const auto& [word, given, out] : {std::tuple{"--export", &w.export_file, &o.export_file},
+                                           {"--import", &w.import_file, &o.import_file}}) {
         if (!*given) continue;
         if ((*given)->empty()) throw UsageError(std::string(word) + " needs a file");
         if (w.headless) throw UsageError(std::string(word) + " does not go with --headless");

@@ -70,9 +70,9 @@ void FileSaveStore::load_backup_instead(const std::string& what_is_wrong, bool r
     if (!error.empty()) throw SaveFolderError(about + "; " + error);
     if (backup) {
         loaded_ = std::move(backup->text);
-        post(engine::SaveNotice::Kind::Restored,
-             about + "; it was kept as " + aside.string() + " and the backup " + backup->file.string() +
-                 " was loaded");
+        post(engine::SaveNotice::Kind::Restored, about + "; it was kept as " + aside.string() +
+                                                     " and the backup " + backup->file.string() +
+                                                     " was loaded");
     } else {
         loaded_ = text;
         post(engine::SaveNotice::Kind::Damaged, about + "; it was kept as " + aside.string() +
@@ -154,7 +154,8 @@ void FileSaveStore::write_save(const std::string& text) {
         failure_ = error;
         return;
     }
-    if (failure_) post(engine::SaveNotice::Kind::WriteRecovered, "the game is saved again in " + file_.string());
+    if (failure_)
+        post(engine::SaveNotice::Kind::WriteRecovered, "the game is saved again in " + file_.string());
     failure_.reset();
     auto now = std::chrono::steady_clock::now();
     if (now - last_backup_ >= backup_every_) {

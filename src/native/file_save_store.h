@@ -28,8 +28,8 @@ namespace native {
 class FileSaveStore final : public engine::SaveStore {
 public:
     struct Options {
-        FileSystem* fs = nullptr;       // the machine's own when none
-        SaveFolder::LocalClock now;     // names backups; the machine's local time when none
+        FileSystem* fs = nullptr;    // the machine's own when none
+        SaveFolder::LocalClock now;  // names backups; the machine's local time when none
         std::chrono::steady_clock::duration backup_every = std::chrono::minutes(10);
     };
     // Opens the folder (see SaveFolder) and reads the save; throws SaveFolderError with the

@@ -124,7 +124,8 @@ std::string SaveFolder::write_whole(const std::filesystem::path& file, std::stri
 
 std::string SaveFolder::write_backup(std::string_view reason, std::string_view text) {
     const auto folder = backup_folder();
-    if (int rc = fs_.mkdirs(folder); rc < 0) return "cannot create " + folder.string() + ": " + error_text(rc);
+    if (int rc = fs_.mkdirs(folder); rc < 0)
+        return "cannot create " + folder.string() + ": " + error_text(rc);
     std::string name = "save-" + stamp();
     if (!reason.empty()) name.append("-").append(reason);
     name += ".ini";

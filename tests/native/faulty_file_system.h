@@ -16,8 +16,8 @@ public:
     enum class Call { Open, Read, Write, Fsync, FolderFsync, Close, Rename };
     struct Fault {
         Call call;
-        int error;                 // errno to answer with
-        std::string path_part;     // only files whose path contains this
+        int error;                    // errno to answer with
+        std::string path_part;        // only files whose path contains this
         std::size_t bytes_first = 0;  // Write, Read: bytes that get through before the failure
     };
     void fail(Fault f) { faults_.push_back(std::move(f)); }

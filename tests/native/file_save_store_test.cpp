@@ -21,8 +21,8 @@ struct Store {
     explicit Store(SaveFolderFixture& d) : dir(d) {}
     native::FileSaveStore& open(std::chrono::seconds backup_every = std::chrono::minutes(10)) {
         store.reset();
-        store = std::make_unique<native::FileSaveStore>(dir.folder(),
-                                                        native::FileSaveStore::Options{&fs, dir.clock(), backup_every});
+        store = std::make_unique<native::FileSaveStore>(
+            dir.folder(), native::FileSaveStore::Options{&fs, dir.clock(), backup_every});
         return *store;
     }
     std::vector<Kind> notices() {
@@ -40,7 +40,8 @@ TEST(FileSaveStore, WritesWholeFilesAndLeavesNoTemporary) {
         for (int i = 0; i < 50; ++i) store.write(save_with_potatoes(i));
     }
     EXPECT_EQ(SaveFolderFixture::bytes(dir.folder() / "nested" / "save.ini"), save_with_potatoes(49));
-    EXPECT_EQ(SaveFolderFixture::names(dir.folder() / "nested", "save.ini"), std::vector<std::string>{"save.ini"});
+    EXPECT_EQ(SaveFolderFixture::names(dir.folder() / "nested", "save.ini"),
+              std::vector<std::string>{"save.ini"});
 }
 
 // Each way a write can fail keeps the old save as it was, is told once however often it
@@ -164,8 +165,8 @@ TEST_P(DamagedSave, WithNoBackupWhatCanBeReadIsLoadedAndTold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSave,
-                         testing::Values("cut early", "cut in the middle", "cut before the end", "broken header",
-                                         "binary bytes"));
+                         testing::Values("cut early", "cut in the middle", "cut before the end",
+                                         "broken header", "binary bytes"));
 
 // Saves that cannot be read at all are never overwritten: without a backup the store
 // refuses to open and touches nothing.
@@ -248,7 +249,8 @@ TEST(FileSaveStore, OneStorePerFolderAndLeftoversCleared) {
     {
         native::FileSaveStore first(dir.folder());
         EXPECT_FALSE(std::filesystem::exists(dir.folder() / "save.ini.tmp-999-0"));
-        EXPECT_FALSE(std::filesystem::exists(dir.folder() / "backups" / "save-20261201-100000.ini.tmp-999-3"));
+        EXPECT_FALSE(
+            std::filesystem::exists(dir.folder() / "backups" / "save-20261201-100000.ini.tmp-999-3"));
         try {
             native::FileSaveStore second(dir.folder());
             FAIL() << "a second store opened the same folder";

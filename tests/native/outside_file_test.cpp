@@ -24,9 +24,9 @@ TEST(OutsideFile, OnlyRegularFilesWithinTheCapAreRead) {
         std::filesystem::path file;
         Status status;
     } cases[] = {
-        {at("small"), Status::Read},       {at("link"), Status::Read},
-        {at("exact"), Status::Read},       {at("big"), Status::TooLarge},
-        {at("missing"), Status::Missing},  {at("fifo"), Status::NotRegular},
+        {at("small"), Status::Read},        {at("link"), Status::Read},
+        {at("exact"), Status::Read},        {at("big"), Status::TooLarge},
+        {at("missing"), Status::Missing},   {at("fifo"), Status::NotRegular},
         {at("folder"), Status::NotRegular}, {"/dev/zero", Status::NotRegular},
     };
     for (const Case& c : cases) {

@@ -40,7 +40,8 @@ public:
         std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
     }
     // Names in a folder that start with `prefix`, sorted.
-    static std::vector<std::string> names(const std::filesystem::path& folder, const std::string& prefix = "") {
+    static std::vector<std::string> names(const std::filesystem::path& folder,
+                                          const std::string& prefix = "") {
         std::vector<std::string> out;
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {

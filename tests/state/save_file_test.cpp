@@ -1,7 +1,6 @@
 // gameload / gamesave / timeload / timesave and the file they keep.
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -36,7 +35,8 @@ TEST(SaveFile, GamesaveWritesItsKeysInOrder) {
     EXPECT_EQ(line, state::kSaveFirstLine);
     std::getline(in, line);
     EXPECT_EQ(line, "[save]");
-    while (std::getline(in, line) && line != state::kSaveEndLine) keys.push_back(line.substr(0, line.find('=')));
+    while (std::getline(in, line) && line != state::kSaveEndLine)
+        keys.push_back(line.substr(0, line.find('=')));
     EXPECT_EQ(line, state::kSaveEndLine) << "the end line comes last";
     EXPECT_FALSE(std::getline(in, line));
     ASSERT_EQ(keys.size(), 68u);
@@ -118,7 +118,8 @@ TEST(SaveFile, NonFiniteValuesNeverReachTheFile) {
 // Unknown lines stay, but the file never grows past what the game reads back.
 TEST(SaveFile, UnknownLinesAreDroppedBeforeTheFileOutgrowsTheCap) {
     std::string text = "[save]\npotato=5\n[junk]\n";
-    while (text.size() < state::kSaveSizeCap - 100) text.append("k").append(std::to_string(text.size())).append("=1\n");
+    while (text.size() < state::kSaveSizeCap - 100)
+        text.append("k").append(std::to_string(text.size())).append("=1\n");
     engine::MemorySaveStore store;
     store.set_text(text);
     state::SaveFile file(store);
