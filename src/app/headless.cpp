@@ -30,6 +30,9 @@ const char* sound_word(engine::SoundCommand::Kind k) {
     return "play";
 }
 
+// A day of play with a tap on every frame is some 70 MiB of script; far more than anyone writes.
+constexpr std::size_t kInputScriptCap = std::size_t{256} << 20;
+
 // Why a picture cannot be written to `file`, or empty when it looks as if it can: checked
 // before frame 1, so that a long run does not end in a lost screenshot.
 std::string unwritable(const std::filesystem::path& file) {
@@ -47,7 +50,7 @@ int run_headless(const Options& o, std::ostream& err) {
     // Everything that can go wrong with the command line is found before the first frame.
     std::vector<ScriptedEvent> script;
     if (o.input) {
-        native::OutsideFile in = native::read_outside_file(*o.input);
+        native::OutsideFile in = native::read_outside_file(*o.input, kInputScriptCap);
         if (!in.ok()) {
             err << "potatofarm: cannot read the input script " << o.input->string() << ": " << in.reason
                 << "\n";

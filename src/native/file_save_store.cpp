@@ -123,19 +123,20 @@ void FileSaveStore::writer_loop() {
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return pending_ || !backups_.empty() || stopping_; });
-        if (pending_) {
-            std::string text = std::move(*pending_);
-            pending_.reset();
-            busy_ = true;
-            lock.unlock();
-            write_save(text);
-            lock.lock();
-        } else if (!backups_.empty()) {
+        // Backups first: they are rare, and saves on every frame would never let one through.
+        if (!backups_.empty()) {
             BackupJob job = std::move(backups_.front());
             backups_.pop_front();
             busy_ = true;
             lock.unlock();
             write_backup(job);
+            lock.lock();
+        } else if (pending_) {
+            std::string text = std::move(*pending_);
+            pending_.reset();
+            busy_ = true;
+            lock.unlock();
+            write_save(text);
             lock.lock();
         } else {
             break;  // stopping, and nothing left to write

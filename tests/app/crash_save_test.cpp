@@ -47,6 +47,8 @@ TEST(CrashSafety, KilledWhileSavingLeavesACompleteFile) {
         }
         ASSERT_EQ(text.back(), '\n') << "round " << round;
     }
+    // The killed games got past start-up: each one backs up the save it starts from.
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "s" / "backups"));
 }
 
 }  // namespace
