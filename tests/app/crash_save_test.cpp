@@ -31,7 +31,9 @@ TEST(CrashSafety, KilledWhileSavingLeavesACompleteFile) {
     std::uniform_int_distribution<int> delay_us(5000, 150000);
     for (int round = 0; round < 25; ++round) {
         pid_t pid = start_program(args);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(gen)));
+        // The last round lets the game well into play, even under a sanitiser.
+        std::this_thread::sleep_for(round == 24 ? std::chrono::microseconds(2000000)
+                                                : std::chrono::microseconds(delay_us(gen)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
