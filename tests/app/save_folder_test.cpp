@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "run_program.h"
@@ -150,3 +151,30 @@ TEST(SaveFolder, ExportAndImportFromTheCommandLine) {
 }
 
 }  // namespace
+
+// A real full disk: a 64 KiB tmpfs in a user namespace of its own (no privileges needed where
+// the kernel allows unprivileged user namespaces; skipped where it does not).
+TEST(SaveFolder, RealFullDiskKeepsTheSaveAndExitsOne) {
+    TempFolder out;
+    std::filesystem::create_directories(out.path() / "disk");
+    const std::string disk = out / "disk";
+    const std::string script =
+        "mount -t tmpfs -o size=64k tmpfs " + disk + " || exit 90\n" + POTATOFARM_BINARY +
+        " --headless --frames 3 --save-dir " + disk + "/s || exit 91\n" + "cp " + disk + "/s/save.ini " +
+        out / "before.ini\n" + "dd if=/dev/zero of=" + disk + "/fill bs=1k count=1000 2>/dev/null\n" +
+        POTATOFARM_BINARY + " --headless --frames 70 --save-dir " + disk + "/s 2>" + out / "err\n" +
+        "echo $? > " + out / "rc\n" + "cp " + disk + "/s/save.ini " + out / "after.ini\n" + "exit 0\n";
+    write_text(out / "run.sh", script);
+    int rc =
+        std::system(("unshare --user --map-root-user --mount sh " + out / "run.sh" + " 2>/dev/null").c_str());
+    if (!WIFEXITED(rc) || WEXITSTATUS(rc) == 90 || WEXITSTATUS(rc) == 1) {
+        GTEST_SKIP() << "no tmpfs in a user namespace here";
+    }
+    ASSERT_EQ(WEXITSTATUS(rc), 0) << read_text(out / "err");
+    EXPECT_EQ(read_text(out / "rc"), "1\n");
+    EXPECT_NE(read_text(out / "err").find("No space left on device"), std::string::npos)
+        << read_text(out / "err");
+    EXPECT_NE(read_text(out / "err").find("the last save failed"), std::string::npos);
+    EXPECT_EQ(read_text(out / "after.ini"), read_text(out / "before.ini"));
+    EXPECT_FALSE(read_text(out / "before.ini").empty());
+}

@@ -3,8 +3,10 @@
 // a backup is named (so that each gets a name of its own).
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
