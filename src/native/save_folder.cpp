@@ -86,39 +86,40 @@ std::string SaveFolder::write_whole(const std::filesystem::path& file, std::stri
     const auto dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
     const auto temp = dir / (file.filename().string() + std::string(kTempMark) + std::to_string(::getpid()) +
                              "-" + std::to_string(temp_count_++));
-    auto failed = [&](const char* step, int rc) {
-        return std::string(step) + " " + (step[0] == 'r' ? file : temp).string() + ": " + error_text(rc);
+    auto failed = [](const char* step, const std::filesystem::path& p, int rc) {
+        return std::string(step) + " " + p.string() + ": " + error_text(rc);
     };
     int fd = fs_.open(temp, O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) return failed("cannot create", fd);
+    if (fd < 0) return failed("cannot create", temp, fd);
     std::size_t done = 0;
     while (done < text.size()) {
         ssize_t n = fs_.write(fd, text.data() + done, text.size() - done);
         if (n <= 0) {
             fs_.close(fd);
             fs_.unlink(temp);
-            return failed("cannot write", n < 0 ? static_cast<int>(n) : -EIO);
+            return failed("cannot write", temp, n < 0 ? static_cast<int>(n) : -EIO);
         }
         done += static_cast<std::size_t>(n);
     }
     if (int rc = fs_.fsync(fd); rc < 0) {
         fs_.close(fd);
         fs_.unlink(temp);
-        return failed("cannot force to disk", rc);
+        return failed("cannot force to disk", temp, rc);
     }
     if (int rc = fs_.close(fd); rc < 0) {
         fs_.unlink(temp);
-        return failed("cannot write", rc);
+        return failed("cannot write", temp, rc);
     }
     if (int rc = fs_.rename(temp, file); rc < 0) {
         fs_.unlink(temp);
-        return failed("rename onto", rc);
+        return failed("cannot rename the new file onto", file, rc);
     }
+    // The rename is on disk only once the folder is.
     int dir_fd = fs_.open(dir, O_RDONLY | O_DIRECTORY, 0);
-    if (dir_fd < 0) return "cannot force the folder " + dir.string() + " to disk: " + error_text(dir_fd);
+    if (dir_fd < 0) return failed("cannot force to disk the folder", dir, dir_fd);
     int rc = fs_.fsync(dir_fd);
     fs_.close(dir_fd);
-    if (rc < 0) return "cannot force the folder " + dir.string() + " to disk: " + error_text(rc);
+    if (rc < 0) return failed("cannot force to disk the folder", dir, rc);
     return {};
 }
 
