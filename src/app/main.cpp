@@ -61,7 +61,8 @@ int transfer(const app::Options& o) {
         } else {
             native::import_save(folder, *o.import_file);
             std::cout << "potatofarm: " << o.import_file->string() << " is now the save in "
-                      << folder.string() << " (the one before is kept in its backups folder)\n";
+                      << folder.string()
+                      << " (a save there before it is kept in backups/ as a restore point)\n";
         }
     } catch (const native::SaveFolderError& e) {
         std::cerr << "potatofarm: " << e.what() << "\n";
