@@ -1,10 +1,12 @@
 #pragma once
 // The machine's file system with failures on order: a test names the call, the error and,
-// for a write, how many bytes get through first.
+// for a read or write, how many bytes get through first. Safe to change from the test while
+// the store's writer thread uses it.
 #include <fcntl.h>
 
 #include <cerrno>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,10 +22,17 @@ public:
         std::string path_part;        // only files whose path contains this
         std::size_t bytes_first = 0;  // Write, Read: bytes that get through before the failure
     };
-    void fail(Fault f) { faults_.push_back(std::move(f)); }
-    void heal() { faults_.clear(); }
+    void fail(Fault f) {
+        std::lock_guard lock(mutex_);
+        faults_.push_back(std::move(f));
+    }
+    void heal() {
+        std::lock_guard lock(mutex_);
+        faults_.clear();
+    }
 
     int open(const std::filesystem::path& p, int flags, mode_t mode) override {
+        std::lock_guard lock(mutex_);
         if (const Fault* f = find(Call::Open, p.string())) return -f->error;
         int fd = PosixFileSystem::open(p, flags, mode);
         if (fd >= 0 && (flags & O_DIRECTORY)) folders_.insert(fd);
@@ -40,10 +49,12 @@ public:
         return partial(Call::Write, fd, n, [&](std::size_t m) { return PosixFileSystem::write(fd, buf, m); });
     }
     int fsync(int fd) override {
+        std::lock_guard lock(mutex_);
         if (find(folders_.count(fd) ? Call::FolderFsync : Call::Fsync, "")) return -find_error_;
         return PosixFileSystem::fsync(fd);
     }
     int close(int fd) override {
+        std::lock_guard lock(mutex_);
         folders_.erase(fd);
         budget_.erase(fd);
         paths_.erase(fd);
@@ -52,6 +63,7 @@ public:
         return rc;
     }
     int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        std::lock_guard lock(mutex_);
         if (find(Call::Rename, to.string())) return -find_error_;
         return PosixFileSystem::rename(from, to);
     }
@@ -68,6 +80,7 @@ private:
     }
     template <class Io>
     ssize_t partial(Call c, int fd, std::size_t n, Io io) {
+        std::lock_guard lock(mutex_);
         const Fault* f = find(c, paths_[fd]);
         if (!f) return io(n);
         std::size_t& done = budget_[fd];
@@ -76,6 +89,7 @@ private:
         if (got > 0) done += static_cast<std::size_t>(got);
         return got;
     }
+    std::mutex mutex_;  // held by every call; find() expects it held
     std::vector<Fault> faults_;
     std::set<int> folders_;
     std::map<int, std::size_t> budget_;

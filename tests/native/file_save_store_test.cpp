@@ -107,6 +107,7 @@ TEST(FileSaveStore, SaveWrittenInPlaceInsteadOfTempAndRenameIsCaught) {
     SaveFolderFixture::put(dir.save(), old);
     Store s(dir);
     auto& store = s.open();
+    store.flush();  // the start-up backup is written whole
     s.fs.fail({Call::Write, ENOSPC, "", old.size() / 2});
     store.write(save_with_potatoes(1));
     store.flush();
