@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "farm/standing.h"
+#include "app/start_game.h"
 #include "native/file_save_store.h"
 #include "state/game.h"
 #include "state/save_check.h"
@@ -31,7 +31,7 @@ void BM_GamesaveFrameThreadShare(benchmark::State& bench) {
     engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
     engine::Quit quit;
     state::Game game{engine::Services{random, clock, store, quit}};
-    farm::start_game(game);
+    app::start_game(game);
     for (auto _ : bench) game.gamesave();
     store.flush();
 }

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "app/dump.h"
+#include "app/start_game.h"
 #include "daily/message_box.h"
 #include "engine/time_client.h"
-#include "farm/standing.h"
 #include "native/file_save_store.h"
 #include "native/outside_file.h"
 #include "sdl/front_end.h"
@@ -112,7 +112,7 @@ int run_headless(const Options& o, std::ostream& err) {
         }
     };
 
-    farm::start_game(game);
+    start_game(game);
     daily::tell_save_notices(game, err);
     log_sounds(0);  // start-up's music comes before frame 1
 

@@ -6,9 +6,9 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/start_game.h"
 #include "daily/message_box.h"
 #include "engine/time_client.h"
-#include "farm/standing.h"
 #include "native/file_save_store.h"
 #include "native/save_transfer.h"
 #include "sdl/front_end.h"
@@ -34,7 +34,7 @@ int run_window(const app::Options& o) {
     engine::Quit quit;
     state::Game game(
         engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), &time_client});
-    farm::start_game(game);
+    app::start_game(game);
     daily::tell_save_notices(game, std::cerr);
     sdl::WindowOptions wo;
     wo.mute = o.mute;

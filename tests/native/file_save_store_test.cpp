@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "case_name.h"
 #include "faulty_file_system.h"
 #include "native/file_save_store.h"
 #include "save_folder_fixture.h"
@@ -47,13 +48,13 @@ TEST(FileSaveStore, WritesWholeFilesAndLeavesNoTemporary) {
 // Each way a write can fail keeps the old save as it was, is told once however often it
 // fails, and is told again when a later save goes through.
 struct WriteFault {
-    const char* what;
+    const char* name;
     FaultyFileSystem::Fault fault;
     bool old_file_kept;  // false where the new file is already in place when the call fails
 };
 
 void PrintTo(const WriteFault& f, std::ostream* os) {
-    *os << f.what;
+    *os << f.name;
 }
 
 class FailedWrite : public testing::TestWithParam<WriteFault> {};
@@ -73,7 +74,7 @@ TEST_P(FailedWrite, KeepsTheOldSaveIsToldAndClears) {
     store.write(save_with_potatoes(300));
     store.flush();
     if (GetParam().old_file_kept) {
-        EXPECT_EQ(SaveFolderFixture::bytes(dir.save()), old) << GetParam().what;
+        EXPECT_EQ(SaveFolderFixture::bytes(dir.save()), old) << GetParam().name;
     }
     EXPECT_TRUE(store.last_save_failure().has_value());
     EXPECT_EQ(s.notices(), std::vector<Kind>{Kind::WriteFailed}) << "told once, not on every save";
@@ -90,13 +91,14 @@ TEST_P(FailedWrite, KeepsTheOldSaveIsToldAndClears) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedWrite,
-    testing::Values(WriteFault{"temp file cannot be made", {Call::Open, EACCES, ".tmp-"}, true},
-                    WriteFault{"disk full half-way", {Call::Write, ENOSPC, "", 100}, true},
-                    WriteFault{"write error at once", {Call::Write, EIO, "", 0}, true},
-                    WriteFault{"fsync fails", {Call::Fsync, EIO, ""}, true},
-                    WriteFault{"close fails", {Call::Close, EIO, ""}, true},
-                    WriteFault{"rename fails", {Call::Rename, EROFS, "save.ini"}, true},
-                    WriteFault{"folder fsync fails", {Call::FolderFsync, EIO, ""}, false}));
+    testing::Values(WriteFault{"TempFileCannotBeMade", {Call::Open, EACCES, ".tmp-"}, true},
+                    WriteFault{"DiskFullHalfWay", {Call::Write, ENOSPC, "", 100}, true},
+                    WriteFault{"WriteErrorAtOnce", {Call::Write, EIO, "", 0}, true},
+                    WriteFault{"FsyncFails", {Call::Fsync, EIO, ""}, true},
+                    WriteFault{"CloseFails", {Call::Close, EIO, ""}, true},
+                    WriteFault{"RenameFails", {Call::Rename, EROFS, "save.ini"}, true},
+                    WriteFault{"FolderFsyncFails", {Call::FolderFsync, EIO, ""}, false}),
+    CaseName{});
 
 // A store that writes save.ini in place, instead of a temporary file renamed over it, tears
 // the player's save when the disk fills: the old bytes must survive a write that fails
@@ -123,11 +125,11 @@ struct DamagedFile {
 std::string damaged(const char* how) {
     std::string t = save_with_potatoes(777);
     std::string_view h = how;
-    if (h == "cut early") return t.substr(0, 40);
-    if (h == "cut in the middle") return t.substr(0, t.size() / 2);
-    if (h == "cut before the end") return t.substr(0, t.size() - 3);
-    if (h == "broken header") return t.replace(t.find("[save]"), 6, "[s@ve]");
-    if (h == "binary bytes") return t.replace(t.find("potato="), 3, std::string("\0\xff\x01", 3));
+    if (h == "CutEarly") return t.substr(0, 40);
+    if (h == "CutInTheMiddle") return t.substr(0, t.size() / 2);
+    if (h == "CutBeforeTheEnd") return t.substr(0, t.size() - 3);
+    if (h == "BrokenHeader") return t.replace(t.find("[save]"), 6, "[s@ve]");
+    if (h == "BinaryBytes") return t.replace(t.find("potato="), 3, std::string("\0\xff\x01", 3));
     return t;
 }
 
@@ -166,18 +168,21 @@ TEST_P(DamagedSave, WithNoBackupWhatCanBeReadIsLoadedAndTold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSave,
-                         testing::Values("cut early", "cut in the middle", "cut before the end",
-                                         "broken header", "binary bytes"));
+                         testing::Values("CutEarly", "CutInTheMiddle", "CutBeforeTheEnd", "BrokenHeader",
+                                         "BinaryBytes"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 // Saves that cannot be read at all are never overwritten: without a backup the store
 // refuses to open and touches nothing.
 struct Unreadable {
-    const char* what;
+    const char* name;
     std::function<void(SaveFolderFixture&, FaultyFileSystem&)> make;
 };
 
 void PrintTo(const Unreadable& u, std::ostream* os) {
-    *os << u.what;
+    *os << u.name;
 }
 
 class UnreadableSave : public testing::TestWithParam<Unreadable> {};
@@ -191,7 +196,7 @@ TEST_P(UnreadableSave, WithoutABackupIsRefusedAndLeftAlone) {
     auto bytes = SaveFolderFixture::bytes(dir.save());
     try {
         s.open();
-        FAIL() << GetParam().what << ": opened";
+        FAIL() << GetParam().name << ": opened";
     } catch (const native::SaveFolderError& e) {
         EXPECT_NE(std::string(e.what()).find("save.ini"), std::string::npos) << e.what();
         EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << "one line";
@@ -207,7 +212,7 @@ TEST_P(UnreadableSave, WithABackupIsMovedAsideAndTheBackupLoaded) {
     SaveFolderFixture::put(dir.folder() / "backups" / "save-20261201-100000.ini", save_with_potatoes(55));
     GetParam().make(dir, s.fs);
     auto& store = s.open();
-    EXPECT_EQ(potatoes_in(store.read()), 55) << GetParam().what;
+    EXPECT_EQ(potatoes_in(store.read()), 55) << GetParam().name;
     EXPECT_EQ(s.notices(), std::vector<Kind>{Kind::Restored});
     EXPECT_EQ(SaveFolderFixture::names(dir.folder(), "save.ini.damaged-").size(), 1u);
 }
@@ -215,22 +220,24 @@ TEST_P(UnreadableSave, WithABackupIsMovedAsideAndTheBackupLoaded) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UnreadableSave,
     testing::Values(
-        Unreadable{"a folder", [](auto& d, auto&) { std::filesystem::create_directories(d.save()); }},
-        Unreadable{"a FIFO", [](auto& d, auto&) { ASSERT_EQ(mkfifo(d.save().c_str(), 0644), 0); }},
-        Unreadable{"larger than 1 MiB",
+        Unreadable{"AFolder", [](auto& d, auto&) { std::filesystem::create_directories(d.save()); }},
+        Unreadable{"AFifo", [](auto& d, auto&) { ASSERT_EQ(mkfifo(d.save().c_str(), 0644), 0); }},
+        Unreadable{"LargerThan1MiB",
                    [](auto& d, auto&) {
                        SaveFolderFixture::put(d.save(), "[save]\n" + std::string(1 << 20, 'x') + "\n");
                    }},
-        Unreadable{"UTF-16", [](auto& d, auto&) { SaveFolderFixture::put(d.save(), "\xFF\xFE[\0s\0"); }},
-        Unreadable{"open refused",
+        Unreadable{"Utf16", [](auto& d, auto&) { SaveFolderFixture::put(d.save(), "\xFF\xFE[\0s\0"); }},
+        Unreadable{"OpenRefused",
                    [](auto& d, auto& fs) {
                        SaveFolderFixture::put(d.save(), save_with_potatoes(1));
                        fs.fail({Call::Open, EACCES, "save.ini"});
                    }},
-        Unreadable{"read fails half-way", [](auto& d, auto& fs) {
+        Unreadable{"ReadFailsHalfWay",
+                   [](auto& d, auto& fs) {
                        SaveFolderFixture::put(d.save(), save_with_potatoes(1));
                        fs.fail({Call::Read, EIO, "save.ini", 50});
-                   }}));
+                   }}),
+    CaseName{});
 
 TEST(FileSaveStore, HandEditedSaveLoadsWithoutComplaint) {
     SaveFolderFixture dir;
