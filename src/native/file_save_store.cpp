@@ -76,7 +76,7 @@ void FileSaveStore::load_backup_instead(const std::string& what_is_wrong, bool r
     } else {
         loaded_ = text;
         post(engine::SaveNotice::Kind::Damaged, about + "; it was kept as " + aside.string() +
-                                                    "; with no backup to load, what could be read of it was");
+                                                    "; with no backup to load, what could be read of it was loaded");
     }
 }
 
