@@ -42,6 +42,8 @@ void OldMan::on_release(double x, double y) {
 }
 
 void OldMan::accept() {
+    // The tap that accepts has just been saved: that save is what a player would want back.
+    world().services().save.keep_restore_point("before-reset");
     world().play("sd_aniget");
     world().destroy_all("o_potato");
     st().f = 1;

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/dump.h"
 #include "app/options.h"
 #include "app/start_game.h"
+#include "daily/message_box.h"
 #include "engine/services.h"
 #include "state/game.h"
 #include "web/browser_save_store.h"
@@ -85,6 +87,7 @@ EMSCRIPTEN_KEEPALIVE int pf_start(const char* query, int fresh) {
         session->fixed_clock = o.clock.has_value();
         session->mute = o.mute;
         app::start_game(session->game);
+        daily::tell_save_notices(session->game, std::cerr);
         play_sounds();  // start-up raises the music
     } catch (const app::UsageError& e) {
         error_text = e.what();
@@ -125,6 +128,7 @@ EMSCRIPTEN_KEEPALIVE int pf_run(int frames) {
             if (s.fixed_clock) s.frame_clock.set_frame(s.game.frame_number() + 1);
             s.game.frame(s.input);
             s.input.clear();
+            daily::tell_save_notices(s.game, std::cerr);
             play_sounds();
         }
     } catch (const std::exception& e) {

@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "state/save_check.h"
 #include "web/browser_save_store.h"
 
 namespace {
 
 const std::string kSave(web::kSaveKey);
-constexpr const char* kGame = "[save]\nf=12\npotato=300\n";
+const std::string kGame = std::string(state::kSaveFirstLine) + "\n[save]\nf=12\npotato=300\n[end]\n";
 
 struct Page {
     web::MemoryKeyValueStore storage;
@@ -34,19 +35,68 @@ TEST(BrowserSaveStore, SavesOfOneBatchAreOnePutAtItsEnd) {
     EXPECT_EQ(page.storage.get(kSave), "[save]\nf=2\n");
 }
 
-TEST(BrowserSaveStore, ARefusedPutKeepsTheOldSaveAndIsMadeAgainByTheNextFlush) {
+TEST(BrowserSaveStore, ARefusedPutKeepsTheOldSaveIsToldOnceAndIsMadeAgainByTheNextFlush) {
     Page page;
     page.storage.texts[kSave] = kGame;
     auto store = page.open();
     store.write("[save]\nf=13\n");
     page.storage.refuse_puts = true;
     store.flush();
+    store.flush();
     EXPECT_TRUE(store.failing());
     EXPECT_EQ(page.storage.get(kSave), kGame);
+    auto told = store.take_notice();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->kind, engine::SaveNotice::Kind::WriteFailed);
+    EXPECT_FALSE(store.take_notice()) << "told once";
     page.storage.refuse_puts = false;
     store.flush();
     EXPECT_FALSE(store.failing());
     EXPECT_EQ(page.storage.get(kSave), "[save]\nf=13\n");
+    told = store.take_notice();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->kind, engine::SaveNotice::Kind::WriteRecovered);
+}
+
+// A damaged save is kept aside, never overwritten, and the newest good backup is loaded; with
+// no backup, what can be read of it; a save that is not a text at all, with no backup, is left
+// as it is and the game does not start.
+TEST(BrowserSaveStore, ADamagedSaveIsKeptAsideAndTheNewestGoodBackupLoaded) {
+    const std::string cut = kGame.substr(0, kGame.size() - 6);
+    const std::string older = std::string(state::kSaveFirstLine) + "\n[save]\nf=11\n[end]\n";
+    const std::string aside = kSave + ".damaged-20261222-120000";
+    {
+        Page page;
+        page.storage.texts[kSave] = cut;
+        page.storage.texts["potatofarm/backups/save-20261221-090000.ini"] = older;
+        page.storage.texts["potatofarm/backups/save-20261222-110000-before-reset.ini"] = kGame;
+        page.storage.texts["potatofarm/backups/save-20261222-115959.ini"] = cut;  // damaged too
+        auto store = page.open();
+        EXPECT_EQ(store.read(), kGame);
+        EXPECT_EQ(page.storage.get(aside), cut);
+        auto told = store.take_notice();
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->kind, engine::SaveNotice::Kind::Restored);
+        EXPECT_NE(told->detail.find("before-reset"), std::string::npos) << told->detail;
+    }
+    {
+        Page page;
+        page.storage.texts[kSave] = cut;
+        auto store = page.open();
+        EXPECT_EQ(store.read(), cut);
+        EXPECT_EQ(page.storage.get(aside), cut);
+        auto told = store.take_notice();
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->kind, engine::SaveNotice::Kind::Damaged);
+    }
+    {
+        Page page;
+        const std::string picture("\x89PNG\r\n\x1a\n\0\0\0", 11);
+        page.storage.texts[kSave] = picture;
+        EXPECT_THROW(page.open(), std::runtime_error);
+        EXPECT_EQ(page.storage.get(kSave), picture);
+        EXPECT_EQ(page.storage.texts.size(), 1u) << "nothing else written";
+    }
 }
 
 TEST(BrowserSaveStore, BacksUpAtStartAndEveryTenMinutesOfPlayKeepingTheNewestTen) {
@@ -86,14 +136,16 @@ TEST(BrowserSaveStore, AnImportIsRefusedUnlessItIsASaveAndKeepsTheOldSaveFirst) 
     page.storage.texts[kSave] = kGame;
     auto store = page.open();
     std::string why;
-    for (const char* not_a_save :
-         {"", "shopping: potatoes\n", "[settings]\ntime_server=x\n", "[save]\nf=lots\n"}) {
+    const std::string refused[] = {"", "shopping: potatoes\n", "[settings]\ntime_server=x\n",
+                                   kGame.substr(0, kGame.size() - 4),
+                                   std::string("\x89PNG\r\n\x1a\n\0\0", 10)};
+    for (const std::string& not_a_save : refused) {
         EXPECT_FALSE(store.import_save(not_a_save, why)) << not_a_save;
-        EXPECT_NE(why.find("not a save"), std::string::npos);
+        EXPECT_NE(why.find("not a whole save"), std::string::npos) << why;
     }
     EXPECT_EQ(page.storage.get(kSave), kGame);
 
-    const std::string other = "[save]\nf=99\n";
+    const std::string other = std::string(state::kSaveFirstLine) + "\n[save]\nf=99\n[end]\n";
     page.time.second = 5;
     ASSERT_TRUE(store.import_save(other, why)) << why;
     EXPECT_EQ(page.storage.get(kSave), other);

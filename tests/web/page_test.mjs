@@ -159,6 +159,25 @@ test("taps on the tabs and an upgrade play the same game as the native runner, a
   await context.close();
 });
 
+test("a damaged save in the browser is kept aside and the newest good backup loaded, with a message", async () => {
+  const { context, page } = await phone();
+  await open(page, "save=fresh&frames=1&mute=1");
+  const whole = readFileSync(new URL("fixtures/rich_save.ini", import.meta.url), "utf8");
+  const cut = "; potatofarm save: the [end] line below is written last\n[save]\nf=99\npotato=";
+  await page.evaluate(([backup, damaged]) => {
+    localStorage.setItem("potatofarm/backups/save-20261201-090000.ini", backup);
+    localStorage.setItem("potatofarm/save.ini", damaged);
+  }, [whole, cut]);
+  await open(page, "seed=1&mute=1");
+  const { dump } = await state(page);
+  assert.equal(field(dump, "f"), "37", "the backup's floor");
+  assert.equal(field(dump, "count.o_message"), "1", "the player is told");
+  const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes(".damaged-")));
+  assert.equal(kept.length, 1);
+  assert.equal(await page.evaluate((k) => localStorage.getItem(k), kept[0]), cut);
+  await context.close();
+});
+
 test("the time check passes against the page's own server", async () => {
   const { context, page } = await phone();
   await open(page, "seed=2&save=fresh&mute=1");
@@ -208,7 +227,7 @@ test("the back key saves and ends the game; the save exports; a file that is not
   writeFileSync(junk, "shopping: potatoes, more potatoes\n");
   await page.setInputFiles("#import-file", junk);
   await page.waitForFunction(() => document.getElementById("note-text").textContent.includes("notes.txt"));
-  assert.match(await page.textContent("#note-text"), /not a save/);
+  assert.match(await page.textContent("#note-text"), /not a whole save/);
   assert.equal(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), stored, "the save stays");
   await context.close();
 });

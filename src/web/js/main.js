@@ -18,7 +18,6 @@ const MAX_CATCH_UP = 5; // frames run at once after a stall; the rest is lost
 const canvas = document.getElementById("screen");
 const note = document.getElementById("note");
 const noteText = document.getElementById("note-text");
-const warning = document.getElementById("warning");
 const buttons = {
   again: document.getElementById("again"),
   exportSave: document.getElementById("export"),
@@ -102,10 +101,6 @@ async function start() {
       `${e.message})`);
     return;
   }
-  slot.onFailure = (failing, e) => {
-    warning.textContent = failing ? `저장하지 못했습니다 (the save could not be stored: ${e && e.message})` : "";
-    warning.classList.toggle("shown", failing);
-  };
   // One game at a time on a save: a second tab would overwrite the first one's saves.
   if (navigator.locks && !(await holdSave())) {
     fail("게임이 이미 다른 탭에서 열려 있습니다 (the game is already open in another tab of this browser)");
@@ -286,12 +281,12 @@ async function start() {
     importFile.value = "";
     if (!file) return;
     if (file.size > MAX_IMPORT_BYTES) {
-      show(`${file.name}: 저장 파일이 아닙니다 (not a save of this game: larger than 1 MiB)`, { again: true, saves: true });
+      show(`${file.name}: 저장 파일이 아닙니다 (not a whole save: larger than any save)`, { again: true, saves: true });
       return;
     }
     const text = await file.text();
     if (text.includes("\0")) {
-      show(`${file.name}: 저장 파일이 아닙니다 (not a save of this game: not a text file)`, { again: true, saves: true });
+      show(`${file.name}: 저장 파일이 아닙니다 (not a whole save: not a text file)`, { again: true, saves: true });
       return;
     }
     if (withString(module, text, (t) => module._pf_import(t)) !== 0) {

@@ -12,25 +12,20 @@ export class SaveSlot {
     const probe = "potatofarm/probe";
     this.storage.setItem(probe, "1");
     this.storage.removeItem(probe);
-    this.onFailure = () => {}; // (failing, error) when puts of the save start or stop failing
-    this.failing = false;
   }
 
   get(key) {
     return this.storage.getItem(key);
   }
 
+  // False when the browser refuses (full, or switched off); the game tells the player.
   put(key, text) {
     try {
       this.storage.setItem(key, text);
-    } catch (e) {
-      if (key === SAVE_KEY && !this.failing) this.onFailure(true, e);
-      if (key === SAVE_KEY) this.failing = true;
+      return true;
+    } catch {
       return false;
     }
-    if (key === SAVE_KEY && this.failing) this.onFailure(false);
-    if (key === SAVE_KEY) this.failing = false;
-    return true;
   }
 
   remove(key) {
