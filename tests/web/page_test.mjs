@@ -279,3 +279,40 @@ test("once opened, the page starts offline", async () => {
   assert.ok(await page.evaluate(() => window.potatofarm.frame()) > 0);
   await context.close();
 });
+
+test("the game runs 60 frames a second of display time, whatever the display's refresh", async () => {
+  // The display's refresh is played by the test: each tick hands the page's frame callback a
+  // time stamp, as a display of that rate would.
+  const { context, page } = await phone();
+  await page.addInitScript(() => {
+    let waiting = [];
+    window.requestAnimationFrame = (callback) => waiting.push(callback);
+    window.refreshWaiting = () => waiting.length;
+    window.refresh = (stamps) => {
+      for (const t of stamps) {
+        const now = waiting;
+        waiting = [];
+        for (const callback of now) callback(t);
+      }
+    };
+  });
+  await page.goto(`${origin}/?seed=1&save=fresh&mute=1`);
+  await page.waitForFunction(() => window.refreshWaiting() > 0); // the game's loop has started
+  let now = 0;
+  const refresh = async (hz, seconds) => {
+    const stamps = [];
+    for (let i = 0; i < Math.round(hz * seconds); i++) stamps.push((now += 1000 / hz));
+    const before = await page.evaluate(() => window.potatofarm.frame());
+    await page.evaluate((s) => window.refresh(s), stamps);
+    return (await page.evaluate(() => window.potatofarm.frame())) - before;
+  };
+  await refresh(60, 0.5); // starts the loop
+  for (const hz of [120, 144, 60, 50, 30]) {
+    const frames = await refresh(hz, 2);
+    assert.ok(Math.abs(frames - 120) <= 1, `${hz} Hz ran ${frames} frames in 2 s`);
+  }
+  // After a stall (a hidden page, a slow phone) the game catches up a few frames, not all.
+  now += 3000;
+  assert.ok((await refresh(60, 1 / 60)) <= 5, "caught up at most 5 frames");
+  await context.close();
+});
