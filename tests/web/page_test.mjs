@@ -297,7 +297,8 @@ test("the game runs 60 frames a second of display time, whatever the display's r
     };
   });
   await page.goto(`${origin}/?seed=1&save=fresh&mute=1`);
-  await page.waitForFunction(() => window.refreshWaiting() > 0); // the game's loop has started
+  // The game's loop has started (looked for on a timer: the page's refresh is ours now).
+  await page.waitForFunction(() => window.refreshWaiting() > 0, undefined, { polling: 50 });
   let now = 0;
   const refresh = async (hz, seconds) => {
     const stamps = [];
