@@ -159,6 +159,36 @@ test("taps on the tabs and an upgrade play the same game as the native runner, a
   await context.close();
 });
 
+test("on a screen of another shape, the game is letterboxed and a touch lands where it shows", async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    timezoneId: "Asia/Seoul",
+  });
+  const page = await context.newPage();
+  await open(page, "seed=1&save=fresh&mute=1");
+  const screen = await page.evaluate(() => {
+    const r = document.getElementById("screen").getBoundingClientRect();
+    const c = document.getElementById("screen");
+    return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: c.width };
+  });
+  assert.equal(screen.width, 390, "as wide as the viewport");
+  assert.ok(Math.abs(screen.height - (390 * 640) / 360) <= 1, "the screen's own shape");
+  assert.ok(Math.abs(screen.top - (844 - screen.height) / 2) <= 1, "bars above and below");
+  assert.equal(screen.pixels, 390 * 3, "drawn at device pixels");
+  // The equipment tab, at (105, 595) on the game's screen; a touch in the bar below does nothing.
+  const at = (x, y) => [screen.left + (x * screen.width) / 360, screen.top + (y * screen.height) / 640];
+  await page.touchscreen.tap(...at(105, 595));
+  await page.touchscreen.tap(screen.left + 180, screen.top + screen.height + 20);
+  await page.waitForTimeout(200);
+  const { dump, inputs } = await state(page);
+  assert.equal(field(dump, "o_system.menu2"), "1", "the equipment tab is open");
+  const taps = inputs.split("\n").filter(Boolean);
+  assert.equal(taps.length, 1, "only the touch on the screen is a tap");
+  const [, , x, y] = taps[0].split(" ").map(Number);
+  assert.ok(Math.abs(x - 105) < 0.5 && Math.abs(y - 595) < 0.5, taps[0]);
+  await context.close();
+});
+
 test("a damaged save in the browser is kept aside and the newest good backup loaded, with a message", async () => {
   const { context, page } = await phone();
   await open(page, "save=fresh&frames=1&mute=1");
