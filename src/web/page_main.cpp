@@ -37,8 +37,8 @@ double steady_seconds() {
     return emscripten_get_now() / 1000;
 }
 
-struct Session {
-    Session(const app::Options& o, bool fresh)
+struct PageGame {
+    PageGame(const app::Options& o, bool fresh)
         : random(o.seed.value_or(engine::SeededRandom::clock_seed())),
           frame_clock(o.clock.value_or(engine::LocalTime{})),
           clock(o.clock ? static_cast<engine::DeviceClock&>(frame_clock) : system_clock),
@@ -63,11 +63,11 @@ struct Session {
     std::string text;                  // the last string handed to the page
 };
 
-std::unique_ptr<Session> session;
+std::unique_ptr<PageGame> running;
 std::string error_text;
 
 void play_sounds() {
-    for (const engine::SoundCommand& s : session->game.take_sounds()) {
+    for (const engine::SoundCommand& s : running->game.take_sounds()) {
         if (s.kind != engine::SoundCommand::Kind::Message)
             host_sound(static_cast<int>(s.kind), s.cue.c_str());
     }
@@ -83,18 +83,18 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int pf_start(const char* query, int fresh) {
     try {
         const app::Options o = app::parse_query(query);
-        session = std::make_unique<Session>(o, fresh != 0);
-        session->fixed_clock = o.clock.has_value();
-        session->mute = o.mute;
-        app::start_game(session->game);
-        daily::tell_save_notices(session->game, std::cerr);
+        running = std::make_unique<PageGame>(o, fresh != 0);
+        running->fixed_clock = o.clock.has_value();
+        running->mute = o.mute;
+        app::start_game(running->game);
+        daily::tell_save_notices(running->game, std::cerr);
         play_sounds();  // start-up raises the music
     } catch (const app::UsageError& e) {
         error_text = e.what();
         return 2;
     } catch (const std::exception& e) {
         error_text = e.what();
-        session.reset();
+        running.reset();
         return 1;
     }
     return 0;
@@ -106,20 +106,20 @@ EMSCRIPTEN_KEEPALIVE const char* pf_error() {
 
 // A touch or click released at logical screen coordinates; it reaches the next frame.
 EMSCRIPTEN_KEEPALIVE void pf_tap(double x, double y) {
-    if (session) session->input.push_back(engine::InputEvent::release(x, y));
+    if (running) running->input.push_back(engine::InputEvent::release(x, y));
 }
 
 // The back key (Escape, or the phone's back gesture).
 EMSCRIPTEN_KEEPALIVE void pf_back() {
-    if (session) session->input.push_back(engine::InputEvent::key_press(engine::kBackKey));
+    if (running) running->input.push_back(engine::InputEvent::key_press(engine::kBackKey));
 }
 
 // Runs up to `frames` frames; the input queued so far goes to the first. Returns 1 once the
 // game has ended (the back key saved it) or its last frame has run, 0 while it plays on, and
 // 2 when a frame failed (pf_error() says why; the game is stopped, its last save kept).
 EMSCRIPTEN_KEEPALIVE int pf_run(int frames) {
-    if (!session) return 1;
-    Session& s = *session;
+    if (!running) return 1;
+    PageGame& s = *running;
     auto over = [&] {
         return s.quit.requested() || (s.last_frame && s.game.frame_number() >= *s.last_frame);
     };
@@ -142,8 +142,8 @@ EMSCRIPTEN_KEEPALIVE int pf_run(int frames) {
 // Draws the last frame, unless it is the picture already on the canvas (a still screen costs
 // the page nothing); `again` draws it all the same (the canvas was resized, a picture came).
 EMSCRIPTEN_KEEPALIVE void pf_draw(int again) {
-    if (!session) return;
-    Session& s = *session;
+    if (!running) return;
+    PageGame& s = *running;
     std::swap(s.packed, s.drawn);
     web::pack_display(s.game.display(), s.game.sprites(), s.packed);
     if (!again && s.packed == s.drawn) return;
@@ -152,43 +152,43 @@ EMSCRIPTEN_KEEPALIVE void pf_draw(int again) {
 }
 
 EMSCRIPTEN_KEEPALIVE void pf_flush() {
-    if (session) session->store.flush();
+    if (running) running->store.flush();
 }
 
 // The page is hidden or left, and a phone may end it at any moment without a word: the game
 // is saved as the back key saves it, and plays on if it comes back.
 EMSCRIPTEN_KEEPALIVE void pf_save_now() {
-    if (!session || session->quit.requested()) return;
-    session->game.gamesave();
-    session->game.timesave();
-    session->store.flush();
+    if (!running || running->quit.requested()) return;
+    running->game.gamesave();
+    running->game.timesave();
+    running->store.flush();
 }
 
 EMSCRIPTEN_KEEPALIVE double pf_frame() {
-    return session ? static_cast<double>(session->game.frame_number()) : 0;
+    return running ? static_cast<double>(running->game.frame_number()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int pf_muted() {
-    return session && session->mute ? 1 : 0;
+    return running && running->mute ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int pf_ended() {
-    return session && session->quit.requested() ? 1 : 0;
+    return running && running->quit.requested() ? 1 : 0;
 }
 
 // The headless runner's --dump text of the game now.
 EMSCRIPTEN_KEEPALIVE const char* pf_dump() {
-    if (!session) return "";
-    session->text = app::dump_state(session->game);
-    return session->text.c_str();
+    if (!running) return "";
+    running->text = app::dump_state(running->game);
+    return running->text.c_str();
 }
 
 // A file from outside in place of the save, once the game has ended: 0 when it is stored, 1
 // when it is refused (pf_error() says why).
 EMSCRIPTEN_KEEPALIVE int pf_import(const char* text) {
-    if (!session) return 1;
+    if (!running) return 1;
     std::string why;
-    if (session->store.import_save(text, why)) return 0;
+    if (running->store.import_save(text, why)) return 0;
     error_text = why;
     return 1;
 }
