@@ -4,7 +4,9 @@
 // URL parameters are the game's options (?seed=3&mute=1 is --seed 3 --mute, read by the
 // game's own parser), and save=fresh starts from an empty save, keeping the old one as a
 // restore point.
-// window.potatofarm is the hook for tests: ready (a promise), frame(), dump(), inputs().
+// window.potatofarm is the hook for tests: ready (a promise, kept once a frame is drawn with
+// all its pictures, broken with the message the page shows), frame(), dump(), inputs(), and
+// stats() and measure(n) for measuring.
 import { CanvasDisplay, COLUMNS } from "./canvas_display.js";
 import { SaveSlot, MAX_IMPORT_BYTES } from "./save_slot.js";
 import { Sound } from "./sound.js";
@@ -36,6 +38,7 @@ const hook = {
   inputs: () => "", // what the page delivered, as a headless runner's input script
   stats: () => ({}),
 };
+hook.ready.catch(() => {}); // a page that cannot start says so on the page itself
 window.potatofarm = hook;
 
 function show(text, { again = false, saves = false } = {}) {
