@@ -242,11 +242,20 @@ test("sound starts with the first touch; a hidden page is silent and has saved t
 });
 
 test("the back key saves and ends the game; the save exports; a file that is not a save is refused", async () => {
+  // The phone's back gesture goes back in the history; Escape is the back key of a keyboard.
+  for (const back of [(page) => page.goBack(), (page) => page.keyboard.press("Escape")]) {
+    const { context, page } = await phone();
+    await open(page, "seed=3&save=fresh&mute=1");
+    await back(page);
+    await page.waitForSelector("#note.shown");
+    assert.match(await page.textContent("#note-text"), /저장했습니다/);
+    assert.match(await page.evaluate(() => window.potatofarm.inputs()), /^\d+ back$/m);
+    await context.close();
+  }
   const { context, page } = await phone();
   await open(page, "seed=3&save=fresh&mute=1");
   await page.keyboard.press("Escape");
   await page.waitForSelector("#note.shown");
-  assert.match(await page.textContent("#note-text"), /저장했습니다/);
   const stored = await page.evaluate(() => localStorage.getItem("potatofarm/save.ini"));
   assert.match(stored, /^\[save\]/m);
 
