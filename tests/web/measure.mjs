@@ -64,6 +64,26 @@ for (let i = 0; i < 5; i++) {
 firsts.sort((a, b) => a - b);
 console.log(`first frame: median ${firsts[2].toFixed(0)} ms after navigation (of ${firsts.map((t) => t.toFixed(0)).join(", ")})`);
 
+// CPU of the page left alone: the renderer's main-thread task time per second of wall time,
+// measured over ten seconds.
+async function idleCpu(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const task = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const t0 = await task(), w0 = Date.now();
+  await page.waitForTimeout(10000);
+  return ((await task()) - t0) / ((Date.now() - w0) / 1000);
+}
+
+for (const scale of [1, 2, 3]) {
+  const context = await phone(scale);
+  const page = await context.newPage();
+  await page.goto(`${origin}/?save=fresh&mute=1&seed=1`);
+  await page.evaluate(() => window.potatofarm.ready);
+  console.log(`idle page (a new farm, no input, device scale ${scale}): ${((await idleCpu(context, page)) * 100).toFixed(1)}% of one core`);
+  await context.close();
+}
+
 // A busy farm: every animal on the field and a fast tool, after ten seconds of play.
 const busy = "[save]\nf=37\nftop=52\npotato=123456\nruby=4800\nattackspeed=400\npotatoattack=50\n" +
   "axe8get=1\nani1get=1\nani2get=1\nani3get=1\nani4get=1\nani5get=1\nani6get=1\nani7get=1\nani8get=1\n";
@@ -75,16 +95,8 @@ for (const scale of [1, 3]) {
   await page.evaluate((t) => localStorage.setItem("potatofarm/save.ini", t), busy);
   await page.goto(`${origin}/?seed=1&mute=1`);
   await page.evaluate(() => window.potatofarm.ready);
-  // CPU of the page as it plays on, unattended, after ten seconds of play: the renderer's task
-  // time per second of wall time.
-  await page.waitForTimeout(10000);
-  const cdp = await context.newCDPSession(page);
-  await cdp.send("Performance.enable");
-  const task = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
-  const t0 = await task(), w0 = Date.now();
-  await page.waitForTimeout(10000);
-  const cpu = (await task()) - t0, wall = (Date.now() - w0) / 1000;
-  console.log(`idle page (busy farm, no input, device scale ${scale}): ${((cpu / wall) * 100).toFixed(1)}% of one core on the page's main thread`);
+  await page.waitForTimeout(10000); // the field fills up
+  console.log(`idle page (busy farm, no input, device scale ${scale}): ${((await idleCpu(context, page)) * 100).toFixed(1)}% of one core`);
   // Then the same field measured frame by frame (the canvas read-backs make it draw at once).
   const s = await page.evaluate(() => ({ ...window.potatofarm.measure(600), dump: window.potatofarm.dump() }));
   const count = (kind) => (new RegExp(`^count\\.${kind}=(\\d+)$`, "m").exec(s.dump) || [0, 0])[1];
