@@ -4,6 +4,7 @@
 #include "engine/touch_box.h"
 #include "farm/controller.h"
 #include "farm/fiber_shop.h"
+#include "farm/touch_targets.h"
 #include "farm/upgrade.h"
 #include "farm/widgets.h"
 #include "state/number_text.h"
@@ -55,6 +56,10 @@ constexpr double kHighSpeedBonus = 300;  // percent points
 constexpr double kHighSpeedMinFiber = 100;
 
 }  // namespace
+
+std::span<const Upgrade* const> harvest_upgrades() {
+    return kUpgrades;
+}
 
 void Controller::release_on_harvest_tab(double x, double y) {
     auto& s = st();

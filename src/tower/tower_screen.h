@@ -2,6 +2,7 @@
 // The potato tower: the farm's tower tab, the tower screen with its upgrades and runs, and the
 // way in and out. The controller's handlers call these while the tower tab or screen is up.
 #include "engine/display_list.h"
+#include "engine/touch_box.h"
 #include "farm/controller.h"
 #include "state/game.h"
 
@@ -24,6 +25,11 @@ void start_run(state::Game& game, farm::Controller& c);
 // Back to the farm, from the leave button or the reward pop-up: the farm is rebuilt as at
 // start-up and its timers run again.
 void return_to_farm(state::Game& game);
+
+// Where the tower tab and screen take their touches, for whoever plays by taps.
+engine::TouchBox enter_box();  // the tower tab's entry button
+engine::TouchBox leave_box();
+engine::TouchBox start_box();
 
 // Frames between two axes at the given speed (the attack timer's rule for odd numbers).
 double throw_period(double towerspeed);
