@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
+#include "app/series.h"
 #include "engine/services.h"
 #include "engine/time_client.h"
 #include "engine/world.h"
@@ -40,7 +42,10 @@ struct Options {
     bool smooth_scale = false;
     std::optional<engine::ServerAddress> time_server;  // from the command line
     bool realtime = false;                             // headless: 60 frames a second of wall time
-    bool hold_messages = false;  // headless: a message box stays up until a tap closes it
+    bool hold_messages = false;      // headless: a message box stays up until a tap closes it
+    std::optional<Policy> autoplay;  // headless: taps made by a policy
+    std::optional<std::filesystem::path> series;
+    std::int64_t series_every = kDefaultSeriesEvery;
 };
 
 // The time server when neither the command line nor the settings file names one: a large

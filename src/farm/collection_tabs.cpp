@@ -149,7 +149,8 @@ void Controller::release_on_collection_tab(double x, double y) {
         composing = 1;  // nothing else at the touch: the step below starts the countdown
     }
     if (kDrawButton.holds(x, y)) {
-        draws::open_draw(game(), selected_tab() == kAnimalTab ? draws::DrawKind::Animal : draws::DrawKind::Equipment);
+        draws::open_draw(game(),
+                         selected_tab() == kAnimalTab ? draws::DrawKind::Animal : draws::DrawKind::Equipment);
     }
 }
 
