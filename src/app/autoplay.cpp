@@ -30,18 +30,18 @@ InputEvent tap_on(const engine::Instance& inst) {
     return InputEvent::release(inst.x, inst.y);
 }
 
-const farm::Upgrade* ruby_upgrade() {
-    for (const farm::Upgrade* u : farm::harvest_upgrades()) {
+const widgets::Upgrade* ruby_upgrade() {
+    for (const widgets::Upgrade* u : farm::harvest_upgrades()) {
         if (u->currency == &GameState::ruby) return u;
     }
     return nullptr;
 }
 
 // The cheapest harvest upgrade paid in potatoes, affordable or not; nullptr when all are capped.
-const farm::Upgrade* cheapest_potato_upgrade(const GameState& s) {
-    const farm::Upgrade* best = nullptr;
-    for (const farm::Upgrade* u : farm::harvest_upgrades()) {
-        if (u->currency != &GameState::potato || farm::capped(s, *u)) continue;
+const widgets::Upgrade* cheapest_potato_upgrade(const GameState& s) {
+    const widgets::Upgrade* best = nullptr;
+    for (const widgets::Upgrade* u : farm::harvest_upgrades()) {
+        if (u->currency != &GameState::potato || widgets::capped(s, *u)) continue;
         if (!best || s.*u->cost < s.*best->cost) best = u;
     }
     return best;
@@ -58,7 +58,7 @@ int best_tool_owned(const GameState& s) {
 // tool in the shop and the animals not yet owned.
 struct PotatoBuy {
     double cost = 0;
-    const farm::Upgrade* upgrade = nullptr;  // else a shop tier
+    const widgets::Upgrade* upgrade = nullptr;  // else a shop tier
     int tab = 0, tier = 0;
 };
 
@@ -67,8 +67,8 @@ std::optional<PotatoBuy> cheapest_potato_buy(const GameState& s) {
     auto offer = [&](PotatoBuy b) {
         if (s.potato >= b.cost && (!best || b.cost < best->cost)) best = b;
     };
-    for (const farm::Upgrade* u : farm::harvest_upgrades()) {
-        if (u->currency == &GameState::potato && farm::affordable(s, *u)) offer({s.*u->cost, u, 0, 0});
+    for (const widgets::Upgrade* u : farm::harvest_upgrades()) {
+        if (u->currency == &GameState::potato && widgets::affordable(s, *u)) offer({s.*u->cost, u, 0, 0});
     }
     for (int tier = best_tool_owned(s) + 1; tier <= state::kTiers; ++tier) {
         if (double price = farm::shop_price(farm::kEquipmentTab, tier); price > 0) {
@@ -124,8 +124,8 @@ std::optional<InputEvent> Autoplayer::decide(const state::Game& game) {
         if (!draw) continue;
         if (draw->ing == 1) return std::nullopt;
         if (draw->chart == 1) return tap_on(*draw);
-        const farm::Upgrade* speed = ruby_upgrade();
-        const bool rubies_for_speed = speed && farm::affordable(s, *speed);
+        const widgets::Upgrade* speed = ruby_upgrade();
+        const bool rubies_for_speed = speed && widgets::affordable(s, *speed);
         if (eager && !rubies_for_speed && s.ruby >= draws::RoulettePopup::price(draws::Odds::Single)) {
             auto odds = s.ruby >= draws::RoulettePopup::price(draws::Odds::TenFold) ? draws::Odds::TenFold
                                                                                     : draws::Odds::Single;
@@ -154,7 +154,7 @@ std::optional<InputEvent> Autoplayer::decide(const state::Game& game) {
 
     const auto* old_man = game.first_of<field::OldMan>("o_hal");
     if (old_man && old_man->qs == 1) {
-        const farm::Upgrade* cheapest = cheapest_potato_upgrade(s);
+        const widgets::Upgrade* cheapest = cheapest_potato_upgrade(s);
         const bool worth_it = !cheapest || old_man->reward >= kOfferWorthUpgrades * (s.*cheapest->cost);
         return tap_in(worth_it ? field::accept_box() : field::decline_box());
     }
@@ -188,7 +188,7 @@ std::optional<InputEvent> Autoplayer::decide(const state::Game& game) {
         }
     }
 
-    if (const farm::Upgrade* speed = ruby_upgrade(); speed && farm::affordable(s, *speed)) {
+    if (const widgets::Upgrade* speed = ruby_upgrade(); speed && widgets::affordable(s, *speed)) {
         if (auto step = go_to(*c, farm::kHarvestTab)) return step;
         return tap_in(speed->box);
     }

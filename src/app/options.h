@@ -42,8 +42,10 @@ struct Options {
     bool smooth_scale = false;
     std::optional<engine::ServerAddress> time_server;  // from the command line
     bool realtime = false;                             // headless: 60 frames a second of wall time
-    bool hold_messages = false;      // headless: a message box stays up until a tap closes it
-    std::optional<Policy> autoplay;  // headless: taps made by a policy
+    bool hold_messages = false;  // headless: a message box stays up until a tap closes it
+    std::optional<std::filesystem::path> export_file;  // copy the save out, then exit
+    std::optional<std::filesystem::path> import_file;  // install a save, then exit
+    std::optional<Policy> autoplay;                    // headless: taps made by a policy
     std::optional<std::filesystem::path> series;
     std::int64_t series_every = kDefaultSeriesEvery;
 };

@@ -32,6 +32,9 @@ public:
 private:
     void remove_box();
     BoxKind box_;
+    // The gate as the last step left it: a release that closes another pop-up (a tap outside
+    // the fiber exchange or the daily reward) reaches the box after that pop-up has gone.
+    double popup_at_step_ = 0;
 };
 
 // The open box's claim button (the box opens by a touch on its picture).

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "engine/touch_box.h"
-#include "farm/upgrade.h"
+#include "widgets/upgrade.h"
 
 namespace farm {
 
@@ -18,7 +18,7 @@ engine::TouchBox daily_reward_button_box();
 
 // The harvest tab (harvest_tab.cpp): yield, attack, attack speed and fiber income, in the
 // order of their rows.
-std::span<const Upgrade* const> harvest_upgrades();
+std::span<const widgets::Upgrade* const> harvest_upgrades();
 
 // The equipment and animal tabs (collection_tabs.cpp).
 engine::TouchBox slot_box(int tier);   // 1 to 8
