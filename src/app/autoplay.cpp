@@ -17,7 +17,8 @@ using engine::InputEvent;
 using engine::TouchBox;
 using state::GameState;
 
-// The old man's offer is taken when it is worth this many of the cheapest harvest upgrade.
+// The old man's offer is taken when it is worth more than this many of the cheapest harvest
+// upgrade.
 constexpr double kOfferWorthUpgrades = 10;
 // He is asked again after this many more floors.
 constexpr double kFloorsBetweenOffers = 10;
@@ -155,7 +156,7 @@ std::optional<InputEvent> Autoplayer::decide(const state::Game& game) {
     const auto* old_man = game.first_of<field::OldMan>("o_hal");
     if (old_man && old_man->qs == 1) {
         const widgets::Upgrade* cheapest = cheapest_potato_upgrade(s);
-        const bool worth_it = !cheapest || old_man->reward >= kOfferWorthUpgrades * (s.*cheapest->cost);
+        const bool worth_it = !cheapest || old_man->reward > kOfferWorthUpgrades * (s.*cheapest->cost);
         return tap_in(worth_it ? field::accept_box() : field::decline_box());
     }
 

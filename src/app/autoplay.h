@@ -10,7 +10,7 @@
 //   eager   as frugal, and: draws with the rubies left over, merges whenever ten and one are
 //           owned, enters the tower on every daily entry and doubles its reward, claims the
 //           daily reward and the bonus boxes (doubled where it can), and takes the old man's
-//           offer when it is worth ten of the cheapest harvest upgrade
+//           offer when it is worth more than ten of the cheapest harvest upgrade
 #include <cstdint>
 #include <optional>
 #include <string_view>

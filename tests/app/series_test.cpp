@@ -73,4 +73,21 @@ TEST(Series, RowsEveryNFramesFromStartUpAndOneGameForASeed) {
     EXPECT_EQ(run("b", "3"), a) << "the same seed plays the same game";
 }
 
+TEST(Series, AFrameWithScriptedInputGetsNoAutoplayerTap) {
+    TempFolder dir;
+    // In frame 1 the eager player would tap the tower tab; the script taps the info button.
+    write_text(dir / "input.txt", "1 tap 20 20\n");
+    auto r = run_program({"--headless", "--frames", "1", "--seed", "1", "--save-dir", dir / "s", "--autoplay",
+                          "eager", "--input", dir / "input.txt", "--dump", "-"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto d = parse_dump(r.out);
+    EXPECT_EQ(d["count.o_infopotato"], "1");
+    EXPECT_EQ(d["o_system.menu4"], "0");
+    // Without the script, the same frame is the player's.
+    r = run_program({"--headless", "--frames", "1", "--seed", "1", "--save-dir", dir / "t", "--autoplay",
+                     "eager", "--dump", "-"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(parse_dump(r.out)["o_system.menu4"], "1");
+}
+
 }  // namespace
