@@ -45,11 +45,11 @@ int main(int argc, char** argv) {
     try {
         options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const app::UsageError& e) {
-        std::cerr << "potatofarm: " << e.what() << "\n" << app::kUsage;
+        std::cerr << "potatofarm: " << e.what() << " (see potatofarm --help)\n";
         return 2;
     }
     if (options.help) {
-        std::cout << app::kUsage;
+        std::cout << app::usage();
         return 0;
     }
     return options.headless ? app::run_headless(options, std::cerr) : run_window(options);

@@ -7,29 +7,11 @@
 #include <ostream>
 #include <sstream>
 
+#include <CLI/CLI.hpp>
+
 #include "state/ini.h"
 
 namespace app {
-
-const char* const kUsage =
-    "usage: potatofarm [options]\n"
-    "  --save-dir DIR        where save.ini lives (default: the user's data folder)\n"
-    "  --seed N              seed the random generator (default: the clock)\n"
-    "  --mute                no sound\n"
-    "  --smooth-scale        fill the window instead of whole-number scaling\n"
-    "  --time-server HOST[:PORT]  the web server whose Date header checks the clock\n"
-    "                        (port 80 unless given; default: settings.ini, else www.google.com;\n"
-    "                        a headless run asks no server unless one is set)\n"
-    "  --headless            run without a window:\n"
-    "    --frames N            run frames 1 to N (required)\n"
-    "    --clock YYYY-MM-DDTHH:MM:SS  the device clock at start-up\n"
-    "    --input FILE          scripted input: 'FRAME tap X Y' or 'FRAME back' a line\n"
-    "    --dump FILE|-         write the game state after the last frame\n"
-    "    --sounds FILE         log every sound command as 'FRAME play|loop|stop CUE'\n"
-    "    --screenshot FRAME:FILE.png   save that frame as a picture (repeatable)\n"
-    "    --realtime            run at 60 frames a second of wall time\n"
-    "    --hold-messages       keep a message box up until a scripted tap closes it\n"
-    "  --help                this text\n";
 
 namespace {
 
@@ -53,86 +35,155 @@ bool parse_real(std::string_view s, double& out) {
     return ec == std::errc{} && p == s.data() + s.size() && !s.empty() && std::isfinite(out);
 }
 
-}  // namespace
+// The words of the command line as they were typed, before they are checked and turned into
+// Options. Every option is declared once, in describe(); its help text is the usage text.
+struct Words {
+    std::optional<std::string> frames, seed, save_dir, clock, input, dump, sounds, time_server;
+    std::vector<std::string> screenshots;
+    bool headless = false, mute = false, smooth_scale = false, realtime = false, hold_messages = false;
+};
 
-Options parse_options(const std::vector<std::string>& args) {
+constexpr const char* kHeadlessGroup = "Headless runner (with --headless)";
+
+// The options that make sense only without a window.
+constexpr const char* kHeadlessOnly[] = {"--frames", "--clock",      "--input",    "--dump",
+                                         "--sounds", "--screenshot", "--realtime", "--hold-messages"};
+
+void describe(CLI::App& cli, Words& w) {
+    cli.option_defaults()->always_capture_default(false);
+    cli.set_help_flag("-h,--help", "this text");
+    cli.allow_extras();  // reported by us, with the word that was not understood
+    cli.add_option("--save-dir", w.save_dir, "where save.ini lives (default: the user's data folder)")
+        ->option_text("DIR");
+    cli.add_option("--seed", w.seed, "seed the random generator (default: the clock)")->option_text("N");
+    cli.add_flag("--mute", w.mute, "no sound");
+    cli.add_flag("--smooth-scale", w.smooth_scale, "fill the window instead of whole-number scaling");
+    cli.add_option("--time-server", w.time_server,
+                   "the web server whose Date header checks the clock (port 80 unless given; default: "
+                   "settings.ini, else www.google.com; a headless run asks no server unless one is set)")
+        ->option_text("HOST[:PORT]");
+    cli.add_flag("--headless", w.headless, "run without a window, as fast as the machine allows");
+    cli.add_option("--frames", w.frames, "run frames 1 to N (required with --headless)")
+        ->option_text("N")
+        ->group(kHeadlessGroup);
+    cli.add_option("--clock", w.clock, "the device clock at start-up")
+        ->option_text("YYYY-MM-DDTHH:MM:SS")
+        ->group(kHeadlessGroup);
+    cli.add_option("--input", w.input, "scripted input: 'FRAME tap X Y' or 'FRAME back' a line")
+        ->option_text("FILE")
+        ->group(kHeadlessGroup);
+    cli.add_option("--dump", w.dump, "write the game state after the last frame ('-': standard output)")
+        ->option_text("FILE|-")
+        ->group(kHeadlessGroup);
+    cli.add_option("--sounds", w.sounds, "log every sound command as 'FRAME play|loop|stop CUE'")
+        ->option_text("FILE")
+        ->group(kHeadlessGroup);
+    cli.add_option("--screenshot", w.screenshots, "save that frame as a picture (repeatable)")
+        ->option_text("FRAME:FILE.png")
+        ->take_last()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->group(kHeadlessGroup);
+    cli.add_flag("--realtime", w.realtime, "run at 60 frames a second of wall time")->group(kHeadlessGroup);
+    cli.add_flag("--hold-messages", w.hold_messages, "keep a message box up until a scripted tap closes it")
+        ->group(kHeadlessGroup);
+}
+
+// "--frames: 1 required TEXT missing" and the like, in the game's words.
+std::string usage_error_text(const CLI::ParseError& e) {
+    std::string what = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        auto colon = what.find(':');
+        if (colon != std::string::npos) return "option " + what.substr(0, colon) + " needs a value";
+    }
+    return what;
+}
+
+Options checked(const Words& w, const CLI::App& cli) {
     Options o;
-    std::size_t i = 0;
-    auto value = [&](const std::string& opt) -> const std::string& {
-        if (i + 1 >= args.size()) throw UsageError("option " + opt + " needs a value");
-        return args[++i];
-    };
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--mute") {
-            o.mute = true;
-        } else if (a == "--smooth-scale") {
-            o.smooth_scale = true;
-        } else if (a == "--realtime") {
-            o.realtime = true;
-        } else if (a == "--hold-messages") {
-            o.hold_messages = true;
-        } else if (a == "--time-server") {
-            const auto& v = value(a);
-            o.time_server = engine::parse_server_address(v);
-            if (!o.time_server) {
-                throw UsageError(
-                    "--time-server takes HOST or HOST:PORT (letters, digits, '.', '-', '_'; port 1 to "
-                    "65535), not '" +
-                    printable(v) + "'");
-            }
-        } else if (a == "--frames") {
-            std::int64_t n = 0;
-            const auto& v = value(a);
-            if (!parse_whole(v, n) || n < 0)
-                throw UsageError("--frames takes a whole number of frames, not '" + v + "'");
-            o.frames = n;
-        } else if (a == "--seed") {
-            std::uint64_t n = 0;
-            const auto& v = value(a);
-            if (!parse_whole(v, n)) throw UsageError("--seed takes a whole number, not '" + v + "'");
-            o.seed = n;
-        } else if (a == "--save-dir") {
-            const auto& v = value(a);
-            if (v.empty()) throw UsageError("--save-dir needs a folder");
-            o.save_dir = v;
-        } else if (a == "--clock") {
-            const auto& v = value(a);
-            o.clock = engine::parse_local_time(v);
-            if (!o.clock) throw UsageError("--clock takes YYYY-MM-DDTHH:MM:SS, not '" + v + "'");
-        } else if (a == "--input") {
-            o.input = value(a);
-        } else if (a == "--dump") {
-            o.dump = value(a);
-        } else if (a == "--sounds") {
-            o.sounds = value(a);
-        } else if (a == "--screenshot") {
-            const auto& v = value(a);
-            auto colon = v.find(':');
-            std::int64_t frame = 0;
-            if (colon == std::string::npos || !parse_whole(std::string_view(v).substr(0, colon), frame) ||
-                frame < 1 || colon + 1 >= v.size()) {
-                throw UsageError("--screenshot takes FRAME:FILE.png, not '" + v + "'");
-            }
-            o.screenshots.push_back({frame, v.substr(colon + 1)});
-        } else {
-            throw UsageError("unknown option '" + a + "'");
+    o.headless = w.headless;
+    o.mute = w.mute;
+    o.smooth_scale = w.smooth_scale;
+    o.realtime = w.realtime;
+    o.hold_messages = w.hold_messages;
+    if (w.time_server) {
+        o.time_server = engine::parse_server_address(*w.time_server);
+        if (!o.time_server) {
+            throw UsageError(
+                "--time-server takes HOST or HOST:PORT (letters, digits, '.', '-', '_'; port 1 to "
+                "65535), not '" +
+                printable(*w.time_server) + "'");
         }
+    }
+    if (w.frames) {
+        std::int64_t n = 0;
+        if (!parse_whole(*w.frames, n) || n < 0)
+            throw UsageError("--frames takes a whole number of frames, not '" + printable(*w.frames) + "'");
+        o.frames = n;
+    }
+    if (w.seed) {
+        std::uint64_t n = 0;
+        if (!parse_whole(*w.seed, n))
+            throw UsageError("--seed takes a whole number, not '" + printable(*w.seed) + "'");
+        o.seed = n;
+    }
+    if (w.save_dir) {
+        if (w.save_dir->empty()) throw UsageError("--save-dir needs a folder");
+        o.save_dir = *w.save_dir;
+    }
+    if (w.clock) {
+        o.clock = engine::parse_local_time(*w.clock);
+        if (!o.clock)
+            throw UsageError("--clock takes YYYY-MM-DDTHH:MM:SS, not '" + printable(*w.clock) + "'");
+    }
+    if (w.input) o.input = *w.input;
+    o.dump = w.dump;
+    if (w.sounds) o.sounds = *w.sounds;
+    for (const auto& v : w.screenshots) {
+        auto colon = v.find(':');
+        std::int64_t frame = 0;
+        if (colon == std::string::npos || !parse_whole(std::string_view(v).substr(0, colon), frame) ||
+            frame < 1 || colon + 1 >= v.size()) {
+            throw UsageError("--screenshot takes FRAME:FILE.png, not '" + printable(v) + "'");
+        }
+        o.screenshots.push_back({frame, v.substr(colon + 1)});
     }
     if (o.headless && !o.frames) throw UsageError("--headless needs --frames N");
     if (!o.headless) {
-        for (const char* opt : {"--frames", "--clock", "--input", "--dump", "--sounds", "--screenshot",
-                                "--realtime", "--hold-messages"}) {
-            if (std::find(args.begin(), args.end(), opt) != args.end()) {
-                throw UsageError(std::string(opt) + " works only with --headless");
-            }
+        for (const char* opt : kHeadlessOnly) {
+            if (cli.count(opt) > 0) throw UsageError(std::string(opt) + " works only with --headless");
         }
     }
     return o;
+}
+
+}  // namespace
+
+std::string usage() {
+    Words w;
+    CLI::App cli("potatofarm: the game in a window, or the headless runner with --headless.", "potatofarm");
+    describe(cli, w);
+    return cli.help();
+}
+
+Options parse_options(const std::vector<std::string>& args) {
+    Words w;
+    CLI::App cli("potatofarm", "potatofarm");
+    describe(cli, w);
+    // CLI11 takes a vector of words last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        Options o;
+        o.help = true;
+        return o;
+    } catch (const CLI::ParseError& e) {
+        throw UsageError(usage_error_text(e));
+    }
+    if (auto extras = cli.remaining(); !extras.empty()) {
+        throw UsageError("unknown option '" + printable(extras.front()) + "'");
+    }
+    return checked(w, cli);
 }
 
 std::optional<engine::ServerAddress> time_server_setting(const Options& o,

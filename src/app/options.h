@@ -65,6 +65,7 @@ Options parse_options(const std::vector<std::string>& args);
 // Events come back sorted by frame, keeping the file's order within a frame.
 std::vector<ScriptedEvent> parse_input_script(const std::string& text);
 
-extern const char* const kUsage;
+// The usage text, made from the same option table the parser reads.
+std::string usage();
 
 }  // namespace app

@@ -32,12 +32,21 @@ void ScriptedRandom::script_real(double a, double b, double value) {
     reals_.push_back({a, b, value});
 }
 
+void ScriptedRandom::refuse_unscripted(std::int64_t a, std::int64_t b) {
+    refused_.emplace_back(a, b);
+}
+
 std::int64_t ScriptedRandom::integer(std::int64_t a, std::int64_t b) {
     for (auto it = ints_.begin(); it != ints_.end(); ++it) {
         if (it->a == static_cast<double>(a) && it->b == static_cast<double>(b)) {
             auto v = static_cast<std::int64_t>(it->value);
             ints_.erase(it);
             return v;
+        }
+    }
+    for (const auto& [lo, hi] : refused_) {
+        if (lo == a && hi == b) {
+            throw std::logic_error("unscripted draw from " + std::to_string(a) + " to " + std::to_string(b));
         }
     }
     return fallback_.integer(a, b);

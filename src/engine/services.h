@@ -6,6 +6,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -41,6 +43,9 @@ public:
     // A value outside [a, b] is a broken test: it throws std::logic_error.
     void script(std::int64_t a, std::int64_t b, std::int64_t value);
     void script_real(double a, double b, double value);
+    // From now on a draw over exactly [a, b] with nothing scripted for it is a broken test: it
+    // throws std::logic_error instead of quietly drawing from the fallback generator.
+    void refuse_unscripted(std::int64_t a, std::int64_t b);
     std::size_t pending() const { return ints_.size() + reals_.size(); }
     std::int64_t integer(std::int64_t a, std::int64_t b) override;
     double real(double a, double b) override;
@@ -50,6 +55,7 @@ private:
         double a, b, value;
     };
     std::deque<Scripted> ints_, reals_;
+    std::vector<std::pair<std::int64_t, std::int64_t>> refused_;
     SeededRandom fallback_;
 };
 

@@ -54,6 +54,27 @@ TEST(OldMan, OffersAtFloor101AndAcceptResetsToFloorOne) {
     EXPECT_EQ(h.count("o_potato"), 1);
 }
 
+// The offer is rounded down before it is tripled: floor(f x f x yield level / 50) x 3.
+TEST(OldMan, OfferIsRoundedDownBeforeItIsTripled) {
+    struct Case {
+        double floor, yield_level, offer;
+    } cases[] = {
+        {101, 1, 612},   // floor(204.02) x 3
+        {105, 1, 660},   // floor(220.5) x 3, not floor(661.5)
+        {105, 3, 1983},  // floor(661.5) x 3, not floor(1984.5)
+        {200, 1, 2400},  // whole before and after
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.start();
+        h.state().f = c.floor;
+        h.state().potatogetlv = c.yield_level;
+        h.frames(1);
+        h.tap(kOnHimX, kOnHimY);
+        EXPECT_EQ(old_man(h).reward, c.offer) << "floor " << c.floor << ", yield level " << c.yield_level;
+    }
+}
+
 TEST(OldMan, DeclineAndReleasesElsewhere) {
     Harness h;
     h.start();
