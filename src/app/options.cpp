@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "state/ini.h"
+#include "state/number_text.h"
 
 namespace app {
 
@@ -31,8 +32,9 @@ std::string printable(std::string_view s) {
 }
 
 bool parse_real(std::string_view s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size() && !s.empty() && std::isfinite(out);
+    auto v = state::read_decimal(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 // The words of the command line as they were typed, before they are checked and turned into

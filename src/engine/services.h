@@ -21,7 +21,19 @@ public:
     virtual double real(double a, double b) = 0;
 };
 
-// Mersenne twister; seeded from the clock unless a seed is given.
+// Mersenne twister; seeded from the clock unless a seed is given. The engine's raw 64-bit
+// output is standard; the standard distributions are not (each standard library maps it its
+// own way), so the numbers are made from it by our own rule and a seed gives the same game on
+// every build:
+//   integer(a, b): n = b - a + 1 taken modulo 2^64 (a and b swapped first if b < a). If n is 0
+//     (the full 64-bit range), the result is a + x for one raw draw x. Otherwise raw draws x
+//     that are below t = 2^64 mod n are thrown away; the first x >= t gives a + (x mod n).
+//     The 2^64 - t values kept are a whole number of rounds of n, so every result is equally
+//     likely; for the game's small ranges a draw is thrown away about never.
+//   real(a, b): one raw draw x, u = (x >> 11) * 2^-53 (the top 53 bits, so u is one of the
+//     2^53 evenly spaced values in [0, 1)), result a + u * (b - a). Should rounding give b,
+//     the result is the largest double below b. If b is not above a, the result is a and
+//     nothing is drawn.
 class SeededRandom final : public Random {
 public:
     explicit SeededRandom(std::uint64_t seed) : gen_(seed) {}

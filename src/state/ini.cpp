@@ -1,7 +1,8 @@
 #include "state/ini.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "state/number_text.h"
 
 namespace state {
 
@@ -87,14 +88,11 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
 }
 
 std::string format_number(double v) {
-    char buf[64];
     // Whole values within the exactly representable range print as plain integers.
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.007199254740992e15) {
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
-        return std::string(buf, p);
+        return std::to_string(static_cast<long long>(v));
     }
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, p);
+    return shortest_text(v);
 }
 
 std::optional<double> parse_number(std::string_view text) {
@@ -104,10 +102,7 @@ std::optional<double> parse_number(std::string_view text) {
     }
     if (text.empty()) return std::nullopt;
     if (text.front() == '+') text.remove_prefix(1);
-    double v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc{} || p != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
+    return read_decimal(text);
 }
 
 }  // namespace state

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,26 @@ TEST(Services, SeededRandomStaysInRange) {
         double d = r.real(7, 12);
         ASSERT_TRUE(d >= 7 && d < 12);
     }
+}
+
+// The numbers a seed gives are part of the game (replays, bug reports, the same game on every
+// build). These were worked out from the engine's raw output by the written rule, outside the
+// game's code; a change of the mapping, or a standard library's own mapping slipping back in,
+// shows here.
+TEST(Services, SeededRandomGivesThePinnedSequence) {
+    engine::SeededRandom r(42);
+    std::vector<std::int64_t> ints;
+    for (int i = 0; i < 5; ++i) ints.push_back(r.integer(1, 100));
+    ints.push_back(r.integer(0, 360));
+    ints.push_back(
+        r.integer(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()));
+    ints.push_back(r.integer(5, -5));  // reversed bounds: the range -5..5
+    EXPECT_EQ(ints, (std::vector<std::int64_t>{7, 25, 51, 63, 82, 32, 1375579315383837728, 1}));
+    EXPECT_EQ(r.real(7, 12), 8.369370508685854);
+    EXPECT_EQ(r.real(7, 12), 8.951354407071468);
+    EXPECT_EQ(r.real(7, 12), 7.061913855660073);
+    EXPECT_EQ(r.real(3, 3), 3);                // an empty range draws nothing...
+    EXPECT_EQ(r.integer(1, 1000000), 974663);  // ...so this is the next raw draw's number
 }
 
 TEST(Sprites, ManifestRejectsBadLines) {
