@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "app/start_game.h"
 #include "bench_game.h"
 #include "engine/file_save_store.h"
-#include "farm/standing.h"
 #include "field/pickups.h"
 #include "sdl/front_end.h"
 #include "state/game.h"
@@ -65,7 +65,7 @@ void BM_GamesaveToDisk(benchmark::State& bench) {
         engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
         engine::Quit quit;
         state::Game game{engine::Services{random, clock, store, quit}};
-        farm::start_game(game);
+        app::start_game(game);
         for (auto _ : bench) {
             game.gamesave();
             store.flush();

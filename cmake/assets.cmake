@@ -2,7 +2,7 @@
 #
 #   pictures/NAME.png   one per row of assets/sprites.csv, drawn from assets/pictures/NAME.svg
 #                       (a strip of FRAMES pictures, each WIDTH x HEIGHT)
-#   sounds/NAME.wav     one per cue in POTATOFARM_CUES, synthesised by tools/make_cues.cpp
+#   sounds/NAME.wav     one per cue in POTATOFARM_CUES, synthesised by tools/cues/
 #
 # Target potatofarm_assets (part of ALL) builds them; only what changed is remade.
 #
@@ -141,7 +141,8 @@ set(POTATOFARM_CUES
     sd_towerenter sd_towerstart sd_punch2 sd_punch3
     sd_bgm1 sd_bgm2)
 
-add_executable(potatofarm_make_cues "${_pf_root}/tools/make_cues.cpp")
+file(GLOB _pf_cue_sources CONFIGURE_DEPENDS "${_pf_root}/tools/cues/*.cpp")
+add_executable(potatofarm_make_cues ${_pf_cue_sources})
 target_compile_features(potatofarm_make_cues PRIVATE cxx_std_20)
 
 set(POTATOFARM_ASSET_SOUNDS "")

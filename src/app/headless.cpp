@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "app/dump.h"
+#include "app/start_game.h"
 #include "daily/message_box.h"
 #include "engine/file_save_store.h"
 #include "engine/time_client.h"
-#include "farm/standing.h"
 #include "sdl/front_end.h"
 
 namespace app {
@@ -91,7 +91,7 @@ int run_headless(const Options& o, std::ostream& err) {
         }
     };
 
-    farm::start_game(game);
+    start_game(game);
     log_sounds(0);  // start-up's music comes before frame 1
 
     std::size_t next = 0;

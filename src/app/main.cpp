@@ -6,9 +6,9 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/start_game.h"
 #include "engine/file_save_store.h"
 #include "engine/time_client.h"
-#include "farm/standing.h"
 #include "sdl/front_end.h"
 
 namespace {
@@ -31,7 +31,7 @@ int run_window(const app::Options& o) {
     engine::Quit quit;
     state::Game game(
         engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), &time_client});
-    farm::start_game(game);
+    app::start_game(game);
     sdl::WindowOptions wo;
     wo.mute = o.mute;
     wo.integer_scale = !o.smooth_scale;

@@ -6,14 +6,15 @@
 #include "draws/roulette.h"
 #include "engine/touch_box.h"
 #include "farm/controller.h"
-#include "farm/widgets.h"
 #include "state/number_text.h"
+#include "widgets/drawing.h"
 
 namespace farm {
 
 namespace {
 
 using state::GameState;
+using widgets::draw_progress_bar;
 
 struct TierCard {
     const char* description;

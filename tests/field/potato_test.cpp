@@ -1,6 +1,7 @@
 // The potato's hits, clears, floors, drops and new-top-floor payments.
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "field/potato.h"
 #include "harness.h"
 
@@ -39,9 +40,14 @@ TEST(Potato, ThrownToolMakesExactlyOneHitAndIsGone) {
 
 // Clearing at a stage boundary uses the stage still in the record: that of the floor cleared.
 struct StageCase {
+    const char* name;
     double floor_before;
     double expected_hp_after_clear;
 };
+
+void PrintTo(const StageCase& c, std::ostream* os) {
+    *os << "clear floor " << c.floor_before << " -> " << c.expected_hp_after_clear << " hit points";
+}
 
 class ClearAtFloor : public testing::TestWithParam<StageCase> {};
 
@@ -58,8 +64,11 @@ TEST_P(ClearAtFloor, NewHitPointsComeFromTheClearedFloorsStage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, ClearAtFloor,
-                         testing::Values(StageCase{9, 10}, StageCase{10, 10}, StageCase{11, 12},
-                                         StageCase{100, 100}, StageCase{101, 120}));
+                         testing::Values(StageCase{"Floor9", 9, 10}, StageCase{"Floor10LastOfStage1", 10, 10},
+                                         StageCase{"Floor11FirstOfStage2", 11, 12},
+                                         StageCase{"Floor100LastOfStage10", 100, 100},
+                                         StageCase{"Floor101FirstOfStage11", 101, 120}),
+                         CaseName{});
 
 TEST(Potato, FreshPotatoTakesItsOwnStage) {
     for (auto [floor, hp] : {std::pair{1.0, 10.0}, {10.0, 10.0}, {11.0, 12.0}, {101.0, 120.0}}) {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 
+#include "case_name.h"
 #include "engine/file_save_store.h"
 #include "state/save_file.h"
 
@@ -109,37 +110,58 @@ TEST(SaveFile, NonFiniteValuesReadBackAsMissing) {
 
 // Damaged files: every key that cannot be read takes its load default, the rest still loads.
 struct BadFile {
-    const char* what;
+    const char* name;
     std::string text;
     double potato, ruby, axe1get, towerenter;
 };
+
+// The file's bytes on one line, as C would write them.
+void PrintTo(const BadFile& c, std::ostream* os) {
+    static const char* const kHex = "0123456789ABCDEF";
+    *os << '"';
+    for (unsigned char b : c.text) {
+        if (b == '\n') {
+            *os << "\\n";
+        } else if (b == '\r') {
+            *os << "\\r";
+        } else if (b == '"' || b == '\\') {
+            *os << '\\' << b;
+        } else if (b < 0x20 || b >= 0x7f) {
+            *os << "\\x" << kHex[b >> 4] << kHex[b & 15];
+        } else {
+            *os << b;
+        }
+    }
+    *os << '"';
+}
 
 class DamagedSave : public testing::TestWithParam<BadFile> {};
 
 TEST_P(DamagedSave, LoadsWhatIsReadable) {
     const BadFile& c = GetParam();
     GameState s = loaded_from(c.text);
-    EXPECT_EQ(s.potato, c.potato) << c.what;
-    EXPECT_EQ(s.ruby, c.ruby) << c.what;
-    EXPECT_EQ(s.axeget[1], c.axe1get) << c.what;
-    EXPECT_EQ(s.towerenter, c.towerenter) << c.what;
-    EXPECT_EQ(s.f, 1) << c.what;
+    EXPECT_EQ(s.potato, c.potato);
+    EXPECT_EQ(s.ruby, c.ruby);
+    EXPECT_EQ(s.axeget[1], c.axe1get);
+    EXPECT_EQ(s.towerenter, c.towerenter);
+    EXPECT_EQ(s.f, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedSave,
     testing::Values(
-        BadFile{"no file", "", 0, 0, 1, 3}, BadFile{"a missing key", "[save]\nruby=5\n", 0, 5, 1, 3},
-        BadFile{"not numbers", "[save]\npotato=lots\nruby=12abc\naxe1get=\ntowerenter=nan\n", 0, 0, 1, 3},
-        BadFile{"infinite", "[save]\npotato=inf\nruby=-inf\naxe1get=1e999\n", 0, 0, 1, 3},
-        BadFile{"truncated", "[save]\npotato=42\nruby=7\naxe1g", 42, 7, 1, 3},
-        BadFile{"cut inside a value", "[save]\npotato=42\nruby=7", 42, 7, 1, 3},
-        BadFile{"CRLF line ends", "[save]\r\npotato=42\r\nruby=7\r\ntowerenter=1\r\n", 42, 7, 1, 1},
-        BadFile{"byte-order mark", "\xEF\xBB\xBF[save]\npotato=42\nruby=7\n", 42, 7, 1, 3},
-        BadFile{"binary junk", "\x00\xff\x13\n[save]\n\x01\x02=\x03\npotato=9\n\xfe\xfe\n"s, 9, 0, 1, 3},
-        BadFile{"keys outside the section", "potato=5\n[other]\nruby=3\n[save]\naxe1get=4\n", 0, 0, 4, 3},
-        BadFile{"quoted values and spaces", "[save]\npotato = \"42\"\n ruby=\"7\" \n", 42, 7, 1, 3},
-        BadFile{"zero bytes only", std::string(64, '\0'), 0, 0, 1, 3}));
+        BadFile{"NoFile", "", 0, 0, 1, 3}, BadFile{"MissingKey", "[save]\nruby=5\n", 0, 5, 1, 3},
+        BadFile{"NotNumbers", "[save]\npotato=lots\nruby=12abc\naxe1get=\ntowerenter=nan\n", 0, 0, 1, 3},
+        BadFile{"Infinite", "[save]\npotato=inf\nruby=-inf\naxe1get=1e999\n", 0, 0, 1, 3},
+        BadFile{"Truncated", "[save]\npotato=42\nruby=7\naxe1g", 42, 7, 1, 3},
+        BadFile{"CutInsideAValue", "[save]\npotato=42\nruby=7", 42, 7, 1, 3},
+        BadFile{"CrlfLineEnds", "[save]\r\npotato=42\r\nruby=7\r\ntowerenter=1\r\n", 42, 7, 1, 1},
+        BadFile{"ByteOrderMark", "\xEF\xBB\xBF[save]\npotato=42\nruby=7\n", 42, 7, 1, 3},
+        BadFile{"BinaryJunk", "\x00\xff\x13\n[save]\n\x01\x02=\x03\npotato=9\n\xfe\xfe\n"s, 9, 0, 1, 3},
+        BadFile{"KeysOutsideTheSection", "potato=5\n[other]\nruby=3\n[save]\naxe1get=4\n", 0, 0, 4, 3},
+        BadFile{"QuotedValuesAndSpaces", "[save]\npotato = \"42\"\n ruby=\"7\" \n", 42, 7, 1, 3},
+        BadFile{"ZeroBytesOnly", std::string(64, '\0'), 0, 0, 1, 3}),
+    CaseName{});
 
 TEST(SaveFile, MissingDaytimeLoadsZero) {
     GameState s = loaded_from("[save]\npotato=1\n");
