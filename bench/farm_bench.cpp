@@ -7,8 +7,8 @@
 
 #include "app/start_game.h"
 #include "bench_game.h"
-#include "engine/file_save_store.h"
 #include "field/pickups.h"
+#include "native/file_save_store.h"
 #include "sdl/front_end.h"
 #include "state/game.h"
 
@@ -60,7 +60,7 @@ void BM_GamesaveToDisk(benchmark::State& bench) {
     char tmpl[] = "/tmp/potatofarm-bench-XXXXXX";
     std::filesystem::path dir = mkdtemp(tmpl);
     {
-        engine::FileSaveStore store(dir);
+        native::FileSaveStore store(dir);
         engine::SeededRandom random{1};
         engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
         engine::Quit quit;

@@ -1,4 +1,4 @@
-// potatofarm: the window, or the headless runner with --headless.
+// potatofarm: the window, the headless runner with --headless, or a save's export or import.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -7,19 +7,22 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/start_game.h"
-#include "engine/file_save_store.h"
+#include "daily/message_box.h"
 #include "engine/time_client.h"
+#include "native/file_save_store.h"
+#include "native/save_transfer.h"
 #include "sdl/front_end.h"
 
 namespace {
 
 int run_window(const app::Options& o) {
-    const auto save_folder = o.save_dir.value_or(engine::default_save_folder());
-    std::unique_ptr<engine::FileSaveStore> store;
+    const auto save_folder = o.save_dir.value_or(native::default_save_folder());
+    std::unique_ptr<native::FileSaveStore> store;
     try {
-        store = std::make_unique<engine::FileSaveStore>(save_folder);
-    } catch (const std::exception& e) {
+        store = std::make_unique<native::FileSaveStore>(save_folder);
+    } catch (const native::SaveFolderError& e) {
         std::cerr << "potatofarm: " << e.what() << "\n";
+        sdl::show_start_error(e.what());
         return 1;
     }
     // The client outlives the game, whose time keeper holds its connection; closing the
@@ -32,10 +35,40 @@ int run_window(const app::Options& o) {
     state::Game game(
         engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), &time_client});
     app::start_game(game);
+    daily::tell_save_notices(game, std::cerr);
     sdl::WindowOptions wo;
     wo.mute = o.mute;
     wo.integer_scale = !o.smooth_scale;
-    return sdl::run_window(game, sdl::built_assets(), wo);
+    int status = sdl::run_window(game, sdl::built_assets(), wo);
+    store->flush();
+    daily::tell_save_notices(game, std::cerr);
+    if (auto failure = store->last_save_failure()) {
+        std::cerr << "potatofarm: the last save failed, so this session's play since the last good save "
+                     "is lost: "
+                  << *failure << "\n";
+        return 1;
+    }
+    return status;
+}
+
+int transfer(const app::Options& o) {
+    const auto folder = o.save_dir.value_or(native::default_save_folder());
+    try {
+        if (o.export_file) {
+            native::export_save(folder, *o.export_file);
+            std::cout << "potatofarm: the save in " << folder.string() << " is exported to "
+                      << o.export_file->string() << "\n";
+        } else {
+            native::import_save(folder, *o.import_file);
+            std::cout << "potatofarm: " << o.import_file->string() << " is now the save in "
+                      << folder.string()
+                      << " (a save there before it is kept in backups/ as a restore point)\n";
+        }
+    } catch (const native::SaveFolderError& e) {
+        std::cerr << "potatofarm: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -52,5 +85,6 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    if (options.export_file || options.import_file) return transfer(options);
     return options.headless ? app::run_headless(options, std::cerr) : run_window(options);
 }

@@ -237,8 +237,9 @@ void RoulettePopup::settle_ten_fold() {
 void RoulettePopup::on_draw(engine::Canvas& canvas) {
     using engine::Align;
     const DrawTable& table = table_of(kind_);
+    // The frame's check (frame 0) marks a result; the box and spinning cells get the bare frame.
     auto draw_cell = [&](double shown, double cx, double cy) {
-        canvas.sprite("s_check", 0, cx, cy);
+        canvas.sprite("s_check", ing == 0 && shown >= 1 ? 0 : 1, cx, cy);
         if (shown >= 1 && shown <= kCells) {
             const Cell& c = cell(kind_, static_cast<int>(shown));
             canvas.sprite(c.icon, c.frame, cx, cy);
@@ -248,7 +249,7 @@ void RoulettePopup::on_draw(engine::Canvas& canvas) {
     canvas.sprite(sprite, 0, x, y);
     canvas.text(table.title, x, y - 90, Align::Centre);
     if (ready == 0) {
-        canvas.sprite("s_check", 0, x, y - 20);
+        canvas.sprite("s_check", 1, x, y - 20);
         canvas.sprite("s_rulletbox", 0, x, y - 20);
     } else if (ready == 1) {
         draw_cell(rullet, x, y - 20);

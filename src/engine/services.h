@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -106,7 +107,20 @@ LocalTime add_seconds(LocalTime t, std::int64_t seconds);
 // Parses YYYY-MM-DDTHH:MM:SS; nullopt for anything else or an impossible date.
 std::optional<LocalTime> parse_local_time(std::string_view text);
 
-// Where "save.ini" lives. read() gives the whole text (empty when there is none);
+// News from the save store for the player, taken on the frame thread.
+struct SaveNotice {
+    enum class Kind {
+        WriteFailed,     // a save did not reach the disk; the old file is kept, the next save retries
+        WriteRecovered,  // saves reach the disk again
+        Restored,        // the save was damaged or unreadable: it was kept aside, a backup loaded
+        Damaged,         // the save was damaged and no backup was good: what could be read is loaded
+        BackupFailed,    // a backup or restore point could not be written
+    };
+    Kind kind;
+    std::string detail;  // one line for the log: which file, and why
+};
+
+// Where "save.ini" lives. read() gives the text the game starts from (empty on a first start);
 // write() replaces it whole, so that an interrupted save leaves the previous complete file.
 class SaveStore {
 public:
@@ -115,6 +129,11 @@ public:
     virtual void write(const std::string& text) = 0;
     // Waits until every write so far is on disk (a no-op where writes are immediate).
     virtual void flush() {}
+    // Keeps the newest save as a restore point, named after what is about to happen to it
+    // ("before-reset"), before the game changes it in a way the player cannot undo.
+    virtual void keep_restore_point(std::string_view /*reason*/) {}
+    // The oldest notice not yet taken, if any.
+    virtual std::optional<SaveNotice> take_notice() { return std::nullopt; }
 };
 
 // Keeps the file in memory: for tests that do not care about disk.
@@ -125,13 +144,29 @@ public:
         text_ = text;
         ++writes_;
     }
+    void keep_restore_point(std::string_view reason) override {
+        restore_points_.push_back({std::string(reason), text_});
+    }
+    std::optional<SaveNotice> take_notice() override {
+        if (notices_.empty()) return std::nullopt;
+        SaveNotice n = std::move(notices_.front());
+        notices_.pop_front();
+        return n;
+    }
     const std::string& text() const { return text_; }
     void set_text(std::string t) { text_ = std::move(t); }
     int writes() const { return writes_; }
+    struct RestorePoint {
+        std::string reason, text;
+    };
+    const std::vector<RestorePoint>& restore_points() const { return restore_points_; }
+    void post(SaveNotice n) { notices_.push_back(std::move(n)); }
 
 private:
     std::string text_;
     int writes_ = 0;
+    std::vector<RestorePoint> restore_points_;
+    std::deque<SaveNotice> notices_;
 };
 
 // Ending the program: the game asks, the front end stops after the frame.

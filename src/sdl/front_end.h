@@ -31,6 +31,10 @@ struct WindowOptions {
 // Returns 0, or 1 with a message on standard error when the window cannot be opened.
 int run_window(state::Game& game, const AssetPaths& assets, const WindowOptions& options);
 
+// Tells of a problem that keeps the game from starting, in a message box on the desktop (a
+// game started from a menu has no terminal to read); nothing happens without a display.
+void show_start_error(const std::string& message);
+
 // Renders display lists to PNG files without any display.
 class OffscreenRenderer {
 public:

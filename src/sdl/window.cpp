@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "daily/message_box.h"
 #include "sdl/audio.h"
 #include "sdl/events.h"
 #include "sdl/front_end.h"
@@ -163,6 +164,7 @@ int run_window(state::Game& game, const AssetPaths& assets, const WindowOptions&
             owed -= frequency;
             game.frame(input);  // what came since the last frame goes to the first one owed
             input.clear();
+            daily::tell_save_notices(game, std::cerr);
             audio.execute(game.take_sounds());
             redraw = true;
             if (game.services().quit.requested()) {

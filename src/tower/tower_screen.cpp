@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/touch_box.h"
 #include "state/number_text.h"
@@ -83,7 +84,7 @@ void release_on_tower_tab(state::Game& game, ControllerBase& c, double x, double
 void draw_tower_tab(const state::Game& game, engine::Canvas& canvas) {
     using engine::Align;
     const auto& s = game.st;
-    canvas.sprite("s_towerimage", 0, 10, 300);
+    canvas.sprite("s_towerimage", s.dragonon == 1 ? 0 : 1, 10, 300);  // frame 1: no dragon by the tower
     canvas.text("일일입장 " + state::whole_text(s.towerenter) + "/3", 68, 318, Align::Centre, engine::kWhite);
     if (s.dragonon == 1) {
         canvas.text("감자드래곤이\n등장했습니다", 280, 492, Align::Centre);
@@ -181,7 +182,12 @@ void TowerScreen::draw(ControllerBase& c, engine::Canvas& canvas) {
     if (c.towerstart == 1) {
         double left = s.towertime > 0 ? c.towertimelow / s.towertime * 100 : 0;
         widgets::draw_progress_bar(canvas, 110, 330, 250, 350, left);
-        canvas.text(one_decimal(c.towertimelow / 60) + "초", 180, 340, Align::Centre);
+        // A white rim keeps the black seconds readable over the dark green fill.
+        const std::string seconds = one_decimal(c.towertimelow / 60) + "초";
+        for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+            canvas.text(seconds, 180 + dx, 340 + dy, Align::Centre, engine::kWhite);
+        }
+        canvas.text(seconds, 180, 340, Align::Centre);
     } else {
         canvas.sprite("s_topmenu", 0, 180, 590);
         canvas.text("출발", 180, 590, Align::Centre);

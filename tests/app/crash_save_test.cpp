@@ -30,7 +30,8 @@ TEST(CrashSafety, KilledWhileSavingLeavesACompleteFile) {
     engine::SeededRandom gen(12345);
     for (int round = 0; round < 25; ++round) {
         pid_t pid = start_program(args);
-        std::this_thread::sleep_for(std::chrono::microseconds(gen.integer(5000, 150000)));
+        // The last round lets the game well into play, even under a sanitiser.
+        std::this_thread::sleep_for(std::chrono::microseconds(round == 24 ? 2000000 : gen.integer(5000, 150000)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -46,6 +47,8 @@ TEST(CrashSafety, KilledWhileSavingLeavesACompleteFile) {
         }
         ASSERT_EQ(text.back(), '\n') << "round " << round;
     }
+    // The killed games got past start-up: each one backs up the save it starts from.
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "s" / "backups"));
 }
 
 }  // namespace

@@ -54,6 +54,22 @@ TEST(OldMan, OffersAtFloor101AndAcceptResetsToFloorOne) {
     EXPECT_EQ(h.count("o_potato"), 1);
 }
 
+// Accepting cannot be undone in the game, so the save from just before it is kept aside.
+TEST(OldMan, AcceptKeepsARestorePointOfTheFloorBeforeTheReset) {
+    Harness h;
+    h.start();
+    h.state().f = 120;
+    h.frames(1);
+    h.tap(kOnHimX, kOnHimY);
+    EXPECT_TRUE(h.save.restore_points().empty()) << "only the offer so far";
+    h.tap(kAcceptX, kButtonY);
+    ASSERT_EQ(h.save.restore_points().size(), 1u);
+    EXPECT_EQ(h.save.restore_points()[0].reason, "before-reset");
+    EXPECT_NE(h.save.restore_points()[0].text.find("\nf=120\n"), std::string::npos);
+    h.frames(60);
+    EXPECT_EQ(h.saved("f"), "1") << "the reset itself is saved after it";
+}
+
 // The offer is rounded down before it is tripled: floor(f x f x yield level / 50) x 3.
 TEST(OldMan, OfferIsRoundedDownBeforeItIsTripled) {
     struct Case {

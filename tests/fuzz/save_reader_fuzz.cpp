@@ -1,5 +1,6 @@
-// Any text as save.ini: loading never crashes or hangs, and what the game writes back reads
-// back as the same record and is written again unchanged.
+// Any text as save.ini, taken as start-up takes it: the damage check first, then the record.
+// Nothing crashes or hangs; what the game writes back passes the damage check, reads back as
+// the same record and is written again unchanged.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "engine/services.h"
 #include "state/game_state.h"
+#include "state/save_check.h"
 #include "state/save_file.h"
 
 namespace {
@@ -52,8 +54,14 @@ bool same(double a, double b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
+    // Start-up refuses what is not text at all; a damaged save with no backup to take its
+    // place is loaded as far as it reads.
+    if (state::check_save(text).verdict == state::SaveCheck::Verdict::NotText) return 0;
     state::GameState first = load(text);
     const std::string written = save(text, first);
+    if (state::SaveCheck check = state::check_save(written); !check.whole()) {
+        fail("the game's own save is taken for damaged", check.reason + "\nwritten:\n" + written);
+    }
     state::GameState again = load(written);
 
     for (const state::Key& k : state::keys()) {
