@@ -1,6 +1,6 @@
 // Any bytes as the time server's reply, cut into arrivals in several ways: reading never
-// crashes or hangs, a date read is a real moment, and where TCP splits the reply changes
-// nothing about the date the game ends up with.
+// crashes or hangs, a date read is a real moment, it comes once at most, and where TCP splits
+// the reply changes nothing: the date the game ends up with is the one the whole reply gives.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +47,7 @@ Date read_in_pieces(std::string_view reply, std::size_t piece) {
     for (std::size_t at = 0; at < reply.size(); at += piece) {
         Date d = reader.add(reply.substr(at, piece));
         check_moment(d);
+        if (d && last) fail("a second date", show(last) + " then " + show(d));
         if (d) last = d;
         if (reader.kept() > daily::ReplyReader::kKeptBytes)
             fail("keeps too much", std::to_string(reader.kept()));
@@ -73,8 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view reply(reinterpret_cast<const char*>(data), size);
 
     check_moment(daily::read_http_date(reply));
-
     const Date whole = read_in_pieces(reply, reply.size() + 1);
+    if (Date once = daily::read_http_date(reply);
+        reply.size() <= daily::ReplyReader::kKeptBytes && once != whole) {
+        fail("the reply read at once and as it arrives differ", show(once) + " vs " + show(whole));
+    }
     for (std::size_t piece : {1, 2, 3, 7, 64}) {
         if (Date d = read_in_pieces(reply, piece); d != whole) {
             fail("split reply reads differently",
