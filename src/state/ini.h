@@ -3,8 +3,8 @@
 // Reading forgives everything (CRLF or CR-only line ends, a byte-order mark, binary junk,
 // missing '='): what does not parse as a line is skipped, and so is a line with binary bytes
 // in it (with the keys under it, for a section line), so that what is written back is text.
-// Writing gives back every section and key it holds. Parsing, lookups and changes take time in proportion to
-// the text, not its square.
+// Writing gives back every section and key it holds. Parsing, lookups and changes take time
+// in proportion to the text, not its square.
 #include <cstddef>
 #include <functional>
 #include <optional>
