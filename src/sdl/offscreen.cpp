@@ -39,7 +39,7 @@ OffscreenRenderer::OffscreenRenderer(const AssetPaths& assets, const engine::Spr
         return;
     }
     // A missing font still leaves pictures worth having, so it is only reported by problem().
-    impl_->renderer.emplace(impl_->sdl, assets, sprites);
+    impl_->renderer.emplace(impl_->sdl, assets, sprites, impl_->surface);
     render({});  // a picture saved before any render is black, not garbage
 }
 

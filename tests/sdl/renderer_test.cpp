@@ -78,7 +78,8 @@ sdl::AssetPaths assets_in(const TempDir& dir) {
 const engine::SpriteManifest& test_sprites() {
     static const auto m = engine::SpriteManifest::parse(
         "strip, 2, 20, 10, 10, 5, 0, 0, 19, 9\n"
-        "ghost, 1, 30, 20, 0, 0, 0, 0, 29, 19\n");
+        "ghost, 1, 30, 20, 0, 0, 0, 0, 29, 19\n"
+        "panel, 2, 160, 120, 0, 0, 0, 0, 159, 119\n");
     return m;
 }
 
@@ -241,6 +242,63 @@ TEST(OffscreenRenderer, SpriteFramesAreDrawnAtTheOriginAndWrapAround) {
     }
 }
 
+// "panel": two frames of 160 x 120, opaque white inside a 3-pixel rim of half-transparent
+// white; frame 1 also has a see-through hole at (20, 20). Panels are copied in parts (the
+// opaque inside apart from the rest), which must look exactly like one blended copy.
+void write_panel(const fs::path& pictures) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 320, 120, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 128));
+    const SDL_Rect inside0{3, 3, 154, 114}, inside1{163, 3, 154, 114}, hole{180, 20, 1, 1};
+    SDL_FillRect(s, &inside0, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    SDL_FillRect(s, &inside1, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    SDL_FillRect(s, &hole, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    ASSERT_EQ(IMG_SavePNG(s, (pictures / "panel.png").string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+TEST(OffscreenRenderer, PanelsBlendTheirRimAndCoverWithTheirInside) {
+    TempDir dir;
+    write_panel(dir.path() / "pictures");
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    for (int frame : {0, 1}) {
+        SCOPED_TRACE(frame);
+        DisplayList list;
+        engine::Canvas c(list);
+        c.rect(0, 0, 360, 640, {200, 0, 0});
+        c.sprite("panel", frame, 100, 100);
+        r.render(list);
+        const std::uint32_t rim = r.pixel(101, 150);
+        EXPECT_NEAR(red(rim), 228, 2) << "half white over red";
+        EXPECT_NEAR(green(rim), 128, 2);
+        for (auto [x, y] :
+             {std::pair{100, 100}, {259, 219}, {102, 150}, {257, 150}, {180, 102}, {180, 217}}) {
+            EXPECT_NEAR(green(r.pixel(x, y)), 128, 2) << "rim at " << x << "," << y;
+        }
+        for (auto [x, y] :
+             {std::pair{103, 103}, {256, 216}, {103, 150}, {256, 103}, {121, 121}, {180, 160}}) {
+            EXPECT_EQ(r.pixel(x, y), 0xFFFFFFFFu) << "inside at " << x << "," << y;
+        }
+        EXPECT_EQ(r.pixel(120, 120), frame == 0 ? 0xFFFFFFFFu : 0xFFC80000u) << "the hole shows the red";
+        EXPECT_EQ(r.pixel(260, 150), 0xFFC80000u) << "nothing beyond the picture";
+    }
+}
+
+TEST(OffscreenRenderer, SeeThroughFillsBlendOnlyInsideThePicture) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    DisplayList list;
+    engine::Canvas c(list);
+    c.rect(0, 0, 360, 640, engine::kWhite);
+    c.rect(-50, -50, 900, 20, {0, 0, 255, 51});  // off three edges of the screen
+    c.rect(100, 300, 200, 400, {0, 0, 0, 0});
+    r.render(list);
+    EXPECT_EQ(r.pixel(0, 0), 0xFFCCCCFFu);
+    EXPECT_EQ(r.pixel(359, 19), 0xFFCCCCFFu);
+    EXPECT_EQ(r.pixel(359, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(r.pixel(150, 350), 0xFFFFFFFFu) << "alpha 0 changes nothing";
+}
+
 TEST(OffscreenRenderer, SpriteAngleTurnsCounterClockwiseAroundTheOrigin) {
     TempDir dir;
     write_strip(dir.path() / "pictures");
@@ -255,6 +313,13 @@ TEST(OffscreenRenderer, SpriteAngleTurnsCounterClockwiseAroundTheOrigin) {
     r.render({sprite("strip", 1, 200, 200, -90)});
     EXPECT_EQ(r.pixel(200, 193), 0xFF00FF00u);
     EXPECT_EQ(r.pixel(200, 206), 0xFF0000FFu);
+
+    // Turned copies are kept: a whole turn later, the same angle, and another frame's turn.
+    r.render({sprite("strip", 1, 200, 200, 450)});
+    EXPECT_EQ(r.pixel(200, 193), 0xFF0000FFu);
+    r.render({sprite("strip", 0, 200, 200, 90)});
+    EXPECT_EQ(r.pixel(200, 193), 0xFFFF0000u) << "frame 0 turned, not frame 1's copy";
+    EXPECT_EQ(r.pixel(200, 206), 0xFFFF0000u);
 }
 
 TEST(OffscreenRenderer, MissingPicturesDrawAPlaceholderAndUnknownSpritesNothing) {
