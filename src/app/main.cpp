@@ -6,6 +6,8 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/settings.h"
+#include "app/version.h"
 #include "engine/file_save_store.h"
 #include "engine/time_client.h"
 #include "farm/standing.h"
@@ -32,10 +34,39 @@ int run_window(const app::Options& o) {
     state::Game game(
         engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), &time_client});
     farm::start_game(game);
+    const auto settings_file = save_folder / "settings.ini";
+    const app::Settings settings = app::read_settings(settings_file, std::cerr);
     sdl::WindowOptions wo;
     wo.mute = o.mute;
-    wo.integer_scale = !o.smooth_scale;
-    return sdl::run_window(game, sdl::built_assets(), wo);
+    wo.integer_scale = o.integer_scale;
+    wo.frame_log = o.frame_log;
+    wo.screenshots = save_folder / "screenshots";
+    wo.muted = settings.mute;
+    wo.music_volume = settings.music_volume;
+    wo.effects_volume = settings.effects_volume;
+    wo.fullscreen = settings.fullscreen;
+    if (settings.window_width && settings.window_height) {
+        wo.place = sdl::WindowPlace{*settings.window_width, *settings.window_height, settings.window_x,
+                                    settings.window_y};
+    }
+    const int status = sdl::run_window(game, sdl::built_assets(), wo);
+    if (status != 0) return status;
+
+    // What the player left: mute, the window's place and fullscreen.
+    app::Settings left = settings;
+    left.mute = wo.muted;
+    left.fullscreen = wo.fullscreen;
+    if (wo.place) {
+        left.window_width = wo.place->w;
+        left.window_height = wo.place->h;
+        left.window_x = wo.place->x;
+        left.window_y = wo.place->y;
+    }
+    std::string error;
+    if (left != settings && !app::write_settings(settings_file, left, error)) {
+        std::cerr << "potatofarm: cannot write " << settings_file.string() << ": " << error << "\n";
+    }
+    return 0;
 }
 
 }  // namespace
@@ -50,6 +81,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << app::usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << app::kVersion << "\n";
         return 0;
     }
     return options.headless ? app::run_headless(options, std::cerr) : run_window(options);

@@ -70,7 +70,7 @@ private:
 };
 
 sdl::AssetPaths assets_in(const TempDir& dir) {
-    return {dir.path() / "pictures", dir.path() / "sounds", sdl::built_assets().font};
+    return {dir.path() / "pictures", dir.path() / "sounds", sdl::built_assets().font, {}};
 }
 
 // "strip": two frames of 20 x 10 with the origin in the middle. Frame 0 is red; frame 1 is
@@ -720,6 +720,7 @@ TEST(RunWindow, RunsFramesWithTheInputUntilTheGameAsksToEnd) {
 
     sdl::WindowOptions options;
     options.mute = true;
+    options.place = sdl::WindowPlace{360, 640, {}, {}};  // 1:1, so the click lands where it was sent
     ASSERT_EQ(sdl::run_window(game, assets_in(dir), options), 0);
     // A late frame may run two at once, so which frame gets an event is not pinned here.
     EXPECT_EQ(probe.log, (std::vector<std::string>{"release 100,200", "key 8"}))
