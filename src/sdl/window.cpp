@@ -205,8 +205,12 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
 
     audio.execute(game.take_sounds());  // start-up raises the music
 
-    // Where the window is when not fullscreen, to be remembered.
+    // Where the window is when not fullscreen, to be remembered. A window manager may put the
+    // window a title bar away from where it was asked to: that offset, seen on its first move,
+    // is taken off again, so that a remembered window does not creep down a bar each run.
     WindowPlace windowed = place;
+    int offset_x = 0, offset_y = 0;
+    bool placed = !(place.x && place.y);  // nothing asked, nothing to compare with
     auto note_place = [&] {
         if (SDL_GetWindowFlags(handles.window) &
             (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
@@ -214,8 +218,13 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
         int wx = 0, wy = 0;
         SDL_GetWindowSize(handles.window, &windowed.w, &windowed.h);
         SDL_GetWindowPosition(handles.window, &wx, &wy);
-        windowed.x = wx;
-        windowed.y = wy;
+        if (!placed) {
+            placed = true;
+            offset_x = wx - *place.x;
+            offset_y = wy - *place.y;
+        }
+        windowed.x = wx - offset_x;
+        windowed.y = wy - offset_y;
     };
 
     // Real time is owed in units of 1/(60 * frequency) s, so that a frame costs exactly
