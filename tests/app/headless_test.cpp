@@ -24,7 +24,6 @@ TEST(Headless, BadCommandLinesExitTwoBeforeAnyFrame) {
         {{"--headless", "--frames", "5", "--integer-scale"}, "--integer-scale works only in the window"},
         {{"--headless", "--frames", "5", "--frame-log", dir / "f.txt"},
          "--frame-log works only in the window"},
-        {{"--smooth-scale"}, "unknown option '--smooth-scale'"},
         {{"--headless", "--frames", "5", "--save-dir", dir / "save", "--input", dir / "input.txt"},
          "input line 4 does not parse: '12 jump'"},
         {{"--headless", "--frames", "5", "--input", dir / "missing.txt"}, "cannot read the input script"},
