@@ -1,10 +1,12 @@
 // The least a 60 frames a second window can do, to measure the game's window against: one
 // 360 x 640 picture, copied and presented every 1/60 s through the same kind of renderer
-// (accelerated, no vsync, paced by a timer), until the window is closed.
+// (accelerated, no vsync, paced by a timer), until the window is closed; then it prints the
+// p50, p99 and largest interval between its frames, in milliseconds.
 //
 //   potatofarm_presenter [WIDTH HEIGHT]   the window's size (default 360 x 640)
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,8 +45,13 @@ int main(int argc, char** argv) {
 
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     std::uint64_t next = SDL_GetPerformanceCounter();
+    std::vector<double> intervals;
+    std::uint64_t last = next;
     for (bool running = true; running;) {
         next += frequency / 60;
+        const std::uint64_t start = SDL_GetPerformanceCounter();
+        intervals.push_back(static_cast<double>(start - last) * 1000 / static_cast<double>(frequency));
+        last = start;
         SDL_Event e;
         while (SDL_PollEvent(&e)) running = running && e.type != SDL_QUIT;
         SDL_RenderClear(renderer);
@@ -52,6 +59,12 @@ int main(int argc, char** argv) {
         SDL_RenderPresent(renderer);
         const std::uint64_t now = SDL_GetPerformanceCounter();
         if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
+    }
+    if (intervals.size() > 2) {
+        intervals.erase(intervals.begin());
+        std::sort(intervals.begin(), intervals.end());
+        std::printf("frames %zu  p50 %.2f ms  p99 %.2f ms  max %.2f ms\n", intervals.size(),
+                    intervals[intervals.size() / 2], intervals[intervals.size() * 99 / 100], intervals.back());
     }
     SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
