@@ -1,7 +1,7 @@
 #pragma once
 // A whole game for the benchmarks: fixed seed, a clock that moves per frame, a save in memory.
+#include "app/start_game.h"
 #include "engine/services.h"
-#include "farm/standing.h"
 #include "state/game.h"
 
 struct BenchWorld {
@@ -11,5 +11,5 @@ struct BenchWorld {
     engine::Quit quit;
     state::Game game{engine::Services{random, clock, save, quit}};
 
-    BenchWorld() { farm::start_game(game); }
+    BenchWorld() { app::start_game(game); }
 };

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
+#include "app/start_game.h"
 #include "bench_game.h"
-#include "engine/file_save_store.h"
-#include "farm/standing.h"
 #include "field/pickups.h"
+#include "native/file_save_store.h"
 #include "sdl/front_end.h"
 #include "state/game.h"
 
@@ -60,12 +60,12 @@ void BM_GamesaveToDisk(benchmark::State& bench) {
     char tmpl[] = "/tmp/potatofarm-bench-XXXXXX";
     std::filesystem::path dir = mkdtemp(tmpl);
     {
-        engine::FileSaveStore store(dir);
+        native::FileSaveStore store(dir);
         engine::SeededRandom random{1};
         engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
         engine::Quit quit;
         state::Game game{engine::Services{random, clock, store, quit}};
-        farm::start_game(game);
+        app::start_game(game);
         for (auto _ : bench) {
             game.gamesave();
             store.flush();

@@ -5,7 +5,7 @@
 #   pictures@2x/, pictures@3x/   the same drawn at two and three times the size, so that a
 #                       window scaled up stays sharp (the manifest's sizes stay logical pixels)
 #   icons/SIZExSIZE/potatofarm.png   the program's icon, from assets/icon/potatofarm.svg
-#   sounds/NAME.wav     one per cue in POTATOFARM_CUES, synthesised by tools/make_cues.cpp
+#   sounds/NAME.wav     one per cue in POTATOFARM_CUES, synthesised by tools/cues/
 #
 # Target potatofarm_assets (part of ALL) builds them; only what changed is remade.
 #
@@ -177,7 +177,8 @@ set(POTATOFARM_CUES
     sd_towerenter sd_towerstart sd_punch2 sd_punch3
     sd_bgm1 sd_bgm2)
 
-add_executable(potatofarm_make_cues "${_pf_root}/tools/make_cues.cpp")
+file(GLOB _pf_cue_sources CONFIGURE_DEPENDS "${_pf_root}/tools/cues/*.cpp")
+add_executable(potatofarm_make_cues ${_pf_cue_sources})
 target_compile_features(potatofarm_make_cues PRIVATE cxx_std_20)
 
 set(POTATOFARM_ASSET_SOUNDS "")

@@ -2,15 +2,15 @@
 
 #include <stdexcept>
 
+#include "app/start_game.h"
 #include "daily/message_box.h"
-#include "farm/standing.h"
 #include "state/ini.h"
 
 Harness::Harness()
     : game(engine::Services{random, clock, save, quit, engine::SpriteManifest::builtin(), &time_server}) {}
 
 Harness& Harness::start() {
-    farm::start_game(game);
+    app::start_game(game);
     collect_sounds();
     return *this;
 }

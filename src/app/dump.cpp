@@ -15,8 +15,9 @@ std::string dump_state(state::Game& game) {
     for (const auto& [kind, list] : by_kind) {
         if (list.size() != 1) continue;
         const engine::Instance& one = *list.front();
+        const std::string& kind_name = kind;  // a lambda may not capture a structured binding
         one.visit_fields([&](std::string_view name, double v) {
-            out += kind + "." + std::string(name) + "=" + format_number(v) + "\n";
+            out += kind_name + "." + std::string(name) + "=" + format_number(v) + "\n";
         });
         for (int n = 0; n < engine::kAlarmCount; ++n) {
             if (auto left = one.alarm_left(n)) {

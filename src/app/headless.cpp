@@ -4,14 +4,16 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/dump.h"
+#include "app/start_game.h"
 #include "daily/message_box.h"
-#include "engine/file_save_store.h"
 #include "engine/time_client.h"
-#include "farm/standing.h"
+#include "native/file_save_store.h"
+#include "native/outside_file.h"
 #include "sdl/front_end.h"
 
 namespace app {
@@ -28,13 +30,18 @@ const char* sound_word(engine::SoundCommand::Kind k) {
     return "play";
 }
 
-bool read_file(const std::filesystem::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+// A day of play with a tap on every frame is some 70 MiB of script; far more than anyone writes.
+constexpr std::size_t kInputScriptCap = std::size_t{256} << 20;
+
+// Why a picture cannot be written to `file`, or empty when it looks as if it can: checked
+// before frame 1, so that a long run does not end in a lost screenshot.
+std::string unwritable(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    if (!std::filesystem::is_directory(folder, ec)) return "no folder " + folder.string();
+    if (std::filesystem::is_directory(file, ec)) return "a folder is in the way";
+    if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
+    return {};
 }
 
 }  // namespace
@@ -43,27 +50,29 @@ int run_headless(const Options& o, std::ostream& err) {
     // Everything that can go wrong with the command line is found before the first frame.
     std::vector<ScriptedEvent> script;
     if (o.input) {
-        std::string text;
-        if (!read_file(*o.input, text)) {
-            err << "potatofarm: cannot read the input script " << o.input->string() << "\n";
+        native::OutsideFile in = native::read_outside_file(*o.input, kInputScriptCap);
+        if (!in.ok()) {
+            err << "potatofarm: cannot read the input script " << o.input->string() << ": " << in.reason
+                << "\n";
             return 2;
         }
         try {
-            script = parse_input_script(text);
+            script = parse_input_script(in.text);
         } catch (const UsageError& e) {
             err << "potatofarm: " << o.input->string() << ": " << e.what() << "\n";
             return 2;
         }
     }
-    const auto save_folder = o.save_dir.value_or(engine::default_save_folder());
-    std::unique_ptr<engine::FileSaveStore> store;
+    const auto save_folder = o.save_dir.value_or(native::default_save_folder());
+    std::unique_ptr<native::FileSaveStore> store;
     try {
-        store = std::make_unique<engine::FileSaveStore>(save_folder);
-    } catch (const std::exception& e) {
+        store = std::make_unique<native::FileSaveStore>(save_folder);
+    } catch (const native::SaveFolderError& e) {
         err << "potatofarm: " << e.what() << "\n";
         return 1;
     }
-    std::ofstream sound_log;
+    // Every output is opened or checked before the first frame.
+    std::ofstream sound_log, dump_file;
     if (o.sounds) {
         sound_log.open(*o.sounds, std::ios::binary | std::ios::trunc);
         if (!sound_log) {
@@ -71,7 +80,19 @@ int run_headless(const Options& o, std::ostream& err) {
             return 1;
         }
     }
-
+    if (o.dump && *o.dump != "-") {
+        dump_file.open(*o.dump, std::ios::binary | std::ios::trunc);
+        if (!dump_file) {
+            err << "potatofarm: cannot write the dump " << *o.dump << "\n";
+            return 1;
+        }
+    }
+    for (const Screenshot& shot : o.screenshots) {
+        if (auto why = unwritable(shot.file); !why.empty()) {
+            err << "potatofarm: cannot write the screenshot " << shot.file.string() << ": " << why << "\n";
+            return 1;
+        }
+    }
     // A scripted run asks no server unless one is set, so that it plays the same everywhere.
     auto server = time_server_setting(o, save_folder, std::nullopt, err);
     std::unique_ptr<engine::NetworkTimeClient> time_client;
@@ -91,14 +112,17 @@ int run_headless(const Options& o, std::ostream& err) {
         }
     };
 
-    farm::start_game(game);
+    start_game(game);
+    daily::tell_save_notices(game, err);
     log_sounds(0);  // start-up's music comes before frame 1
 
     std::size_t next = 0;
     int status = 0;
     constexpr auto kFramePeriod = std::chrono::microseconds(16667);
     auto started = std::chrono::steady_clock::now();
+    std::int64_t last_frame = 0;
     for (std::int64_t frame = 1; frame <= *o.frames; ++frame) {
+        last_frame = frame;
         if (o.realtime) std::this_thread::sleep_until(started + kFramePeriod * (frame - 1));
         clock.set_frame(frame);
         std::vector<engine::InputEvent> input;
@@ -106,6 +130,7 @@ int run_headless(const Options& o, std::ostream& err) {
             if (script[next].frame == frame) input.push_back(script[next].event);
         }
         game.frame(input);
+        daily::tell_save_notices(game, err);
         // A message box is logged with the sounds; unless held, it is answered at once.
         if (!o.hold_messages) daily::dismiss_messages(game);
         log_sounds(frame);
@@ -123,17 +148,26 @@ int run_headless(const Options& o, std::ostream& err) {
         if (quit.requested()) break;
     }
     store->flush();
+    // What the writer had to tell after the last frame still goes to the log, as of that frame.
+    daily::tell_save_notices(game, err);
+    log_sounds(last_frame);
+    if (auto failure = store->last_save_failure()) {
+        err << "potatofarm: the last save failed, so the run's play since the last good save is lost: "
+            << *failure << "\n";
+        status = 1;
+    }
+    if (sound_log.is_open() && !sound_log.flush()) {
+        err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
+        status = 1;
+    }
 
     if (o.dump) {
         std::string text = dump_state(game);
         if (*o.dump == "-") {
             std::cout << text << std::flush;
-        } else {
-            std::ofstream out(*o.dump, std::ios::binary | std::ios::trunc);
-            if (!(out << text)) {
-                err << "potatofarm: cannot write the dump " << *o.dump << "\n";
-                return 1;
-            }
+        } else if (!(dump_file << text) || !dump_file.flush()) {
+            err << "potatofarm: cannot write the dump " << *o.dump << "\n";
+            status = 1;
         }
     }
     return status;

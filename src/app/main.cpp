@@ -1,4 +1,4 @@
-// potatofarm: the window, or the headless runner with --headless.
+// potatofarm: the window, the headless runner with --headless, or a save's export or import.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -7,21 +7,41 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/settings.h"
+#include "app/start_game.h"
 #include "app/version.h"
-#include "engine/file_save_store.h"
+#include "daily/message_box.h"
 #include "engine/time_client.h"
-#include "farm/standing.h"
+#include "native/file_save_store.h"
+#include "native/save_transfer.h"
 #include "sdl/front_end.h"
 
 namespace {
 
+// What the player left: mute, the window's place and fullscreen; written only when changed.
+void remember_settings(const std::filesystem::path& file, const app::Settings& read, const sdl::WindowOptions& wo) {
+    app::Settings left = read;
+    left.mute = wo.muted;
+    left.fullscreen = wo.fullscreen;
+    if (wo.place) {
+        left.window_width = wo.place->w;
+        left.window_height = wo.place->h;
+        left.window_x = wo.place->x;
+        left.window_y = wo.place->y;
+    }
+    std::string error;
+    if (left != read && !app::write_settings(file, left, error)) {
+        std::cerr << "potatofarm: cannot write " << file.string() << ": " << error << "\n";
+    }
+}
+
 int run_window(const app::Options& o) {
-    const auto save_folder = o.save_dir.value_or(engine::default_save_folder());
-    std::unique_ptr<engine::FileSaveStore> store;
+    const auto save_folder = o.save_dir.value_or(native::default_save_folder());
+    std::unique_ptr<native::FileSaveStore> store;
     try {
-        store = std::make_unique<engine::FileSaveStore>(save_folder);
-    } catch (const std::exception& e) {
+        store = std::make_unique<native::FileSaveStore>(save_folder);
+    } catch (const native::SaveFolderError& e) {
         std::cerr << "potatofarm: " << e.what() << "\n";
+        sdl::show_start_error(e.what());
         return 1;
     }
     // The client outlives the game, whose time keeper holds its connection; closing the
@@ -33,7 +53,8 @@ int run_window(const app::Options& o) {
     engine::Quit quit;
     state::Game game(
         engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), &time_client});
-    farm::start_game(game);
+    app::start_game(game);
+    daily::tell_save_notices(game, std::cerr);
     const auto settings_file = save_folder / "settings.ini";
     const app::Settings settings = app::read_settings(settings_file, std::cerr);
     sdl::WindowOptions wo;
@@ -49,22 +70,35 @@ int run_window(const app::Options& o) {
         wo.place = sdl::WindowPlace{*settings.window_width, *settings.window_height, settings.window_x,
                                     settings.window_y};
     }
-    const int status = sdl::run_window(game, sdl::built_assets(), wo);
-    if (status != 0) return status;
-
-    // What the player left: mute, the window's place and fullscreen.
-    app::Settings left = settings;
-    left.mute = wo.muted;
-    left.fullscreen = wo.fullscreen;
-    if (wo.place) {
-        left.window_width = wo.place->w;
-        left.window_height = wo.place->h;
-        left.window_x = wo.place->x;
-        left.window_y = wo.place->y;
+    int status = sdl::run_window(game, sdl::built_assets(), wo);
+    store->flush();
+    daily::tell_save_notices(game, std::cerr);
+    if (status == 0) remember_settings(settings_file, settings, wo);
+    if (auto failure = store->last_save_failure()) {
+        std::cerr << "potatofarm: the last save failed, so this session's play since the last good save "
+                     "is lost: "
+                  << *failure << "\n";
+        return 1;
     }
-    std::string error;
-    if (left != settings && !app::write_settings(settings_file, left, error)) {
-        std::cerr << "potatofarm: cannot write " << settings_file.string() << ": " << error << "\n";
+    return status;
+}
+
+int transfer(const app::Options& o) {
+    const auto folder = o.save_dir.value_or(native::default_save_folder());
+    try {
+        if (o.export_file) {
+            native::export_save(folder, *o.export_file);
+            std::cout << "potatofarm: the save in " << folder.string() << " is exported to "
+                      << o.export_file->string() << "\n";
+        } else {
+            native::import_save(folder, *o.import_file);
+            std::cout << "potatofarm: " << o.import_file->string() << " is now the save in "
+                      << folder.string()
+                      << " (a save there before it is kept in backups/ as a restore point)\n";
+        }
+    } catch (const native::SaveFolderError& e) {
+        std::cerr << "potatofarm: " << e.what() << "\n";
+        return 1;
     }
     return 0;
 }
@@ -87,5 +121,6 @@ int main(int argc, char** argv) {
         std::cout << app::kVersion << "\n";
         return 0;
     }
+    if (options.export_file || options.import_file) return transfer(options);
     return options.headless ? app::run_headless(options, std::cerr) : run_window(options);
 }

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 
 #include <CLI/CLI.hpp>
 
+#include "native/outside_file.h"
 #include "state/ini.h"
+#include "state/number_text.h"
 
 namespace app {
 
@@ -31,14 +33,16 @@ std::string printable(std::string_view s) {
 }
 
 bool parse_real(std::string_view s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size() && !s.empty() && std::isfinite(out);
+    auto v = state::read_decimal(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 // The words of the command line as they were typed, before they are checked and turned into
 // Options. Every option is declared once, in describe(); its help text is the usage text.
 struct Words {
-    std::optional<std::string> frames, seed, save_dir, clock, input, dump, sounds, time_server, frame_log;
+    std::optional<std::string> frames, seed, save_dir, clock, input, dump, sounds, time_server, export_file,
+        import_file, frame_log;
     std::vector<std::string> screenshots;
     bool headless = false, mute = false, integer_scale = false, realtime = false, hold_messages = false;
     bool version = false;
@@ -90,6 +94,13 @@ void describe(CLI::App& cli, Words& w) {
                    "the web server whose Date header checks the clock (port 80 unless given; default: "
                    "settings.ini, else www.google.com; a headless run asks no server unless one is set)")
         ->option_text("HOST[:PORT]");
+    cli.add_option("--export", w.export_file,
+                   "write a checked copy of the save to FILE and exit (no game may run on the folder)")
+        ->option_text("FILE");
+    cli.add_option("--import", w.import_file,
+                   "check FILE, keep the current save as a restore point, install FILE as the save and "
+                   "exit (no game may run on the folder)")
+        ->option_text("FILE");
     cli.add_flag("--headless", w.headless, "run without a window, as fast as the machine allows");
     cli.add_option("--frames", w.frames, "run frames 1 to N (required with --headless)")
         ->option_text("N")
@@ -180,6 +191,14 @@ Options checked(const Words& w, const CLI::App& cli) {
         }
         o.screenshots.push_back({frame, v.substr(colon + 1)});
     }
+    for (const auto& [word, given, out] : {std::tuple{"--export", &w.export_file, &o.export_file},
+                                           {"--import", &w.import_file, &o.import_file}}) {
+        if (!*given) continue;
+        if ((*given)->empty()) throw UsageError(std::string(word) + " needs a file");
+        if (w.headless) throw UsageError(std::string(word) + " does not go with --headless");
+        *out = **given;
+    }
+    if (o.export_file && o.import_file) throw UsageError("--export and --import go one at a time");
     if (o.headless && !o.frames) throw UsageError("--headless needs --frames N");
     if (!o.headless) {
         for (const char* opt : kHeadlessOnly) {
@@ -230,11 +249,13 @@ std::optional<engine::ServerAddress> time_server_setting(const Options& o,
                                                          std::ostream& err) {
     if (o.time_server) return o.time_server;
     auto file = save_dir / "settings.ini";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fallback;
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto value = state::IniDocument::parse(text.str()).get("settings", "time_server");
+    native::OutsideFile read = native::read_outside_file(file);
+    if (read.status == native::OutsideFile::Status::Missing) return fallback;
+    if (!read.ok()) {
+        err << "potatofarm: cannot read " << file.string() << ": " << read.reason << "; using the default\n";
+        return fallback;
+    }
+    auto value = state::IniDocument::parse(read.text).get("settings", "time_server");
     if (!value) return fallback;
     if (auto address = engine::parse_server_address(*value)) return address;
     err << "potatofarm: " << file.string() << ": time_server takes HOST or HOST:PORT, not '"

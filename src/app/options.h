@@ -43,6 +43,8 @@ struct Options {
     std::optional<engine::ServerAddress> time_server;  // from the command line
     bool realtime = false;                             // headless: 60 frames a second of wall time
     bool hold_messages = false;  // headless: a message box stays up until a tap closes it
+    std::optional<std::filesystem::path> export_file;  // copy the save out, then exit
+    std::optional<std::filesystem::path> import_file;  // install a save, then exit
 };
 
 // The time server when neither the command line nor the settings file names one: a large

@@ -50,10 +50,12 @@ BonusBox::BonusBox(BoxKind kind) : Kind(row_of(kind).kind), box_(kind) {
 void BonusBox::on_create() {
     st().ading = 1;
     open = 0;
+    popup_at_step_ = st().popup;
     if (box_ == BoxKind::Potato) amount = potato_box_amount(st());
 }
 
 void BonusBox::on_step() {
+    popup_at_step_ = st().popup;
     if (box_ == BoxKind::Potato) amount = potato_box_amount(st());
 }
 
@@ -68,6 +70,9 @@ void BonusBox::on_release(double x, double y) {
 }
 
 void BonusBox::on_release_self(double, double) {
+    // A closed box under another pop-up stays shut: its panel would open behind that pop-up
+    // and its claim would open the gate while the other one is still up.
+    if (open == 0 && (st().popup == 1 || popup_at_step_ == 1)) return;
     // The potato box speaks only when it first opens; the ruby box on every touch.
     if (box_ == BoxKind::Ruby || open == 0) world().play("sd_info");
     open = 1;

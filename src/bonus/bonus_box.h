@@ -31,6 +31,9 @@ public:
 private:
     void remove_box();
     BoxKind box_;
+    // The gate as the last step left it: a release that closes another pop-up (a tap outside
+    // the fiber exchange or the daily reward) reaches the box after that pop-up has gone.
+    double popup_at_step_ = 0;
 };
 
 // The box timer's firing (controller alarm 3): a box on the farm screen when none is there.

@@ -45,48 +45,80 @@ std::optional<engine::LocalTime> read_date_text(std::string_view date) {
     return engine::add_seconds(utc, kKoreaOffsetSeconds);
 }
 
+char ascii_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// "Date:" at the start of a header line; field names are case-insensitive in HTTP.
+bool is_date_line(std::string_view line) {
+    if (line.size() < kDate.size()) return false;
+    for (std::size_t i = 0; i < kDate.size(); ++i) {
+        if (ascii_lower(line[i]) != ascii_lower(kDate[i])) return false;
+    }
+    return true;
+}
+
+// The date of one "Date:" line: from behind the blank after the colon to the blank before
+// the line's first "GMT".
+std::optional<engine::LocalTime> read_date_line(std::string_view line, std::size_t gmt) {
+    if (gmt < kDateTextFrom + 1) return std::nullopt;
+    return read_date_text(line.substr(kDateTextFrom, gmt - 1 - kDateTextFrom));
+}
+
+// What the header block says once its first Date line is read, or once it ended without one.
+struct Outcome {
+    std::optional<engine::LocalTime> date;
+};
+
+// Walks the header block of `text`, which may still grow, line by line from `start` (the first line not yet
+// passed over; `searched`: where the search for its line end goes on); nullopt while it needs more text.
+// `whole`: the text will not grow, so its last line is complete.
+std::optional<Outcome> scan_header_block(std::string_view text, bool whole, std::size_t& start,
+                                         std::size_t& searched) {
+    for (;;) {
+        // The newline search goes on where the last one stopped: no byte is searched twice.
+        auto nl = text.find('\n', std::max(start, searched));
+        bool complete = nl != std::string_view::npos || whole;
+        std::string_view line = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
+        if (complete && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (is_date_line(line)) {
+            // Read as soon as its "GMT" is here; a line end is not waited for.
+            std::size_t seen = searched - start;  // the line's bytes looked at before
+            auto gmt =
+                line.find(kGmt, std::max(kDate.size(), seen >= kGmt.size() ? seen - (kGmt.size() - 1) : 0));
+            if (gmt != std::string_view::npos || complete) {
+                return Outcome{gmt == std::string_view::npos ? std::nullopt : read_date_line(line, gmt)};
+            }
+            searched = text.size();
+            return std::nullopt;
+        }
+        if (!complete) {
+            searched = text.size();
+            return std::nullopt;
+        }
+        if (line.empty() || nl == std::string_view::npos) return Outcome{};  // the block ended
+        start = searched = nl + 1;
+    }
+}
+
 }  // namespace
 
 std::optional<engine::LocalTime> read_http_date(std::string_view text) {
     text = text.substr(0, text.find('\0'));
-    auto d = text.find(kDate);
-    if (d == std::string_view::npos) return std::nullopt;
-    auto g = text.find(kGmt, d);
-    if (g == std::string_view::npos || g < d + kDateTextFrom + 1) return std::nullopt;
-    // Up to the character before the blank that precedes "GMT".
-    return read_date_text(text.substr(d + kDateTextFrom, g - 1 - (d + kDateTextFrom)));
+    std::size_t line = 0, searched = 0;
+    return scan_header_block(text, true, line, searched)->date;
 }
 
 std::optional<engine::LocalTime> ReplyReader::add(std::string_view bytes) {
-    if (ended_ || text_.size() >= kKeptBytes) return std::nullopt;
+    if (over_) return std::nullopt;
     auto zero = bytes.find('\0');
-    if (zero != std::string_view::npos) {
-        bytes = bytes.substr(0, zero);
-        ended_ = true;
-    }
-    text_.append(bytes.substr(0, kKeptBytes - text_.size()));
-
-    // Each search starts a little before the old end, so a word split across arrivals is found
-    // and no byte is searched twice over.
-    std::optional<engine::LocalTime> found;
-    std::string_view text(text_);
-    for (;;) {
-        if (date_at_ == std::string::npos) {
-            auto start = std::max(from_, searched_ >= kDate.size() ? searched_ - (kDate.size() - 1) : 0);
-            date_at_ = text.find(kDate, start);
-            if (date_at_ == std::string::npos) break;
-            searched_ = date_at_ + kDate.size();
-        }
-        auto start = std::max(date_at_, searched_ >= kGmt.size() ? searched_ - (kGmt.size() - 1) : 0);
-        auto g = text.find(kGmt, start);
-        if (g == std::string::npos) break;
-        // The whole header is here: read it, and look for the next one behind it.
-        if (auto t = read_http_date(text.substr(date_at_, g + kGmt.size() - date_at_))) found = t;
-        from_ = searched_ = g + kGmt.size();
-        date_at_ = std::string::npos;
-    }
-    searched_ = std::max(searched_, text.size());
-    return found;
+    text_.append(bytes.substr(0, std::min(zero, kKeptBytes - text_.size())));
+    // A zero byte or the cap ends the text: its last line is then complete as it stands.
+    auto outcome = scan_header_block(text_, zero != std::string_view::npos || text_.size() >= kKeptBytes,
+                                     line_, searched_);
+    if (!outcome) return std::nullopt;
+    over_ = true;
+    return outcome->date;
 }
 
 }  // namespace daily

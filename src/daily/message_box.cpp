@@ -1,5 +1,7 @@
 #include "daily/message_box.h"
 
+#include <ostream>
+
 namespace daily {
 
 namespace {
@@ -39,6 +41,20 @@ void MessageBox::on_draw(engine::Canvas& canvas) {
 
 void show_message(state::Game& game, std::string_view text) {
     game.create<MessageBox>(180, 320, kMessageDepth, std::string(text));
+}
+
+void tell_save_notices(state::Game& game, std::ostream& err) {
+    using Kind = engine::SaveNotice::Kind;
+    while (auto notice = game.services().save.take_notice()) {
+        err << "potatofarm: " << notice->detail << "\n";
+        switch (notice->kind) {
+            case Kind::WriteFailed: show_message(game, "저장하지 못했습니다"); break;
+            case Kind::WriteRecovered: show_message(game, "다시 저장되었습니다"); break;
+            case Kind::Restored: show_message(game, "백업에서 불러왔습니다"); break;
+            case Kind::Damaged: show_message(game, "저장 파일이 손상되었습니다"); break;
+            case Kind::BackupFailed: break;  // the save itself is fine
+        }
+    }
 }
 
 void dismiss_messages(state::Game& game) {

@@ -2,6 +2,7 @@
 // o_message: the game's one message box ("time error"), drawn by the game in front of
 // everything. From the frame after it appears, every touch release goes to it alone; such a
 // release closes it and does nothing else.
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ private:
 
 // Puts up a message box; it also goes to the sound log as a message.
 void show_message(state::Game& game, std::string_view text);
+// Passes on what the save store has to tell: a line on `err` for each notice, and a message
+// box for those the player must know of (a save that failed, or a damaged save replaced).
+// The front ends call it after start-up and after every frame.
+void tell_save_notices(state::Game& game, std::ostream& err);
 // Takes down every message box at once (the headless runner's way, unless told to hold them).
 void dismiss_messages(state::Game& game);
 

@@ -22,7 +22,6 @@ struct DrawTable {
     int chart_frame;
     state::TierArray GameState::*counts;
     Cell tiers[kTierCells];
-    const char* chart_tiers[kTierCells];  // left column of the chart, rows 1 to 7
 };
 
 constexpr DrawTable kEquipment{
@@ -37,44 +36,40 @@ constexpr DrawTable kEquipment{
      {"수확의낫", "s_iaxe4", 0, Pay::Tier, 4, {9800, 9910}, {9800, 9910}, true},
      {"참새", "s_iaxe5", 0, Pay::Tier, 5, {9910, 9980}, {9910, 9980}, true},
      {"파이어소드", "s_iaxe6", 0, Pay::Tier, 6, {9980, 9995}, {9980, 9995}, true},
-     {"황금곡괭이", "s_iaxe7", 0, Pay::Tier, 7, {9995, 10000}, {9995, 10000}, true}},
-    {"곡괭이\n26%", "모종삽\n23%", "물뿌리개\n13%", "수확의낫\n1.1%", "참새\n0.7%", "파이어소드\n0.15%",
-     "황금곡괭이\n0.05%"}};
+     {"황금곡괭이", "s_iaxe7", 0, Pay::Tier, 7, {9995, 10000}, {9995, 10000}, true}}};
 
-constexpr DrawTable kAnimals{
-    "o_rulletpop2",
-    "s_rulletpop2",
-    "< 동물뽑기 >",
-    1,
-    &GameState::aniget,
-    {{"토끼", "s_iani1", 0, Pay::Tier, 1, {3600, 6400}, {4200, 6800}, false},
-     {"거북이", "s_iani2", 0, Pay::Tier, 2, {6400, 8450}, {6800, 8450}, false},
-     {"까마귀", "s_iani3", 0, Pay::Tier, 3, {8450, 9650}, {8450, 9650}, false},
-     {"뱀", "s_iani4", 0, Pay::Tier, 4, {9650, 9880}, {9650, 9880}, true},
-     {"곰돌이", "s_iani5", 0, Pay::Tier, 5, {9880, 9960}, {9880, 9960}, true},
-     {"코끼리", "s_iani6", 0, Pay::Tier, 6, {9960, 9990}, {9960, 9990}, true},
-     {"기린", "s_iani7", 0, Pay::Tier, 7, {9990, 10000}, {9990, 10000}, true}},
-    {"토끼\n28%", "거북이\n20.5%", "까마귀\n12%", "뱀\n2.3%", "곰돌이\n0.8%", "코끼리\n0.3%", "기린\n0.1%"}};
+constexpr DrawTable kAnimals{"o_rulletpop2",
+                             "s_rulletpop2",
+                             "< 동물뽑기 >",
+                             1,
+                             &GameState::aniget,
+                             {{"토끼", "s_iani1", 0, Pay::Tier, 1, {3600, 6400}, {4200, 6800}, false},
+                              {"거북이", "s_iani2", 0, Pay::Tier, 2, {6400, 8450}, {6800, 8450}, false},
+                              {"까마귀", "s_iani3", 0, Pay::Tier, 3, {8450, 9650}, {8450, 9650}, false},
+                              {"뱀", "s_iani4", 0, Pay::Tier, 4, {9650, 9880}, {9650, 9880}, true},
+                              {"곰돌이", "s_iani5", 0, Pay::Tier, 5, {9880, 9960}, {9880, 9960}, true},
+                              {"코끼리", "s_iani6", 0, Pay::Tier, 6, {9960, 9990}, {9960, 9990}, true},
+                              {"기린", "s_iani7", 0, Pay::Tier, 7, {9990, 10000}, {9990, 10000}, true}}};
 
 constexpr Cell kSharedCells[kCells - kTierCells] = {
-    {"감자 1000", "s_itempotato", 0, Pay::Potato, 1000, {0, 600}, {0, 600}, false},
-    {"감자 3000", "s_itempotato", 1, Pay::Potato, 3000, {600, 1000}, {600, 1000}, false},
-    {"감자 5000", "s_itempotato", 2, Pay::Potato, 5000, {1000, 1300}, {1000, 1300}, false},
-    {"감자 10000", "s_itempotato", 3, Pay::Potato, 10000, {1300, 1500}, {1300, 1500}, false},
-    {"식이섬유 1000", "s_itemsic", 0, Pay::Fiber, 1000, {1500, 2100}, {1500, 2100}, false},
-    {"식이섬유 3000", "s_itemsic", 1, Pay::Fiber, 3000, {2100, 2500}, {2100, 2500}, false},
-    {"식이섬유 5000", "s_itemsic", 2, Pay::Fiber, 5000, {2500, 2800}, {2500, 2800}, false},
-    {"식이섬유 10000", "s_itemsic", 3, Pay::Fiber, 10000, {2800, 3000}, {2800, 3000}, false},
-    {"루비 200", "s_itemruby", 0, Pay::Ruby, 200, {3000, 3300}, {3000, 3600}, false},
-    {"루비 500", "s_itemruby", 1, Pay::Ruby, 500, {3300, 3500}, {3600, 4000}, true},
-    {"루비 1000", "s_itemruby", 2, Pay::Ruby, 1000, {3500, 3600}, {4000, 4200}, true},
+    {"감자 1000", "s_itempotato", 0, Pay::Potato, 1000, {0, 600}, {0, 600}, false, "감자1000"},
+    {"감자 3000", "s_itempotato", 1, Pay::Potato, 3000, {600, 1000}, {600, 1000}, false, "감자3000"},
+    {"감자 5000", "s_itempotato", 2, Pay::Potato, 5000, {1000, 1300}, {1000, 1300}, false, "감자5000"},
+    {"감자 10000", "s_itempotato", 3, Pay::Potato, 10000, {1300, 1500}, {1300, 1500}, false, "감자1만"},
+    {"식이섬유 1000", "s_itemsic", 0, Pay::Fiber, 1000, {1500, 2100}, {1500, 2100}, false, "식이섬유1000"},
+    {"식이섬유 3000", "s_itemsic", 1, Pay::Fiber, 3000, {2100, 2500}, {2100, 2500}, false, "식이섬유3000"},
+    {"식이섬유 5000", "s_itemsic", 2, Pay::Fiber, 5000, {2500, 2800}, {2500, 2800}, false, "식이섬유5000"},
+    {"식이섬유 10000", "s_itemsic", 3, Pay::Fiber, 10000, {2800, 3000}, {2800, 3000}, false, "식이섬유1만"},
+    {"루비 200", "s_itemruby", 0, Pay::Ruby, 200, {3000, 3300}, {3000, 3600}, false, "루비200"},
+    {"루비 500", "s_itemruby", 1, Pay::Ruby, 500, {3300, 3500}, {3600, 4000}, true, "루비500"},
+    {"루비 1000", "s_itemruby", 2, Pay::Ruby, 1000, {3500, 3600}, {4000, 4200}, true, "루비1000"},
 };
 
 // The chart gives the single draw's odds in both draws; the ten-fold odds are shown nowhere.
-constexpr const char* kChartLeftRubies[2] = {"루비200\n3%", "루비500\n2%"};
-constexpr const char* kChartRight[9] = {"감자1000\n6%",     "감자3000\n4%",     "감자5000\n3%",
-                                        "감자1만\n2%",      "식이섬유1000\n6%", "식이섬유3000\n4%",
-                                        "식이섬유5000\n3%", "식이섬유1만\n2%",  "루비1000\n1%"};
+// Its texts are made from the cells, so the chart can never tell other odds than the draw uses.
+// Two columns of nine rows, by cell number.
+constexpr int kChartLeft[9] = {1, 2, 3, 4, 5, 6, 7, 16, 17};
+constexpr int kChartRight[9] = {8, 9, 10, 11, 12, 13, 14, 15, 18};
 constexpr double kChartLeftX = 122, kChartRightX = 280, kChartFirstRowY = 108, kChartRowStep = 52;
 
 // Fixed screen boxes, drawn by the panel picture.
@@ -115,6 +110,17 @@ const DrawTable& table_of(DrawKind kind) {
 
 const Cell& cell(DrawKind kind, int n) {
     return n <= kTierCells ? table_of(kind).tiers[n - 1] : kSharedCells[n - kTierCells - 1];
+}
+
+std::string percent_text(Interval odds) {
+    const int width = odds.hi - odds.lo;  // in hundredths of a percent
+    std::string text = std::to_string(width / 100);
+    if (int hundredths = width % 100; hundredths != 0) {
+        text += '.';
+        text += static_cast<char>('0' + hundredths / 10);
+        if (hundredths % 10 != 0) text += static_cast<char>('0' + hundredths % 10);
+    }
+    return text;
 }
 
 int hit_cell(DrawKind kind, Odds odds, std::int64_t roll) {
@@ -231,8 +237,9 @@ void RoulettePopup::settle_ten_fold() {
 void RoulettePopup::on_draw(engine::Canvas& canvas) {
     using engine::Align;
     const DrawTable& table = table_of(kind_);
+    // The frame's check (frame 0) marks a result; the box and spinning cells get the bare frame.
     auto draw_cell = [&](double shown, double cx, double cy) {
-        canvas.sprite("s_check", 0, cx, cy);
+        canvas.sprite("s_check", ing == 0 && shown >= 1 ? 0 : 1, cx, cy);
         if (shown >= 1 && shown <= kCells) {
             const Cell& c = cell(kind_, static_cast<int>(shown));
             canvas.sprite(c.icon, c.frame, cx, cy);
@@ -242,7 +249,7 @@ void RoulettePopup::on_draw(engine::Canvas& canvas) {
     canvas.sprite(sprite, 0, x, y);
     canvas.text(table.title, x, y - 90, Align::Centre);
     if (ready == 0) {
-        canvas.sprite("s_check", 0, x, y - 20);
+        canvas.sprite("s_check", 1, x, y - 20);
         canvas.sprite("s_rulletbox", 0, x, y - 20);
     } else if (ready == 1) {
         draw_cell(rullet, x, y - 20);
@@ -269,11 +276,14 @@ void RoulettePopup::draw_chart(engine::Canvas& canvas) {
     using engine::Align;
     const DrawTable& table = table_of(kind_);
     canvas.sprite("s_chart", table.chart_frame, x, y + 50);
+    auto chart_text = [&](int n) {
+        const Cell& c = cell(kind_, n);
+        return std::string(c.chart_name ? c.chart_name : c.label) + "\n" + percent_text(c.single) + "%";
+    };
     for (int row = 0; row < 9; ++row) {
         const double row_y = kChartFirstRowY + kChartRowStep * row;
-        const char* left = row < kTierCells ? table.chart_tiers[row] : kChartLeftRubies[row - kTierCells];
-        canvas.text(left, kChartLeftX, row_y, Align::Centre);
-        canvas.text(kChartRight[row], kChartRightX, row_y, Align::Centre);
+        canvas.text(chart_text(kChartLeft[row]), kChartLeftX, row_y, Align::Centre);
+        canvas.text(chart_text(kChartRight[row]), kChartRightX, row_y, Align::Centre);
     }
 }
 

@@ -12,6 +12,7 @@
 //   F+191    tick 20: the results replace the random cells and are paid; one result sound
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "state/game.h"
@@ -42,8 +43,13 @@ struct Cell {
     Pay pay;
     double amount;  // the tier for Pay::Tier, else the amount paid
     Interval single, ten_fold;
-    bool rare;  // only the result sound differs
+    bool rare;                         // only the result sound differs
+    const char* chart_name = nullptr;  // in the odds chart, where it is written otherwise than the label
 };
+
+// A cell's chance in percent, as the odds chart writes it: the interval's width over 100,
+// without trailing zeros ("26", "1.1", "0.05").
+std::string percent_text(Interval odds);
 
 // Cell n (1 to 18) of a draw.
 const Cell& cell(DrawKind kind, int n);

@@ -13,13 +13,22 @@ std::uint64_t SeededRandom::clock_seed() {
 
 std::int64_t SeededRandom::integer(std::int64_t a, std::int64_t b) {
     if (b < a) std::swap(a, b);
-    return std::uniform_int_distribution<std::int64_t>(a, b)(gen_);
+    // Unsigned arithmetic wraps modulo 2^64, which is the rule written in the header.
+    const std::uint64_t n = static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a) + 1;
+    std::uint64_t x = gen_();
+    if (n != 0) {
+        const std::uint64_t t = (0 - n) % n;  // 2^64 mod n
+        while (x < t) x = gen_();
+        x %= n;
+    }
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + x);
 }
 
 double SeededRandom::real(double a, double b) {
     if (!(b > a)) return a;
-    double v = std::uniform_real_distribution<double>(a, b)(gen_);
-    return v < b ? v : a;  // the distribution may round up to b; b itself is excluded
+    const double u = static_cast<double>(gen_() >> 11) * 0x1p-53;
+    const double v = a + u * (b - a);
+    return v < b ? v : std::nextafter(b, a);
 }
 
 void ScriptedRandom::script(std::int64_t a, std::int64_t b, std::int64_t value) {
@@ -32,12 +41,21 @@ void ScriptedRandom::script_real(double a, double b, double value) {
     reals_.push_back({a, b, value});
 }
 
+void ScriptedRandom::refuse_unscripted(std::int64_t a, std::int64_t b) {
+    refused_.emplace_back(a, b);
+}
+
 std::int64_t ScriptedRandom::integer(std::int64_t a, std::int64_t b) {
     for (auto it = ints_.begin(); it != ints_.end(); ++it) {
         if (it->a == static_cast<double>(a) && it->b == static_cast<double>(b)) {
             auto v = static_cast<std::int64_t>(it->value);
             ints_.erase(it);
             return v;
+        }
+    }
+    for (const auto& [lo, hi] : refused_) {
+        if (lo == a && hi == b) {
+            throw std::logic_error("unscripted draw from " + std::to_string(a) + " to " + std::to_string(b));
         }
     }
     return fallback_.integer(a, b);

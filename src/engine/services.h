@@ -6,6 +6,9 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -19,7 +22,19 @@ public:
     virtual double real(double a, double b) = 0;
 };
 
-// Mersenne twister; seeded from the clock unless a seed is given.
+// Mersenne twister; seeded from the clock unless a seed is given. The engine's raw 64-bit
+// output is standard; the standard distributions are not (each standard library maps it its
+// own way), so the numbers are made from it by our own rule and a seed gives the same game on
+// every build:
+//   integer(a, b): n = b - a + 1 taken modulo 2^64 (a and b swapped first if b < a). If n is 0
+//     (the full 64-bit range), the result is a + x for one raw draw x. Otherwise raw draws x
+//     that are below t = 2^64 mod n are thrown away; the first x >= t gives a + (x mod n).
+//     The 2^64 - t values kept are a whole number of rounds of n, so every result is equally
+//     likely; for the game's small ranges a draw is thrown away about never.
+//   real(a, b): one raw draw x, u = (x >> 11) * 2^-53 (the top 53 bits, so u is one of the
+//     2^53 evenly spaced values in [0, 1)), result a + u * (b - a). Should rounding give b,
+//     the result is the largest double below b. If b is not above a, the result is a and
+//     nothing is drawn.
 class SeededRandom final : public Random {
 public:
     explicit SeededRandom(std::uint64_t seed) : gen_(seed) {}
@@ -41,6 +56,9 @@ public:
     // A value outside [a, b] is a broken test: it throws std::logic_error.
     void script(std::int64_t a, std::int64_t b, std::int64_t value);
     void script_real(double a, double b, double value);
+    // From now on a draw over exactly [a, b] with nothing scripted for it is a broken test: it
+    // throws std::logic_error instead of quietly drawing from the fallback generator.
+    void refuse_unscripted(std::int64_t a, std::int64_t b);
     std::size_t pending() const { return ints_.size() + reals_.size(); }
     std::int64_t integer(std::int64_t a, std::int64_t b) override;
     double real(double a, double b) override;
@@ -50,6 +68,7 @@ private:
         double a, b, value;
     };
     std::deque<Scripted> ints_, reals_;
+    std::vector<std::pair<std::int64_t, std::int64_t>> refused_;
     SeededRandom fallback_;
 };
 
@@ -88,7 +107,20 @@ LocalTime add_seconds(LocalTime t, std::int64_t seconds);
 // Parses YYYY-MM-DDTHH:MM:SS; nullopt for anything else or an impossible date.
 std::optional<LocalTime> parse_local_time(std::string_view text);
 
-// Where "save.ini" lives. read() gives the whole text (empty when there is none);
+// News from the save store for the player, taken on the frame thread.
+struct SaveNotice {
+    enum class Kind {
+        WriteFailed,     // a save did not reach the disk; the old file is kept, the next save retries
+        WriteRecovered,  // saves reach the disk again
+        Restored,        // the save was damaged or unreadable: it was kept aside, a backup loaded
+        Damaged,         // the save was damaged and no backup was good: what could be read is loaded
+        BackupFailed,    // a backup or restore point could not be written
+    };
+    Kind kind;
+    std::string detail;  // one line for the log: which file, and why
+};
+
+// Where "save.ini" lives. read() gives the text the game starts from (empty on a first start);
 // write() replaces it whole, so that an interrupted save leaves the previous complete file.
 class SaveStore {
 public:
@@ -97,6 +129,11 @@ public:
     virtual void write(const std::string& text) = 0;
     // Waits until every write so far is on disk (a no-op where writes are immediate).
     virtual void flush() {}
+    // Keeps the newest save as a restore point, named after what is about to happen to it
+    // ("before-reset"), before the game changes it in a way the player cannot undo.
+    virtual void keep_restore_point(std::string_view /*reason*/) {}
+    // The oldest notice not yet taken, if any.
+    virtual std::optional<SaveNotice> take_notice() { return std::nullopt; }
 };
 
 // Keeps the file in memory: for tests that do not care about disk.
@@ -107,13 +144,29 @@ public:
         text_ = text;
         ++writes_;
     }
+    void keep_restore_point(std::string_view reason) override {
+        restore_points_.push_back({std::string(reason), text_});
+    }
+    std::optional<SaveNotice> take_notice() override {
+        if (notices_.empty()) return std::nullopt;
+        SaveNotice n = std::move(notices_.front());
+        notices_.pop_front();
+        return n;
+    }
     const std::string& text() const { return text_; }
     void set_text(std::string t) { text_ = std::move(t); }
     int writes() const { return writes_; }
+    struct RestorePoint {
+        std::string reason, text;
+    };
+    const std::vector<RestorePoint>& restore_points() const { return restore_points_; }
+    void post(SaveNotice n) { notices_.push_back(std::move(n)); }
 
 private:
     std::string text_;
     int writes_ = 0;
+    std::vector<RestorePoint> restore_points_;
+    std::deque<SaveNotice> notices_;
 };
 
 // Ending the program: the game asks, the front end stops after the frame.

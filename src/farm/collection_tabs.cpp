@@ -6,14 +6,15 @@
 #include "draws/roulette.h"
 #include "engine/touch_box.h"
 #include "farm/controller.h"
-#include "farm/widgets.h"
 #include "state/number_text.h"
+#include "widgets/drawing.h"
 
 namespace farm {
 
 namespace {
 
 using state::GameState;
+using widgets::draw_progress_bar;
 
 struct TierCard {
     const char* description;
@@ -169,7 +170,9 @@ void Controller::draw_collection_tab(engine::Canvas& canvas) {
     canvas.sprite("s_topmenu", 0, 260, 510);
     canvas.sprite("s_rubyicon", 0, 230, 510);
     canvas.text("뽑기", 270, 510, Align::Centre);
-    canvas.sprite("s_check", 0, kSlots[tier].icon_x, kSlots[tier].icon_y);
+    // The mark's check (frame 0) reads as "in use": the equipped tool, or an owned animal.
+    const bool in_use = counts[tier] >= 1 && (!tab.equips || s.axeon[tier] == 1);
+    canvas.sprite("s_check", in_use ? 0 : 1, kSlots[tier].icon_x, kSlots[tier].icon_y);
     canvas.text(card.description, 260, 370, Align::Centre);
     canvas.text("보유 : " + state::whole_text(counts[tier]), 100, 500, Align::Centre);
 

@@ -9,7 +9,6 @@
 #include "farm/stat_tables.h"
 #include "field/thrown_tools.h"
 #include "state/number_text.h"
-#include "tower/tower_screen.h"
 
 namespace farm {
 
@@ -19,6 +18,7 @@ constexpr double kBaseAttackPeriod = 120;  // frames between throws at 100 perce
 constexpr int kJackpotMin = 1800, kJackpotMax = 7200;
 constexpr int kBoxMin = 3600, kBoxMax = 7200;            // the first box
 constexpr int kBoxLaterMin = 1800, kBoxLaterMax = 3600;  // and the ones after
+constexpr int kBoxAfterTowerMin = 1800, kBoxAfterTowerMax = 3600;
 
 }  // namespace
 
@@ -78,8 +78,8 @@ void Controller::on_alarm(int n) {
             bonus::box_timer(game(), map == kFarmScreen);
             set_alarm(kBoxTimer, static_cast<double>(world().random().integer(kBoxLaterMin, kBoxLaterMax)));
             break;
-        case kTowerThrow: tower::throw_timer(game(), *this); break;
-        case kTowerCountdown: tower::run_countdown(game(), *this); break;
+        case kTowerThrow:
+        case kTowerCountdown: tower_->alarm(*this, n); break;
         case kOnceASecond:
             game().gamesave();
             if (map == kFarmScreen) {
@@ -133,7 +133,7 @@ void Controller::on_release(double x, double y) {
     if (map == kFarmScreen) {
         release_on_farm(x, y);
     } else {
-        tower::release_on_tower_screen(game(), *this, x, y);
+        tower_->release(*this, x, y);
     }
 }
 
@@ -148,8 +148,33 @@ void Controller::on_draw(engine::Canvas& canvas) {
     if (map == kFarmScreen) {
         draw_farm(canvas);
     } else {
-        tower::draw_tower_screen(game(), *this, canvas);
+        tower_->draw(*this, canvas);
     }
+}
+
+void Controller::enter_tower() {
+    map = kTowerScreen;
+    world().stop("sd_bgm1");
+    st().fiver = 0;  // high-speed gathering ends, without its sound
+    fiverspeed = 0;
+    destroy_standing_entities(game());
+    for (int tier = 1; tier <= state::kTiers; ++tier) game().destroy_all("o_axe" + std::to_string(tier));
+    game().destroy_all("o_ad1");
+    game().destroy_all("o_ad2");
+    tower_->enter(*this);
+}
+
+void Controller::return_to_farm() {
+    tower_->leave(*this);  // the tower's music stops before the farm's starts
+    world().loop("sd_bgm1");
+    map = kFarmScreen;
+    world().play("sd_info");
+    create_standing_entities(game());
+    for (int tab = 1; tab <= 4; ++tab) menu[tab] = tab == 1 ? 1 : 0;  // the harvest tab, silently
+    set_alarm(kAttackTimer, attack_period());
+    set_alarm(kOnceASecond, 60);
+    st().ading = 0;
+    set_alarm(kBoxTimer, static_cast<double>(world().random().integer(kBoxAfterTowerMin, kBoxAfterTowerMax)));
 }
 
 int Controller::selected_tab() const {

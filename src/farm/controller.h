@@ -1,41 +1,35 @@
 #pragma once
 // o_system, the controller: lives for the whole game. Puts the record to its start values and
 // loads the save, builds the farm, runs the farm's clocks, derives the totals every frame and
-// handles the back key.
+// handles the back key. The farm screen is its own; the tower screen is handed to it at
+// start-up and reached through state::Screen.
 #include <array>
+#include <memory>
 
-#include "state/game.h"
+#include "state/controller_base.h"
+#include "state/screen.h"
 
 namespace farm {
 
-// Values of the controller's `map`.
-inline constexpr double kFarmScreen = 1, kTowerScreen = 2;
+// The screen values and the alarms are the controller's; they are written down with the part of
+// it that other rooms reach.
+using state::kFarmScreen;
+using state::kTowerScreen;
+using enum state::ControllerAlarm;
 
-// The controller's alarms.
-enum ControllerAlarm {
-    kAttackTimer = 0,
-    kFiberDrain = 1,
-    kJackpotTimer = 2,
-    kBoxTimer = 3,
-    kSynthesis = 4,
-    kOnceASecond = 5,
-    kTowerThrow = 6,
-    kTowerCountdown = 7,
-};
-
-class Controller final : public state::Kind {
+class Controller final : public state::ControllerBase {
 public:
-    Controller() : Kind("o_system") {}
+    // `tower` is the tower screen, never null.
+    explicit Controller(std::unique_ptr<state::Screen> tower)
+        : ControllerBase("o_system"), tower_(std::move(tower)) {}
 
-    // Screens and tabs (tier-indexed: [1] .. are used).
-    double map = 1;
+    // The farm's tabs and the selected slot of the collection tabs (tier-indexed: [1] .. are
+    // used).
     std::array<double, 5> menu{0, 1, 0, 0, 0};
     std::array<double, 9> axepick{0, 1, 0, 0, 0, 0, 0, 0, 0};
-    double fiverspeed = 0;
+    double fiverspeed = 0;  // the attack speed that high-speed gathering adds
     double maxsic2 = 0;
     double composing = 0, composingtime = 0;
-    double potatoinfo = 0;
-    double towerstart = 0, towertimelow = 0;
 
     void on_create() override;
     void on_alarm(int n) override;
@@ -45,9 +39,12 @@ public:
     void on_draw(engine::Canvas& canvas) override;
     void visit_fields(const engine::FieldVisitor& visit) const override;
 
+    void arm_jackpot_timer() override;
+    void enter_tower() override;
+    void return_to_farm() override;
+
     // Frames until the next throw, from the total attack speed of the moment.
     double attack_period() const;
-    void arm_jackpot_timer();
 
     // The selected tab of the farm screen, 1 to 4.
     int selected_tab() const;
@@ -55,10 +52,9 @@ public:
     int selected_slot() const;
     void select_slot(int tier);
 
-    // The three amounts at the top, the same on the farm and the tower screen.
-    void draw_top_bar(engine::Canvas& canvas);
-
 private:
+    std::unique_ptr<state::Screen> tower_;
+
     void throw_equipped_tool();
     void derive_stats();
 

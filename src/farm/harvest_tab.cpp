@@ -4,15 +4,17 @@
 #include "engine/touch_box.h"
 #include "farm/controller.h"
 #include "farm/fiber_shop.h"
-#include "farm/upgrade.h"
-#include "farm/widgets.h"
 #include "state/number_text.h"
+#include "widgets/drawing.h"
+#include "widgets/upgrade.h"
 
 namespace farm {
 
 namespace {
 
 using state::GameState;
+using widgets::draw_cost_plate;
+using widgets::Upgrade;
 
 constexpr Upgrade kYield{{222, 318, 314, 346},
                          &GameState::potato,

@@ -5,14 +5,16 @@
 #include "daily/day_reward.h"
 #include "engine/touch_box.h"
 #include "farm/controller.h"
-#include "farm/widgets.h"
 #include "field/info_popup.h"
 #include "state/number_text.h"
 #include "tower/tower_screen.h"
+#include "widgets/drawing.h"
 
 namespace farm {
 
 namespace {
+
+using widgets::draw_progress_bar;
 
 constexpr engine::TouchBox kInfoButton{7, 33, 7, 33};
 constexpr engine::TouchBox kDailyRewardButton{7, 33, 37, 63};
@@ -66,19 +68,10 @@ void Controller::select_tab(int tab) {
     for (int t = 1; t <= 4; ++t) menu[t] = t == tab ? 1 : 0;
 }
 
-void Controller::draw_top_bar(engine::Canvas& canvas) {
-    canvas.sprite("s_topmenu", 0, 200, 26);
-    canvas.sprite("s_potato1icon", 0, 168, 26);
-    canvas.text(state::number_text(st().potato), 244, 26, engine::Align::Right);
-    canvas.sprite("s_topmenu", 0, 300, 26);
-    canvas.sprite("s_rubyicon", 0, 270, 26);
-    canvas.text(state::number_text(st().ruby), 343, 26, engine::Align::Right);
-}
-
 void Controller::draw_farm(engine::Canvas& canvas) {
     const auto& s = st();
     canvas.sprite("s_potatoback", 0, 0, 0);
-    draw_top_bar(canvas);
+    widgets::draw_top_bar(canvas, s);
     canvas.sprite("s_bottombox", 0, 10, 300);
     canvas.sprite("s_infobutton", 0, 20, 20);
     if (s.correcttime == 1) {

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "daily/time_keeper.h"
-#include "farm/controller.h"
 #include "field/animals.h"
 #include "field/old_man.h"
 #include "field/potato.h"
@@ -27,12 +25,6 @@ void destroy_standing_entities(state::Game& game) {
     for (int tier = 1; tier <= state::kTiers; ++tier) game.destroy_all("o_ani" + std::to_string(tier));
     game.destroy_all("o_hal");
     game.destroy_all("o_dragonon");
-}
-
-void start_game(state::Game& game) {
-    // The controller comes first, so it handles every release before any other instance.
-    game.create<Controller>(0, 0, 0);
-    game.create<daily::TimeKeeper>(0, 0, 0);
 }
 
 }  // namespace farm

@@ -8,8 +8,4 @@ namespace farm {
 void create_standing_entities(state::Game& game);
 void destroy_standing_entities(state::Game& game);
 
-// Starts a game in an empty world: the controller (whose create handler builds the farm),
-// then the time keeper.
-void start_game(state::Game& game);
-
 }  // namespace farm

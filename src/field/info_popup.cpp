@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "farm/controller.h"
+#include "state/controller_base.h"
 
 namespace field {
 
@@ -22,7 +22,7 @@ void InfoPopup::on_create() {
 void InfoPopup::on_release(double, double) {
     // The controller has already handled this release, so a tap on the info button closes
     // this pop-up and opens no new one.
-    if (auto* c = farm::controller(game()); c && c->potatoinfo == 1) {
+    if (auto* c = state::controller(game()); c && c->potatoinfo == 1) {
         c->potatoinfo = 0;
         world().play("sd_info");
     }

@@ -42,6 +42,8 @@ void OldMan::on_release(double x, double y) {
 }
 
 void OldMan::accept() {
+    // The tap that accepts has just been saved: that save is what a player would want back.
+    world().services().save.keep_restore_point("before-reset");
     world().play("sd_aniget");
     world().destroy_all("o_potato");
     st().f = 1;
@@ -60,9 +62,13 @@ void OldMan::on_release_self(double, double) {
 
 void OldMan::on_draw(engine::Canvas& canvas) {
     if (!(st().f >= kOldManFromFloor)) return;
-    canvas.sprite(sprite, 0, x, y);
-    if (qs != 1) return;
+    if (qs != 1) {
+        canvas.sprite(sprite, 0, x, y);
+        return;
+    }
+    // He stands in front of his speech panel; the buttons come last, so they are never hidden.
     canvas.sprite("s_qs", 0, 180, 240);
+    canvas.sprite(sprite, 0, x, y);
     canvas.text(kOfferText, 85, 205, engine::Align::Left);
     canvas.sprite("s_topmenu", 0, 128, 300);
     canvas.sprite("s_potato1icon", 0, 96, 300);

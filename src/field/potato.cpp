@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "farm/controller.h"
 #include "field/pickups.h"
+#include "state/controller_base.h"
 #include "state/number_text.h"
 
 namespace field {
@@ -62,7 +62,7 @@ void Potato::pay_jackpot() {
         spawn_pickup(game(), fiber ? PickupKind::Fiber : PickupKind::Ruby, x, y);
     }
     st().jackpot = 1;
-    if (auto* c = farm::controller(game())) c->arm_jackpot_timer();
+    if (auto* c = state::controller(game())) c->arm_jackpot_timer();
 }
 
 void Potato::clear_floor() {

@@ -48,6 +48,10 @@ struct WindowOptions {
 // window cannot be opened.
 int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& options);
 
+// Tells of a problem that keeps the game from starting, in a message box on the desktop (a
+// game started from a menu has no terminal to read); nothing happens without a display.
+void show_start_error(const std::string& message);
+
 // Renders display lists to PNG files without any display.
 class OffscreenRenderer {
 public:

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "daily/message_box.h"
 #include "sdl/audio.h"
 #include "sdl/events.h"
 #include "sdl/frame_log.h"
@@ -306,6 +307,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
             frame_log.frame(SDL_GetPerformanceCounter());
             game.frame(input);  // what came since the last frame goes to the first one owed
             input.clear();
+            daily::tell_save_notices(game, std::cerr);
             audio.execute(game.take_sounds());
             ran = true;
             if (game.services().quit.requested()) {

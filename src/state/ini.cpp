@@ -1,7 +1,8 @@
 #include "state/ini.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "state/number_text.h"
 
 namespace state {
 
@@ -20,28 +21,27 @@ IniDocument IniDocument::parse(std::string_view text) {
     IniDocument doc;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Section* current = nullptr;
-    while (!text.empty()) {
-        auto nl = text.find('\n');
-        std::string_view line = trim(text.substr(0, nl));
-        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    for_each_line(text, [&](std::string_view raw) {
+        std::string_view line = trim(raw);
+        if (line.empty() || line.front() == ';' || line.front() == '#') return;
         if (line.front() == '[') {
             auto close = line.find(']');
-            if (close == std::string_view::npos) continue;
-            std::string name(trim(line.substr(1, close - 1)));
-            current = nullptr;
-            for (auto& s : doc.sections_) {
-                if (s.name == name) current = &s;
-            }
-            if (!current) current = &doc.sections_.emplace_back(Section{name, {}});
-            continue;
+            if (close == std::string_view::npos) return;
+            current = &doc.section(trim(line.substr(1, close - 1)));
+            return;
         }
         auto eq = line.find('=');
-        if (!current || eq == std::string_view::npos) continue;
+        if (!current || eq == std::string_view::npos) return;
         auto key = trim(line.substr(0, eq));
-        if (key.empty()) continue;
-        doc.set(current->name, key, std::string(trim(line.substr(eq + 1))));
-    }
+        if (key.empty()) return;
+        auto value = std::string(trim(line.substr(eq + 1)));
+        if (auto at = current->keys.find(key); at != current->keys.end()) {
+            current->entries[at->second].second = std::move(value);
+        } else {
+            current->keys.emplace(std::string(key), current->entries.size());
+            current->entries.emplace_back(std::string(key), std::move(value));
+        }
+    });
     return doc;
 }
 
@@ -61,40 +61,80 @@ std::string IniDocument::serialize() const {
     return out;
 }
 
-std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
-    for (const auto& s : sections_) {
-        if (s.name != section) continue;
-        for (const auto& [k, v] : s.entries) {
-            if (k == key) return v;
-        }
-    }
-    return std::nullopt;
+IniDocument::Section* IniDocument::find(std::string_view section) {
+    auto at = by_name_.find(section);
+    return at == by_name_.end() ? nullptr : &sections_[at->second];
 }
 
-void IniDocument::set(std::string_view section, std::string_view key, std::string value) {
-    Section* sec = nullptr;
-    for (auto& s : sections_) {
-        if (s.name == section) sec = &s;
+const IniDocument::Section* IniDocument::find(std::string_view section) const {
+    auto at = by_name_.find(section);
+    return at == by_name_.end() ? nullptr : &sections_[at->second];
+}
+
+IniDocument::Section& IniDocument::section(std::string_view name) {
+    if (Section* s = find(name)) return *s;
+    by_name_.emplace(std::string(name), sections_.size());
+    return sections_.emplace_back(Section{std::string(name), {}, {}});
+}
+
+std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
+    const Section* s = find(section);
+    if (!s) return std::nullopt;
+    auto at = s->keys.find(key);
+    if (at == s->keys.end()) return std::nullopt;
+    return s->entries[at->second].second;
+}
+
+void IniDocument::set(std::string_view section_name, std::string_view key, std::string value) {
+    Section& sec = section(section_name);
+    if (auto at = sec.keys.find(key); at != sec.keys.end()) {
+        sec.entries[at->second].second = std::move(value);
+        return;
     }
-    if (!sec) sec = &sections_.emplace_back(Section{std::string(section), {}});
-    for (auto& [k, v] : sec->entries) {
-        if (k == key) {
-            v = std::move(value);
-            return;
+    sec.keys.emplace(std::string(key), sec.entries.size());
+    sec.entries.emplace_back(std::string(key), std::move(value));
+}
+
+void IniDocument::erase_section(std::string_view name) {
+    auto at = by_name_.find(name);
+    if (at == by_name_.end()) return;
+    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(at->second));
+    by_name_.clear();
+    for (std::size_t i = 0; i < sections_.size(); ++i) by_name_.emplace(sections_[i].name, i);
+}
+
+void IniDocument::keep_only(const std::function<bool(std::string_view, std::string_view)>& keep) {
+    std::vector<Section> kept;
+    for (auto& s : sections_) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (auto& e : s.entries) {
+            if (keep(s.name, e.first)) entries.push_back(std::move(e));
+        }
+        // A section survives when it keeps a key, or when it had none and is kept itself.
+        if (!entries.empty() || (s.entries.empty() && keep(s.name, {}))) {
+            kept.push_back(Section{std::move(s.name), std::move(entries), {}});
         }
     }
-    sec->entries.emplace_back(std::string(key), std::move(value));
+    sections_ = std::move(kept);
+    reindex();
+}
+
+void IniDocument::reindex() {
+    by_name_.clear();
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        Section& s = sections_[i];
+        by_name_.emplace(s.name, i);
+        s.keys.clear();
+        for (std::size_t k = 0; k < s.entries.size(); ++k) s.keys.emplace(s.entries[k].first, k);
+    }
 }
 
 std::string format_number(double v) {
-    char buf[64];
     // Whole values within the exactly representable range print as plain integers.
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.007199254740992e15) {
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
-        return std::string(buf, p);
+        return std::to_string(static_cast<long long>(v));
     }
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, p);
+    return shortest_text(v);
 }
 
 std::optional<double> parse_number(std::string_view text) {
@@ -104,10 +144,7 @@ std::optional<double> parse_number(std::string_view text) {
     }
     if (text.empty()) return std::nullopt;
     if (text.front() == '+') text.remove_prefix(1);
-    double v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc{} || p != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
+    return read_decimal(text);
 }
 
 }  // namespace state

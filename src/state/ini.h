@@ -1,10 +1,14 @@
 #pragma once
 // A small INI document: sections of key = value lines, kept in file order.
-// Reading forgives everything (CRLF, a byte-order mark, binary junk, missing '='): what does
-// not parse as a line is skipped. Writing gives back every section and key it holds.
+// Reading forgives everything (CRLF or CR-only line ends, a byte-order mark, binary junk,
+// missing '='): what does not parse as a line is skipped. Writing gives back every section and
+// key it holds. Parsing, lookups and changes take time in proportion to the text, not its square.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,14 +22,41 @@ public:
     // A copy of the value, so that it may outlive the document.
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
     void set(std::string_view section, std::string_view key, std::string value);
+    void erase_section(std::string_view section);
+    // Keeps only the sections and keys `keep` says yes to.
+    void keep_only(const std::function<bool(std::string_view section, std::string_view key)>& keep);
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Index = std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>>;
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, std::string>> entries;
+        Index keys;  // key -> place in entries
     };
+    Section* find(std::string_view section);
+    const Section* find(std::string_view section) const;
+    Section& section(std::string_view name);
+    void reindex();
+
     std::vector<Section> sections_;
+    Index by_name_;  // section name -> place in sections_
 };
+
+// The lines of a text, split at LF, CRLF or a lone CR (the line ends are not included).
+template <class Visit>
+void for_each_line(std::string_view text, Visit visit) {
+    while (!text.empty()) {
+        auto end = text.find_first_of("\r\n");
+        visit(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        std::size_t skip = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+        text.remove_prefix(end + skip);
+    }
+}
 
 // Numbers as the save file writes them: whole values without decimals, others in the
 // shortest form that reads back to the same double.

@@ -1,7 +1,10 @@
 #include "state/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace state {
 
@@ -18,6 +21,163 @@ std::string number_text(double amount) {
     if (!std::isfinite(amount)) return "0";
     if (amount < 100000) return whole_text(amount);
     return whole_text(amount / 10000) + "만";
+}
+
+namespace {
+
+// The C library's decimal conversions are exact (correctly rounded) on every build we make;
+// what a locale may change about them is only the decimal point. So they are only ever given
+// digits and an exponent, never a point: "12.5" is read as "125e-1".
+double digits_times_ten_to(std::string_view digits, long long exponent) {
+    std::string text(digits);
+    text += 'e';
+    text += std::to_string(exponent);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Adds one (+1) or takes one (-1) from the last place of a string of digits; false when the
+// result would need a different number of digits (999 + 1, 100 - 1).
+bool step_last_digit(std::string& digits, int by) {
+    for (auto i = digits.size(); i-- > 0;) {
+        char& c = digits[i];
+        if (by > 0 && c != '9') {
+            ++c;
+            return true;
+        }
+        if (by < 0 && c != '0') {
+            --c;
+            return i != 0 || c != '0';
+        }
+        c = by > 0 ? '0' : '9';
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string shortest_text(double v) {
+    const std::string sign = std::signbit(v) ? "-" : "";
+    if (std::isnan(v)) return sign + "nan";
+    if (std::isinf(v)) return sign + "inf";
+    if (v == 0) return sign + "0";
+    const double a = std::fabs(v);
+
+    // Find the fewest significant digits d1 d2 ... dn, and the exponent e of d1, such that
+    // d1.d2...dn x 10^e reads back as a. For n digits, printf's correctly rounded "%.*e" gives
+    // the nearest candidate; where the interval of decimals that read back as a is lopsided
+    // (next to a power of two), its neighbour in the last place may be the one inside.
+    // Whenever n digits can read back, so can n + 1 (append a zero), and 17 always can: a
+    // search by halves finds the fewest in four or five tries.
+    auto attempt = [a](int n, std::string& digits, long long& exp10) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*e", n - 1, a);
+        std::string nearest;
+        const char* p = buf;
+        for (; *p && *p != 'e'; ++p) {
+            if (*p >= '0' && *p <= '9') nearest += *p;
+        }
+        long long e = 0;
+        if (*p == 'e') {
+            ++p;
+            if (*p == '+') ++p;
+            std::from_chars(p, buf + sizeof buf, e);
+        }
+        std::string below = nearest, above = nearest;
+        const bool has_below = step_last_digit(below, -1), has_above = step_last_digit(above, +1);
+        exp10 = e;
+        // The nearest first; at most one of its neighbours can read back when it does not.
+        for (const std::string* c : {&nearest, has_below ? &below : nullptr, has_above ? &above : nullptr}) {
+            if (c && digits_times_ten_to(*c, e - (n - 1)) == a) {
+                digits = *c;
+                return true;
+            }
+        }
+        return false;
+    };
+    std::string digits;
+    long long exp10 = 0;
+    for (int lo = 1, hi = 16; lo <= hi;) {  // 17 digits work; does any n in [lo, hi]?
+        const int mid = (lo + hi) / 2;
+        std::string d;
+        long long e = 0;
+        if (attempt(mid, d, e)) {
+            digits = std::move(d);
+            exp10 = e;
+            hi = mid - 1;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    if (digits.empty()) attempt(17, digits, exp10);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    const auto n = static_cast<long long>(digits.size());
+    char exponent[24];
+    std::snprintf(exponent, sizeof exponent, "%c%02lld", exp10 < 0 ? '-' : '+', exp10 < 0 ? -exp10 : exp10);
+    const long long scientific_size = n + (n > 1 ? 1 : 0) + 1 + static_cast<long long>(std::strlen(exponent));
+    const long long plain_size = exp10 >= n - 1 ? exp10 + 1 : exp10 >= 0 ? n + 1 : n + 1 - exp10;
+
+    if (plain_size > scientific_size) {
+        std::string out = sign;
+        out += digits[0];
+        if (n > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        out += 'e';
+        out += exponent;
+        return out;
+    }
+    if (exp10 >= n - 1) {
+        // A whole number: every digit of the value itself.
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", a);
+        return sign + buf;
+    }
+    if (exp10 >= 0) return sign + digits.substr(0, exp10 + 1) + "." + digits.substr(exp10 + 1);
+    return sign + "0." + std::string(-exp10 - 1, '0') + digits;
+}
+
+std::optional<double> read_decimal(std::string_view text) {
+    std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative) ++i;
+    std::string digits;         // every digit of the mantissa, the point left out
+    long long point_shift = 0;  // how many of them come after the point
+    bool any_digit = false, nonzero = false;
+    auto take_digits = [&](bool after_point) {
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            any_digit = true;
+            if (text[i] != '0') nonzero = true;
+            if (nonzero) digits += text[i];  // leading zeros say nothing
+            if (after_point) ++point_shift;
+        }
+    };
+    take_digits(false);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        take_digits(true);
+    }
+    if (!any_digit) return std::nullopt;
+
+    long long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool exp_negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        if (i == text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            // Far beyond any double either way; the cap keeps the sum below from overflowing.
+            if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[i] - '0');
+        }
+        if (exp_negative) exponent = -exponent;
+    }
+    if (i != text.size()) return std::nullopt;
+
+    if (!nonzero) return negative ? -0.0 : 0.0;
+    const double v = digits_times_ten_to(digits, exponent - point_shift);
+    if (!std::isfinite(v) || v == 0) return std::nullopt;  // overflow, or underflow to zero
+    return negative ? -v : v;
 }
 
 }  // namespace state

@@ -1,5 +1,11 @@
 #include "state/save_file.h"
 
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+#include "state/save_check.h"
+
 namespace state {
 
 namespace {
@@ -8,10 +14,24 @@ bool in_group(const Key& k, Group g) {
     return k.group == g || k.group == Group::Both;
 }
 
+bool persisted(const Key& k) {
+    return k.group == Group::Game || k.group == Group::Time || k.group == Group::Both;
+}
+
 }  // namespace
 
+std::optional<double> savable(double v) {
+    if (std::isnan(v)) return std::nullopt;
+    constexpr double kMax = std::numeric_limits<double>::max();
+    if (std::isinf(v)) return v > 0 ? kMax : -kMax;
+    return v;
+}
+
 IniDocument& SaveFile::document() {
-    if (!doc_) doc_ = IniDocument::parse(store_.read());
+    if (!doc_) {
+        doc_ = IniDocument::parse(store_.read());
+        doc_->erase_section(kSaveEndSection);  // written anew, last, on every save
+    }
     return *doc_;
 }
 
@@ -25,13 +45,38 @@ void SaveFile::load(GameState& s, Group g) {
     }
 }
 
+std::string SaveFile::text() const {
+    std::string out(kSaveFirstLine);
+    out += '\n';
+    out += doc_->serialize();
+    out += kSaveEndLine;
+    out += '\n';
+    return out;
+}
+
 void SaveFile::save(const GameState& s, Group g) {
     IniDocument& doc = document();
     auto& record = const_cast<GameState&>(s);  // the table's accessors are shared with loading
     for (const Key& k : keys()) {
-        if (in_group(k, g)) doc.set(kSaveSection, k.name, format_number(k.field(record)));
+        if (!in_group(k, g)) continue;
+        // A value that is not a number leaves the key as it was; one that grew past the
+        // largest number is kept at the largest, so that what is written always reads back.
+        if (auto v = savable(k.field(record))) doc.set(kSaveSection, k.name, format_number(*v));
     }
-    store_.write(doc.serialize());
+    std::string out = text();
+    if (out.size() > kSaveSizeCap) {
+        // Lines the game does not know came with the file; they go before the file grows past
+        // what the game reads back.
+        std::unordered_set<std::string_view> known;
+        for (const Key& k : keys()) {
+            if (persisted(k)) known.insert(k.name);
+        }
+        doc.keep_only([&](std::string_view section, std::string_view key) {
+            return section == kSaveSection && (key.empty() || known.contains(key));
+        });
+        out = text();
+    }
+    store_.write(out);
 }
 
 }  // namespace state

@@ -10,6 +10,10 @@ namespace state {
 
 inline constexpr std::string_view kSaveSection = "save";
 
+// The number a save writes for a field: itself, the largest number for one that grew past it,
+// and none (the key keeps its last value) for one that is not a number.
+std::optional<double> savable(double v);
+
 class SaveFile {
 public:
     explicit SaveFile(engine::SaveStore& store) : store_(store) {}
@@ -25,6 +29,7 @@ private:
     void load(GameState& s, Group g);
     void save(const GameState& s, Group g);
     IniDocument& document();
+    std::string text() const;  // the whole file: first line, the document, the end line
 
     engine::SaveStore& store_;
     std::optional<IniDocument> doc_;  // read from the store once, then kept in memory

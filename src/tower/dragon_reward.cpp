@@ -1,9 +1,9 @@
 #include "tower/dragon_reward.h"
 
 #include "engine/touch_box.h"
+#include "state/controller_base.h"
 #include "state/number_text.h"
 #include "tower/dragon.h"
-#include "tower/tower_screen.h"
 
 namespace tower {
 
@@ -30,7 +30,7 @@ void DragonReward::on_release(double rx, double ry) {
         ad_ruby2();
     } else if (leave.holds(rx, ry)) {
         world().play("sd_info");
-        return_to_farm(game());
+        if (auto* c = state::controller(game())) c->return_to_farm();
         st().popup = 0;
         destroy();
     }

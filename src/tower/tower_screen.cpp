@@ -3,21 +3,22 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/touch_box.h"
-#include "farm/standing.h"
-#include "farm/upgrade.h"
-#include "farm/widgets.h"
 #include "state/number_text.h"
 #include "tower/dragon.h"
 #include "tower/dragon_reward.h"
+#include "widgets/drawing.h"
+#include "widgets/upgrade.h"
 
 namespace tower {
 
 namespace {
 
-using farm::Upgrade;
+using state::ControllerBase;
 using state::GameState;
+using widgets::Upgrade;
 
 constexpr engine::TouchBox kEnter{235, 326, 516, 542};
 constexpr engine::TouchBox kLeave{28, 80, 322, 352};
@@ -62,8 +63,6 @@ constexpr Upgrade kTime{{222, 318, 524, 556},
                         [](double cost, double lv) { return cost + 10 + 10 * (lv - 1) * lv / 2; }};
 constexpr const Upgrade* kUpgrades[] = {&kAttack, &kCritical, &kSpeed, &kTime};
 
-constexpr int kBoxAfterTowerMin = 1800, kBoxAfterTowerMax = 3600;
-
 std::string one_decimal(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.1f", std::isfinite(v) ? v : 0.0);
@@ -78,14 +77,14 @@ double throw_period(double towerspeed) {
     return 120 * (100 / towerspeed);
 }
 
-void release_on_tower_tab(state::Game& game, farm::Controller& c, double x, double y) {
-    if (kEnter.holds(x, y) && game.st.dragonon == 1) enter_tower(game, c);
+void release_on_tower_tab(state::Game& game, ControllerBase& c, double x, double y) {
+    if (kEnter.holds(x, y) && game.st.dragonon == 1) c.enter_tower();
 }
 
 void draw_tower_tab(const state::Game& game, engine::Canvas& canvas) {
     using engine::Align;
     const auto& s = game.st;
-    canvas.sprite("s_towerimage", 0, 10, 300);
+    canvas.sprite("s_towerimage", s.dragonon == 1 ? 0 : 1, 10, 300);  // frame 1: no dragon by the tower
     canvas.text("일일입장 " + state::whole_text(s.towerenter) + "/3", 68, 318, Align::Centre, engine::kWhite);
     if (s.dragonon == 1) {
         canvas.text("감자드래곤이\n등장했습니다", 280, 492, Align::Centre);
@@ -97,87 +96,67 @@ void draw_tower_tab(const state::Game& game, engine::Canvas& canvas) {
     canvas.text("입장", 280, 530, Align::Centre);
 }
 
-void enter_tower(state::Game& game, farm::Controller& c) {
-    c.map = farm::kTowerScreen;
-    game.stop("sd_bgm1");
-    game.loop("sd_bgm2");
-    game.play("sd_towerenter");
-    game.st.fiver = 0;  // high-speed gathering ends, without its sound
-    c.fiverspeed = 0;
-    farm::destroy_standing_entities(game);
-    for (int tier = 1; tier <= state::kTiers; ++tier) game.destroy_all("o_axe" + std::to_string(tier));
-    game.destroy_all("o_ad1");
-    game.destroy_all("o_ad2");
-    game.create<Dragon>(kDragonX, kDragonY, kDragonDepth);
+void TowerScreen::enter(ControllerBase&) {
+    game_.loop("sd_bgm2");
+    game_.play("sd_towerenter");
+    game_.create<Dragon>(kDragonX, kDragonY, kDragonDepth);
 }
 
-void start_run(state::Game& game, farm::Controller& c) {
+void TowerScreen::leave(ControllerBase& c) {
+    game_.stop("sd_bgm2");
+    c.towerstart = 0;  // a run under way is abandoned; its entry stays spent
+    game_.destroy_all("o_dragon");
+    game_.destroy_all("o_dragonaxe");
+}
+
+void start_run(state::Game& game, ControllerBase& c) {
     auto& s = game.st;
     game.play("sd_towerstart");
     s.towerenter -= 1;
     c.towertimelow = s.towertime;
     c.towerstart = 1;
-    c.set_alarm(farm::kTowerThrow, 1);
-    c.set_alarm(farm::kTowerCountdown, 1);
+    c.set_alarm(state::kTowerThrow, 1);
+    c.set_alarm(state::kTowerCountdown, 1);
     // The start that spends the last entry takes the dragon away until the next day.
     if (s.towerenter <= 0) s.dragonon = 0;
 }
 
-void release_on_tower_screen(state::Game& game, farm::Controller& c, double x, double y) {
-    auto& s = game.st;
+void TowerScreen::release(ControllerBase& c, double x, double y) {
+    auto& s = game_.st;
     if (kLeave.holds(x, y)) {
-        return_to_farm(game);
+        c.return_to_farm();
         return;
     }
-    if (kStart.holds(x, y) && s.dragonon == 1 && c.towerstart == 0) start_run(game, c);
+    if (kStart.holds(x, y) && s.dragonon == 1 && c.towerstart == 0) start_run(game_, c);
     for (const Upgrade* u : kUpgrades) {
         if (u->box.holds(x, y) && affordable(s, *u)) {
             buy(s, *u);
-            game.play("sd_up");
+            game_.play("sd_up");
         }
     }
 }
 
-void throw_timer(state::Game& game, farm::Controller& c) {
+void TowerScreen::alarm(ControllerBase& c, int n) {
     if (c.towerstart != 1) return;
-    if (c.map == farm::kTowerScreen) game.create<DragonAxe>(kAxeX, kAxeY, kAxeDepth);
-    c.set_alarm(farm::kTowerThrow, throw_period(game.st.towerspeed));
-}
-
-void run_countdown(state::Game& game, farm::Controller& c) {
-    if (c.towerstart != 1) return;
-    c.towertimelow -= 1;
-    c.set_alarm(farm::kTowerCountdown, 1);
-    // A run of no time at all (a save can hold any towertime) ends on its first count.
-    if (c.towertimelow <= 0) {
-        c.towerstart = 0;
-        game.create<DragonReward>(kRewardX, kRewardY, kRewardDepth);
+    if (n == state::kTowerThrow) {
+        if (c.map == state::kTowerScreen) game_.create<DragonAxe>(kAxeX, kAxeY, kAxeDepth);
+        c.set_alarm(state::kTowerThrow, throw_period(game_.st.towerspeed));
+    } else if (n == state::kTowerCountdown) {
+        c.towertimelow -= 1;
+        c.set_alarm(state::kTowerCountdown, 1);
+        // A run of no time at all (a save can hold any towertime) ends on its first count.
+        if (c.towertimelow <= 0) {
+            c.towerstart = 0;
+            game_.create<DragonReward>(kRewardX, kRewardY, kRewardDepth);
+        }
     }
 }
 
-void return_to_farm(state::Game& game) {
-    auto* c = farm::controller(game);
-    game.stop("sd_bgm2");
-    game.loop("sd_bgm1");
-    c->map = farm::kFarmScreen;
-    c->towerstart = 0;  // a run under way is abandoned; its entry stays spent
-    game.play("sd_info");
-    farm::create_standing_entities(game);
-    game.destroy_all("o_dragon");
-    game.destroy_all("o_dragonaxe");
-    for (int tab = 1; tab <= 4; ++tab) c->menu[tab] = tab == 1 ? 1 : 0;  // the harvest tab, silently
-    c->set_alarm(farm::kAttackTimer, c->attack_period());
-    c->set_alarm(farm::kOnceASecond, 60);
-    game.st.ading = 0;
-    c->set_alarm(farm::kBoxTimer,
-                 static_cast<double>(game.random().integer(kBoxAfterTowerMin, kBoxAfterTowerMax)));
-}
-
-void draw_tower_screen(state::Game& game, farm::Controller& c, engine::Canvas& canvas) {
+void TowerScreen::draw(ControllerBase& c, engine::Canvas& canvas) {
     using engine::Align;
-    const auto& s = game.st;
+    const auto& s = game_.st;
     canvas.sprite("s_towermap", 0, 0, 0);
-    c.draw_top_bar(canvas);
+    widgets::draw_top_bar(canvas, s);
     canvas.sprite("s_towerexit", 0, 50, 340);
     canvas.text("나가기", 50, 366, Align::Centre);
     canvas.sprite("s_towermenu", 0, 180, 500);
@@ -197,13 +176,18 @@ void draw_tower_screen(state::Game& game, farm::Controller& c, engine::Canvas& c
     for (const Row& r : rows) {
         canvas.text(r.label, 48, r.y);  // clear of the panel's stone rim
         canvas.text(r.value, 138, r.y);
-        farm::draw_cost_plate(canvas, r.y, farm::capped(s, r.upgrade), r.icon,
-                              state::number_text(s.*r.upgrade.cost));
+        widgets::draw_cost_plate(canvas, r.y, widgets::capped(s, r.upgrade), r.icon,
+                                 state::number_text(s.*r.upgrade.cost));
     }
     if (c.towerstart == 1) {
         double left = s.towertime > 0 ? c.towertimelow / s.towertime * 100 : 0;
-        farm::draw_progress_bar(canvas, 110, 330, 250, 350, left);
-        canvas.text(one_decimal(c.towertimelow / 60) + "초", 180, 340, Align::Centre);
+        widgets::draw_progress_bar(canvas, 110, 330, 250, 350, left);
+        // A white rim keeps the black seconds readable over the dark green fill.
+        const std::string seconds = one_decimal(c.towertimelow / 60) + "초";
+        for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+            canvas.text(seconds, 180 + dx, 340 + dy, Align::Centre, engine::kWhite);
+        }
+        canvas.text(seconds, 180, 340, Align::Centre);
     } else {
         canvas.sprite("s_topmenu", 0, 180, 590);
         canvas.text("출발", 180, 590, Align::Centre);

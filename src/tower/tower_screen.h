@@ -1,29 +1,36 @@
 #pragma once
-// The potato tower: the farm's tower tab, the tower screen with its upgrades and runs, and the
-// way in and out. The controller's handlers call these while the tower tab or screen is up.
+// The potato tower: the farm's tower tab, and the tower screen with its upgrades and runs. The
+// farm draws the tab and passes it the releases on it; the controller shows the screen through
+// state::Screen.
 #include "engine/display_list.h"
-#include "farm/controller.h"
+#include "state/controller_base.h"
 #include "state/game.h"
+#include "state/screen.h"
 
 namespace tower {
 
 // The tower tab's content on the farm screen (tab 4).
-void release_on_tower_tab(state::Game& game, farm::Controller& c, double x, double y);
+void release_on_tower_tab(state::Game& game, state::ControllerBase& c, double x, double y);
 void draw_tower_tab(const state::Game& game, engine::Canvas& canvas);
 
-// The tower screen (map 2).
-void release_on_tower_screen(state::Game& game, farm::Controller& c, double x, double y);
-void draw_tower_screen(state::Game& game, farm::Controller& c, engine::Canvas& canvas);
+// The tower screen (map 2): its upgrades, the start of a run and the way back to the farm.
+class TowerScreen final : public state::Screen {
+public:
+    explicit TowerScreen(state::Game& game) : game_(game) {}
 
-// The controller's alarms 6 and 7 during a run.
-void throw_timer(state::Game& game, farm::Controller& c);
-void run_countdown(state::Game& game, farm::Controller& c);
+    // Tower music and the dragon in; and out again.
+    void enter(state::ControllerBase& c) override;
+    void leave(state::ControllerBase& c) override;
+    void release(state::ControllerBase& c, double x, double y) override;
+    void draw(state::ControllerBase& c, engine::Canvas& canvas) override;
+    // The controller's alarms 6 (the next axe) and 7 (the run's clock) during a run.
+    void alarm(state::ControllerBase& c, int n) override;
 
-void enter_tower(state::Game& game, farm::Controller& c);
-void start_run(state::Game& game, farm::Controller& c);
-// Back to the farm, from the leave button or the reward pop-up: the farm is rebuilt as at
-// start-up and its timers run again.
-void return_to_farm(state::Game& game);
+private:
+    state::Game& game_;
+};
+
+void start_run(state::Game& game, state::ControllerBase& c);
 
 // Frames between two axes at the given speed (the attack timer's rule for odd numbers).
 double throw_period(double towerspeed);

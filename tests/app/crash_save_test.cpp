@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <random>
 #include <thread>
 
+#include "engine/services.h"
 #include "run_program.h"
 #include "state/game_state.h"
 #include "state/ini.h"
@@ -27,11 +27,11 @@ TEST(CrashSafety, KilledWhileSavingLeavesACompleteFile) {
     // A first complete run of a few frames, so the file exists before the kills.
     ASSERT_EQ(run_program({"--headless", "--frames", "3", "--save-dir", dir / "s"}).exit_code, 0);
 
-    std::mt19937 gen(12345);
-    std::uniform_int_distribution<int> delay_us(5000, 150000);
+    engine::SeededRandom gen(12345);
     for (int round = 0; round < 25; ++round) {
         pid_t pid = start_program(args);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(gen)));
+        // The last round lets the game well into play, even under a sanitiser.
+        std::this_thread::sleep_for(std::chrono::microseconds(round == 24 ? 2000000 : gen.integer(5000, 150000)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -47,6 +47,8 @@ TEST(CrashSafety, KilledWhileSavingLeavesACompleteFile) {
         }
         ASSERT_EQ(text.back(), '\n') << "round " << round;
     }
+    // The killed games got past start-up: each one backs up the save it starts from.
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "s" / "backups"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "app/options.h"
 #include "run_program.h"
 
 namespace {
@@ -131,6 +132,27 @@ TEST(Headless, ScriptedTapsReachTheGame) {
     auto d = parse_dump(r.out);
     EXPECT_EQ(d["o_system.potatoinfo"], "1");
     EXPECT_EQ(d["count.o_infopotato"], "1");
+}
+
+// Lines of a script may come in any order: they are played by frame, and lines of the same
+// frame in the order the file gives them. None is dropped.
+TEST(InputScript, OutOfOrderLinesArePlayedByFrameNoneDropped) {
+    auto events = app::parse_input_script(
+        "30 tap 1 1\n"
+        "# a comment between\n"
+        "10 tap 2 2\n"
+        "30 back\n"
+        "20 tap 3 3\n"
+        "10 tap 4 4\n");
+    ASSERT_EQ(events.size(), 5u);
+    std::vector<std::int64_t> frames;
+    for (const auto& e : events) frames.push_back(e.frame);
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{10, 10, 20, 30, 30}));
+    EXPECT_EQ(events[0].event.x, 2) << "same frame: the file's order";
+    EXPECT_EQ(events[1].event.x, 4);
+    EXPECT_EQ(events[2].event.x, 3);
+    EXPECT_EQ(events[3].event.x, 1);
+    EXPECT_EQ(events[4].event.kind, engine::InputEvent::Kind::Key);
 }
 
 TEST(Headless, ScreenshotWithoutADisplay) {

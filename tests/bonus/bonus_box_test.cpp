@@ -1,6 +1,9 @@
 // Bonus boxes: the box timer, opening, the potato box's amount, claim and close, the tower.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "bonus/bonus_box.h"
 #include "harness.h"
 
@@ -93,6 +96,49 @@ TEST(Boxes, OpenBoxHoldsTheGate) {
     h.tap(kRubyBoxX, kRubyBoxY);
     h.tap(105, 595);
     EXPECT_EQ(h.controller().menu[1], 1) << "the tab bar does nothing while a box is open";
+}
+
+// A box under another pop-up stays shut, whether that pop-up stays up (a draw) or the same
+// release closes it (a tap outside the fiber exchange or the daily reward); once the other
+// pop-up is gone, the box opens as usual.
+TEST(Boxes, ABoxUnderAnotherPopUpStaysShut) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> open_taps;
+        const char* other;
+        bool other_stays;
+        std::vector<std::pair<double, double>> close_taps;
+    } cases[] = {
+        {"the equipment draw", {{105, 595}, {260, 510}}, "o_rulletpop", true, {{312, 135}}},
+        {"the fiber exchange", {{110, 530}}, "o_sicshop", false, {}},
+        {"the daily reward", {{20, 50}}, "o_dayreward", false, {}},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.time_server.arrive("Date: Tue, 22 Dec 2026 03:00:00 GMT");
+        h.save.set_text("[save]\ndaytime=22\n");
+        start_with_box(h, 3600, 1);
+        h.frames(3600);
+        auto* box = h.game.first_of<bonus::BonusBox>("o_ad1");
+        ASSERT_NE(box, nullptr) << c.what;
+        for (auto [x, y] : c.open_taps) h.tap(x, y);
+        ASSERT_EQ(h.count(c.other), 1) << c.what;
+        int tab = h.controller().menu[1];
+
+        h.tap(kPotatoBoxX, kPotatoBoxY);
+        EXPECT_EQ(box->open, 0) << c.what;
+        EXPECT_EQ(h.count(c.other), c.other_stays ? 1 : 0) << c.what;
+        EXPECT_EQ(h.state().popup, c.other_stays ? 1 : 0) << c.what;
+        h.tap(kClaimX, kClaimY);
+        EXPECT_EQ(h.count("o_ad1"), 1) << c.what << ": a shut box takes no claim";
+        EXPECT_EQ(h.controller().menu[1], tab) << c.what;
+
+        for (auto [x, y] : c.close_taps) h.tap(x, y);
+        ASSERT_EQ(h.count(c.other), 0) << c.what;
+        h.tap(kPotatoBoxX, kPotatoBoxY);
+        EXPECT_EQ(box->open, 1) << c.what << ": opens once the other pop-up is gone";
+        EXPECT_EQ(h.state().popup, 1) << c.what;
+    }
 }
 
 TEST(Boxes, EnteringTheTowerRemovesTheBoxAndTheReturnReArms) {

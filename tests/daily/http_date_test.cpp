@@ -21,12 +21,42 @@ std::string with_nul(std::string a, std::string b) {
 }
 
 TEST(HttpDate, ReadsTheFixedPlacesIntoKoreaTime) {
-    const std::string binary = "\x01\xff\xfe\x80 Date: \x90\x91\x92, 22 Dec 2026 03:00:00 GMT";
+    const std::string binary = "\x01\xff\xfe\x80\r\nDate: \x90\x91\x92, 22 Dec 2026 03:00:00 GMT";
     const DateCase cases[] = {
         {"a plain reply", "HTTP/1.1 400 Bad Request\r\nDate: Tue, 22 Dec 2026 03:04:05 GMT\r\n\r\n",
          LocalTime{2026, 12, 22, 12, 4, 5}},
-        {"only the first Date counts",
+        {"only the first Date line counts",
          "Date: Tue, 22 Dec 2026 03:04:05 GMT\r\nDate: Wed, 23 Dec 2026 03:04:05 GMT",
+         LocalTime{2026, 12, 22, 12, 4, 5}},
+        {"an unreadable first Date line is not made up for by a second",
+         "Date: Tue, 22 Dxc 2026 03:04:05 GMT\r\nDate: Tue, 22 Dec 2026 03:04:05 GMT\r\n\r\n", std::nullopt},
+        {"X-Cache-Date after Date",
+         "HTTP/1.1 200 OK\r\nDate: Tue, 22 Dec 2026 03:04:05 GMT\r\nX-Cache-Date: Mon, 01 Jan 2024 "
+         "00:00:00 GMT\r\n\r\n",
+         LocalTime{2026, 12, 22, 12, 4, 5}},
+        {"X-Cache-Date before Date",
+         "HTTP/1.1 200 OK\r\nX-Cache-Date: Mon, 01 Jan 2024 00:00:00 GMT\r\nDate: Tue, 22 Dec 2026 "
+         "03:04:05 GMT\r\n\r\n",
+         LocalTime{2026, 12, 22, 12, 4, 5}},
+        {"only X-Cache-Date", "HTTP/1.1 200 OK\r\nX-Cache-Date: Mon, 01 Jan 2024 00:00:00 GMT\r\n\r\n",
+         std::nullopt},
+        {"Date only in the body",
+         "HTTP/1.1 200 OK\r\nServer: x\r\n\r\nDate: Tue, 22 Dec 2026 03:04:05 GMT\r\n", std::nullopt},
+        {"Date in the body after the header's own",
+         "HTTP/1.1 200 OK\r\nDate: Tue, 22 Dec 2026 03:04:05 GMT\r\n\r\nDate: Wed, 23 Dec 2026 "
+         "03:04:05 GMT",
+         LocalTime{2026, 12, 22, 12, 4, 5}},
+        {"Date inside another header's value",
+         "HTTP/1.1 200 OK\r\nVia: Date: Tue, 22 Dec 2026 03:04:05 GMT\r\n\r\n", std::nullopt},
+        {"a folded line is not a Date line", "HTTP/1.1 200 OK\r\n Date: Tue, 22 Dec 2026 03:04:05 GMT\r\n",
+         std::nullopt},
+        {"bare LF line ends", "HTTP/1.0 400 Bad Request\nServer: x\nDate: Tue, 22 Dec 2026 03:04:05 GMT\n\n",
+         LocalTime{2026, 12, 22, 12, 4, 5}},
+        {"a blank line of a bare LF ends the block",
+         "HTTP/1.0 200 OK\r\n\nDate: Tue, 22 Dec 2026 03:04:05 GMT\r\n", std::nullopt},
+        {"GMT only on the next line", "Date: Tue, 22 Dec 2026 03:04:05\r\nX: GMT\r\n\r\n", std::nullopt},
+        {"lower-case field name", "date: Tue, 22 Dec 2026 03:04:05 GMT", LocalTime{2026, 12, 22, 12, 4, 5}},
+        {"capitals field name", "HTTP/1.1 200 OK\r\nDATE: Tue, 22 Dec 2026 03:04:05 GMT\r\n\r\n",
          LocalTime{2026, 12, 22, 12, 4, 5}},
         {"14:59 UTC stays on the day", "Date: Tue, 22 Dec 2026 14:59:59 GMT",
          LocalTime{2026, 12, 22, 23, 59, 59}},
@@ -39,7 +69,6 @@ TEST(HttpDate, ReadsTheFixedPlacesIntoKoreaTime) {
         {"a two-digit month day", "Date: Mon, 15 Oct 2026 00:00:00 GMT", LocalTime{2026, 10, 15, 9, 0, 0}},
         {"binary bytes around the date", binary, LocalTime{2026, 12, 22, 12, 0, 0}},
         {"no Date", "HTTP/1.1 200 OK\r\nServer: x\r\n\r\n", std::nullopt},
-        {"lower-case date", "date: Tue, 22 Dec 2026 03:04:05 GMT", std::nullopt},
         {"no GMT after Date", "GMT\r\nDate: Tue, 22 Dec 2026 03:04:05 UTC\r\n", std::nullopt},
         {"month outside the table", "Date: Tue, 22 Dek 2026 03:04:05 GMT", std::nullopt},
         {"month in capitals", "Date: Tue, 22 DEC 2026 03:04:05 GMT", std::nullopt},
@@ -62,6 +91,13 @@ TEST(HttpDate, ReadsTheFixedPlacesIntoKoreaTime) {
     };
     for (const DateCase& c : cases) {
         EXPECT_EQ(daily::read_http_date(c.reply), c.korea) << c.what;
+        // The same reply arriving a byte at a time reads the same.
+        daily::ReplyReader r;
+        std::optional<LocalTime> streamed;
+        for (char ch : c.reply) {
+            if (auto t = r.add(std::string_view(&ch, 1))) streamed = t;
+        }
+        EXPECT_EQ(streamed, c.korea) << c.what << ", a byte at a time";
     }
 }
 
@@ -101,15 +137,23 @@ TEST(ReplyReader, ADateSplitAnywhereIsStillRead) {
     EXPECT_EQ(feed(byte_by_byte, reply, every), korea);
 }
 
-TEST(ReplyReader, ALaterCompleteDateReplacesTheFirst) {
+// The arrivals of one reply make one header block: its first Date line gives the date as soon
+// as that line's "GMT" is in, before the blank line; nothing after it is read.
+TEST(ReplyReader, TheFirstDateLineCountsOnceAndNothingBehindIt) {
     daily::ReplyReader r;
-    EXPECT_EQ(r.add("Date: Tue, 22 Dec 2026 03:04:05 GMT\r\n"), (LocalTime{2026, 12, 22, 12, 4, 5}));
-    EXPECT_EQ(r.add("Server: x\r\n"), std::nullopt) << "the first date is not read twice";
-    EXPECT_EQ(r.add("Date: Tue, 22 Dec 2026 03:0"), std::nullopt);
-    EXPECT_EQ(r.add("5:00 GMT"), (LocalTime{2026, 12, 22, 12, 5, 0}));
-    EXPECT_EQ(r.add("Date: Tue, 22 Dxc 2026 03:06:00 GMT Date: Tue, 22 Dec 2026 03:07:00 GMT"),
-              (LocalTime{2026, 12, 22, 12, 7, 0}))
-        << "an unreadable date is passed over";
+    EXPECT_EQ(r.add("HTTP/1.1 200 OK\r\nX-Cache-Da"), std::nullopt);
+    EXPECT_EQ(r.add("te: Mon, 01 Jan 2024 00:00:00 GMT\r\nDa"), std::nullopt) << "not a Date line";
+    EXPECT_EQ(r.add("te: Tue, 22 Dec 2026 03:0"), std::nullopt);
+    EXPECT_EQ(r.add("4:05 GMT"), (LocalTime{2026, 12, 22, 12, 4, 5})) << "no blank line yet";
+    EXPECT_EQ(r.add("\r\nDate: Wed, 23 Dec 2026 03:04:05 GMT\r\n"), std::nullopt) << "a second Date line";
+
+    daily::ReplyReader body;
+    EXPECT_EQ(body.add("HTTP/1.0 200 OK\r\nServer: x\r\n"), std::nullopt);
+    EXPECT_EQ(body.add("\r\n"), std::nullopt);
+    EXPECT_EQ(body.add("Date: Tue, 22 Dec 2026 03:04:05 GMT\r\n"), std::nullopt) << "in the body";
+    const std::size_t kept = body.kept();
+    body.add(std::string(1000, 'x'));
+    EXPECT_EQ(body.kept(), kept) << "the body is not kept";
 }
 
 TEST(ReplyReader, KeepsAtMost64KiBAndStopsAtAZeroByte) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "draws/roulette.h"
@@ -112,6 +114,92 @@ TEST(DrawTables, BoundaryRollsHitTheirCells) {
         EXPECT_EQ(draws::hit_cell(b.kind, b.odds, b.roll), b.cell)
             << "roll " << b.roll << " kind " << static_cast<int>(b.kind) << " odds "
             << static_cast<int>(b.odds);
+    }
+}
+
+// Every cell's two edges, lo + 1 and hi, in all four tables, written out as the draw's rules
+// give them, so that a point of chance moved from one cell to its neighbour shows at once.
+struct CellOdds {
+    int cell;
+    draws::Interval single, ten_fold;
+};
+
+constexpr CellOdds kSharedOdds[] = {
+    {8, {0, 600}, {0, 600}},          {9, {600, 1000}, {600, 1000}},    {10, {1000, 1300}, {1000, 1300}},
+    {11, {1300, 1500}, {1300, 1500}}, {12, {1500, 2100}, {1500, 2100}}, {13, {2100, 2500}, {2100, 2500}},
+    {14, {2500, 2800}, {2500, 2800}}, {15, {2800, 3000}, {2800, 3000}}, {16, {3000, 3300}, {3000, 3600}},
+    {17, {3300, 3500}, {3600, 4000}}, {18, {3500, 3600}, {4000, 4200}},
+};
+constexpr CellOdds kEquipmentTierOdds[] = {
+    {1, {3600, 6200}, {4200, 6500}},   {2, {6200, 8500}, {6500, 8500}}, {3, {8500, 9800}, {8500, 9800}},
+    {4, {9800, 9910}, {9800, 9910}},   {5, {9910, 9980}, {9910, 9980}}, {6, {9980, 9995}, {9980, 9995}},
+    {7, {9995, 10000}, {9995, 10000}},
+};
+constexpr CellOdds kAnimalTierOdds[] = {
+    {1, {3600, 6400}, {4200, 6800}},   {2, {6400, 8450}, {6800, 8450}}, {3, {8450, 9650}, {8450, 9650}},
+    {4, {9650, 9880}, {9650, 9880}},   {5, {9880, 9960}, {9880, 9960}}, {6, {9960, 9990}, {9960, 9990}},
+    {7, {9990, 10000}, {9990, 10000}},
+};
+
+TEST(DrawTables, EveryCellsFirstAndLastRollHitIt) {
+    for (DrawKind kind : {DrawKind::Equipment, DrawKind::Animal}) {
+        std::vector<CellOdds> cells(std::begin(kSharedOdds), std::end(kSharedOdds));
+        const auto& tiers = kind == DrawKind::Equipment ? kEquipmentTierOdds : kAnimalTierOdds;
+        cells.insert(cells.end(), std::begin(tiers), std::end(tiers));
+        for (const CellOdds& c : cells) {
+            for (Odds odds : {Odds::Single, Odds::TenFold}) {
+                const draws::Interval& in = odds == Odds::Single ? c.single : c.ten_fold;
+                const char* draw = kind == DrawKind::Equipment ? "equipment" : "animal";
+                const char* table = odds == Odds::Single ? "single" : "ten-fold";
+                EXPECT_EQ(draws::hit_cell(kind, odds, in.lo + 1), c.cell)
+                    << draw << " " << table << " roll " << in.lo + 1 << " is the first of cell " << c.cell;
+                EXPECT_EQ(draws::hit_cell(kind, odds, in.hi), c.cell)
+                    << draw << " " << table << " roll " << in.hi << " is the last of cell " << c.cell;
+            }
+        }
+    }
+}
+
+TEST(DrawTables, PercentTextIsTheWidthOverOneHundred) {
+    for (auto [lo, hi, text] : {std::tuple{3600, 6200, "26"},
+                                {9800, 9910, "1.1"},
+                                {9980, 9995, "0.15"},
+                                {9995, 10000, "0.05"},
+                                {6400, 8450, "20.5"},
+                                {0, 10000, "100"}}) {
+        EXPECT_EQ(draws::percent_text({lo, hi}), text) << "(" << lo << ", " << hi << "]";
+    }
+}
+
+// The whole odds chart of both draws, as the game's rules write it: it must agree with the
+// single draw's table, cell by cell.
+TEST(DrawChart, EveryTextOfBothChartsTellsTheSingleDrawsOdds) {
+    const char* kRight[9] = {"감자1000\n6%",     "감자3000\n4%",     "감자5000\n3%",
+                             "감자1만\n2%",      "식이섬유1000\n6%", "식이섬유3000\n4%",
+                             "식이섬유5000\n3%", "식이섬유1만\n2%",  "루비1000\n1%"};
+    struct Chart {
+        DrawKind kind;
+        const char* left[9];
+    } charts[] = {
+        {DrawKind::Equipment,
+         {"곡괭이\n26%", "모종삽\n23%", "물뿌리개\n13%", "수확의낫\n1.1%", "참새\n0.7%", "파이어소드\n0.15%",
+          "황금곡괭이\n0.05%", "루비200\n3%", "루비500\n2%"}},
+        {DrawKind::Animal,
+         {"토끼\n28%", "거북이\n20.5%", "까마귀\n12%", "뱀\n2.3%", "곰돌이\n0.8%", "코끼리\n0.3%",
+          "기린\n0.1%", "루비200\n3%", "루비500\n2%"}},
+    };
+    for (const Chart& chart : charts) {
+        DrawFixture d(chart.kind);
+        d.h.tap(kChartX, kChartY);
+        for (int row = 0; row < 9; ++row) {
+            const double y = 108 + 52 * row;
+            for (auto [text, x] : {std::pair{chart.left[row], 122.0}, {kRight[row], 280.0}}) {
+                const auto* t = find_text(d.h.display(), text);
+                ASSERT_NE(t, nullptr) << text;
+                EXPECT_EQ(t->x, x) << text;
+                EXPECT_EQ(t->y, y) << text;
+            }
+        }
     }
 }
 

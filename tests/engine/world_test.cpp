@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,31 @@ TEST(World, MotionAddsGravityThenMoves) {
     EXPECT_NEAR(a.x, 3, 1e-12);
 }
 
+// Motion comes between the step and the collisions: a pair that only meets once this frame's
+// motion is done collides in this frame, seeing the moved positions.
+TEST(World, CollisionsSeeThisFramesMotion) {
+    Fixture f;
+    std::vector<std::string> log;
+    auto& a = f.world.create<Probe>(0, 0, 0, log, "a");
+    auto& b = f.world.create<Probe>(25, 0, 0, log, "b");  // boxes 20 wide: 5 pixels apart
+    a.collide = true;
+    a.set_motion(0, 10);
+    double x_in_step = -1, x_in_collision = -1;
+    a.step = [&](Probe& p) { x_in_step = p.x; };
+    a.collision = [&](Probe& p, engine::Instance&) { x_in_collision = p.x; };
+    (void)b;
+    log.clear();
+    f.world.frame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:collision@1"), 1) << "they meet after frame 1's motion";
+    EXPECT_EQ(x_in_step, 0);
+    EXPECT_EQ(x_in_collision, 10);
+    auto step_at = std::find(log.begin(), log.end(), "a:step@1");
+    auto collision_at = std::find(log.begin(), log.end(), "a:collision@1");
+    auto draw_at = std::find(log.begin(), log.end(), "a:draw@1");
+    EXPECT_LT(step_at, collision_at);
+    EXPECT_LT(collision_at, draw_at);
+}
+
 TEST(World, CollisionPairsAreFoundFirstAndASideRemovedEarlierIsSkipped) {
     Fixture f;
     std::vector<std::string> log;
@@ -293,6 +319,12 @@ TEST(Services, ScriptedRandomMatchesByRange) {
     EXPECT_EQ(r.integer(1, 100), 7);
     EXPECT_EQ(r.pending(), 0u);
     EXPECT_THROW(r.script(1, 10, 11), std::logic_error);
+
+    r.refuse_unscripted(1, 1000);
+    r.script(1, 1000, 5);
+    EXPECT_EQ(r.integer(1, 1000), 5);
+    EXPECT_THROW(r.integer(1, 1000), std::logic_error) << "a roll nobody scripted is a broken test";
+    EXPECT_NO_THROW(r.integer(1, 100)) << "other ranges still fall back";
 }
 
 TEST(Services, SeededRandomStaysInRange) {
@@ -303,6 +335,26 @@ TEST(Services, SeededRandomStaysInRange) {
         double d = r.real(7, 12);
         ASSERT_TRUE(d >= 7 && d < 12);
     }
+}
+
+// The numbers a seed gives are part of the game (replays, bug reports, the same game on every
+// build). These were worked out from the engine's raw output by the written rule, outside the
+// game's code; a change of the mapping, or a standard library's own mapping slipping back in,
+// shows here.
+TEST(Services, SeededRandomGivesThePinnedSequence) {
+    engine::SeededRandom r(42);
+    std::vector<std::int64_t> ints;
+    for (int i = 0; i < 5; ++i) ints.push_back(r.integer(1, 100));
+    ints.push_back(r.integer(0, 360));
+    ints.push_back(
+        r.integer(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()));
+    ints.push_back(r.integer(5, -5));  // reversed bounds: the range -5..5
+    EXPECT_EQ(ints, (std::vector<std::int64_t>{7, 25, 51, 63, 82, 32, 1375579315383837728, 1}));
+    EXPECT_EQ(r.real(7, 12), 8.369370508685854);
+    EXPECT_EQ(r.real(7, 12), 8.951354407071468);
+    EXPECT_EQ(r.real(7, 12), 7.061913855660073);
+    EXPECT_EQ(r.real(3, 3), 3);                // an empty range draws nothing...
+    EXPECT_EQ(r.integer(1, 1000000), 974663);  // ...so this is the next raw draw's number
 }
 
 TEST(Sprites, ManifestRejectsBadLines) {

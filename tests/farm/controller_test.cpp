@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "case_name.h"
 #include "harness.h"
 
 namespace {
@@ -82,9 +83,14 @@ TEST(AttackTimer, NoToolEquippedThrowsNothingAndKeepsTotals) {
 
 // The period of the attack timer, including the numbers that only a damaged save can hold.
 struct PeriodCase {
+    const char* name;
     double total_speed;
     std::int64_t frames;
 };
+
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+    *os << "total speed " << c.total_speed << " -> " << c.frames << " frames";
+}
 
 class AttackPeriod : public testing::TestWithParam<PeriodCase> {};
 
@@ -102,13 +108,16 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Speeds, AttackPeriod,
-    testing::Values(PeriodCase{100, 120}, PeriodCase{200, 60}, PeriodCase{400, 30}, PeriodCase{1000, 12},
-                    PeriodCase{350, 34},  // 34.29 rounds to the nearest frame
-                    PeriodCase{3850, 3},  // the highest reachable total: a little over 3 frames
-                    PeriodCase{1e9, 1},   // never below one frame
-                    PeriodCase{0, 120},   // a damaged save: counts as the base speed
-                    PeriodCase{-50, 120}, PeriodCase{0.5, 120}, PeriodCase{kNaN, 120},
-                    PeriodCase{kInf, 120}));
+    testing::Values(PeriodCase{"Base100", 100, 120}, PeriodCase{"Double", 200, 60},
+                    PeriodCase{"Fourfold", 400, 30}, PeriodCase{"Tenfold", 1000, 12},
+                    PeriodCase{"RoundsToNearestFrame", 350, 34},  // 34.29
+                    // the highest reachable total: a little over 3 frames
+                    PeriodCase{"HighestReachable", 3850, 3}, PeriodCase{"NeverBelowOneFrame", 1e9, 1},
+                    // totals only a damaged save can hold count as the base
+                    PeriodCase{"ZeroCountsAsBase", 0, 120}, PeriodCase{"NegativeCountsAsBase", -50, 120},
+                    PeriodCase{"BelowOnePercentCountsAsBase", 0.5, 120},
+                    PeriodCase{"NaNCountsAsBase", kNaN, 120}, PeriodCase{"InfinityCountsAsBase", kInf, 120}),
+    CaseName{});
 
 TEST(AttackTimer, HighSpeedGatheringThrowsEveryThirtyFrames) {
     Harness h;

@@ -54,6 +54,43 @@ TEST(OldMan, OffersAtFloor101AndAcceptResetsToFloorOne) {
     EXPECT_EQ(h.count("o_potato"), 1);
 }
 
+// Accepting cannot be undone in the game, so the save from just before it is kept aside.
+TEST(OldMan, AcceptKeepsARestorePointOfTheFloorBeforeTheReset) {
+    Harness h;
+    h.start();
+    h.state().f = 120;
+    h.frames(1);
+    h.tap(kOnHimX, kOnHimY);
+    EXPECT_TRUE(h.save.restore_points().empty()) << "only the offer so far";
+    h.tap(kAcceptX, kButtonY);
+    ASSERT_EQ(h.save.restore_points().size(), 1u);
+    EXPECT_EQ(h.save.restore_points()[0].reason, "before-reset");
+    EXPECT_NE(h.save.restore_points()[0].text.find("\nf=120\n"), std::string::npos);
+    h.frames(60);
+    EXPECT_EQ(h.saved("f"), "1") << "the reset itself is saved after it";
+}
+
+// The offer is rounded down before it is tripled: floor(f x f x yield level / 50) x 3.
+TEST(OldMan, OfferIsRoundedDownBeforeItIsTripled) {
+    struct Case {
+        double floor, yield_level, offer;
+    } cases[] = {
+        {101, 1, 612},   // floor(204.02) x 3
+        {105, 1, 660},   // floor(220.5) x 3, not floor(661.5)
+        {105, 3, 1983},  // floor(661.5) x 3, not floor(1984.5)
+        {200, 1, 2400},  // whole before and after
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.start();
+        h.state().f = c.floor;
+        h.state().potatogetlv = c.yield_level;
+        h.frames(1);
+        h.tap(kOnHimX, kOnHimY);
+        EXPECT_EQ(old_man(h).reward, c.offer) << "floor " << c.floor << ", yield level " << c.yield_level;
+    }
+}
+
 TEST(OldMan, DeclineAndReleasesElsewhere) {
     Harness h;
     h.start();

@@ -1,6 +1,7 @@
 // The potato's hits, clears, floors, drops and new-top-floor payments.
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "field/potato.h"
 #include "harness.h"
 
@@ -39,9 +40,14 @@ TEST(Potato, ThrownToolMakesExactlyOneHitAndIsGone) {
 
 // Clearing at a stage boundary uses the stage still in the record: that of the floor cleared.
 struct StageCase {
+    const char* name;
     double floor_before;
     double expected_hp_after_clear;
 };
+
+void PrintTo(const StageCase& c, std::ostream* os) {
+    *os << "clear floor " << c.floor_before << " -> " << c.expected_hp_after_clear << " hit points";
+}
 
 class ClearAtFloor : public testing::TestWithParam<StageCase> {};
 
@@ -58,8 +64,11 @@ TEST_P(ClearAtFloor, NewHitPointsComeFromTheClearedFloorsStage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, ClearAtFloor,
-                         testing::Values(StageCase{9, 10}, StageCase{10, 10}, StageCase{11, 12},
-                                         StageCase{100, 100}, StageCase{101, 120}));
+                         testing::Values(StageCase{"Floor9", 9, 10}, StageCase{"Floor10LastOfStage1", 10, 10},
+                                         StageCase{"Floor11FirstOfStage2", 11, 12},
+                                         StageCase{"Floor100LastOfStage10", 100, 100},
+                                         StageCase{"Floor101FirstOfStage11", 101, 120}),
+                         CaseName{});
 
 TEST(Potato, FreshPotatoTakesItsOwnStage) {
     for (auto [floor, hp] : {std::pair{1.0, 10.0}, {10.0, 10.0}, {11.0, 12.0}, {101.0, 120.0}}) {
@@ -80,6 +89,20 @@ TEST(Potato, OverkillIsLost) {
     potato(h).take_hit();
     EXPECT_EQ(h.state().f, 2);
     EXPECT_EQ(potato(h).hplow, 10) << "the new potato starts full; 22 points are lost";
+}
+
+// A hit that leaves exactly 0 hit points clears the floor; one point more does not.
+TEST(Potato, ClearsAtExactlyZeroHitPoints) {
+    for (auto [left, cleared] : {std::pair{3.0, true}, {4.0, false}}) {
+        Harness h;
+        h.start();
+        h.state().ftop = 100;
+        set_tool1_attack(h, 3);
+        potato(h).hplow = left;
+        potato(h).take_hit();
+        EXPECT_EQ(h.state().f, cleared ? 2 : 1) << left << " hit points left, hit of 3";
+        EXPECT_EQ(potato(h).hplow, cleared ? 10 : 1) << left << " hit points left, hit of 3";
+    }
 }
 
 TEST(Potato, HitShowsTheHitPictureForTwoFrames) {
@@ -110,6 +133,8 @@ TEST(Potato, NewTopFloorPays) {
         {10, 10, 5, 5},  // reaching 11 for the first time
         {11, 11, 5, 0},  // reaching 12 for the first time
         {10, 40, 0, 0},  // reaching 11 again after the old man's reset
+        {39, 40, 0, 0},  // reaching the old top floor again pays nothing...
+        {40, 40, 5, 5},  // ...only passing it does
     };
     for (const Case& c : cases) {
         Harness h;
@@ -137,24 +162,31 @@ TEST(Potato, NewTopFloorPickupsPayFiftyFiberAndTenRubies) {
     EXPECT_EQ(h.state().ruby, 10);
 }
 
-// Item drops: which rows roll depends on the floor being cleared.
-TEST(Potato, ItemDropRowsByFloor) {
+// Item drops: which rows roll depends on the floor being cleared. Each row is probed on the
+// floor before it starts and on its first floor; a roll nobody scripted fails the test, so a
+// row that starts a floor early cannot hide behind a real roll.
+constexpr std::int64_t kDropRanges[] = {100, 1000, 1000, 10000, 10000, 100000, 100000};
+
+TEST(Potato, ItemDropRowsStartOnTheirFirstFloor) {
     struct Case {
         double floor;
         std::size_t rows;
-    } cases[] = {{100, 0}, {101, 1}, {200, 1}, {201, 2}, {401, 3}, {601, 4}, {801, 5}, {1001, 6}, {1201, 7}};
+    } cases[] = {{100, 0}, {101, 1}, {200, 1}, {201, 2},  {400, 2},  {401, 3},  {600, 3},
+                 {601, 4}, {800, 4}, {801, 5}, {1000, 5}, {1001, 6}, {1200, 6}, {1201, 7}};
     for (const Case& c : cases) {
         Harness h;
         h.start();
         h.state().f = c.floor;
         h.state().ftop = 99999;
         set_tool1_attack(h, 1e9);
+        for (std::int64_t range : {100, 1000, 10000, 100000}) h.random.refuse_unscripted(1, range);
         // Each row that applies takes one roll; script the rolls to miss.
-        static constexpr std::int64_t kRanges[] = {100, 1000, 1000, 10000, 10000, 100000, 100000};
-        for (std::size_t i = 0; i < c.rows; ++i) h.random.script(1, kRanges[i], kRanges[i]);
-        potato(h).take_hit();
-        EXPECT_EQ(h.random.pending(), 0u) << "floor " << c.floor;
-        EXPECT_EQ(h.count("o_itemaxe1") + h.count("o_itemani1"), 0);
+        for (std::size_t i = 0; i < c.rows; ++i) h.random.script(1, kDropRanges[i], kDropRanges[i]);
+        EXPECT_NO_THROW(potato(h).take_hit())
+            << "clearing floor " << c.floor << " rolled more rows than " << c.rows;
+        EXPECT_EQ(h.random.pending(), 0u)
+            << "clearing floor " << c.floor << " rolled fewer rows than " << c.rows;
+        EXPECT_EQ(h.state().f, c.floor + 1);
     }
 }
 
@@ -179,8 +211,7 @@ TEST(Potato, ItemDropRollsPickTheirTier) {
         h.state().f = 1201;
         h.state().ftop = 99999;
         set_tool1_attack(h, 1e9);
-        static constexpr std::int64_t kRanges[] = {100, 1000, 1000, 10000, 10000, 100000, 100000};
-        for (std::size_t i = 0; i < 7; ++i) h.random.script(1, kRanges[i], c.rolls[i]);
+        for (std::size_t i = 0; i < 7; ++i) h.random.script(1, kDropRanges[i], c.rolls[i]);
         potato(h).take_hit();
         EXPECT_EQ(h.count(c.kind), 1) << c.kind;
         EXPECT_EQ(h.played_in(h.frame()).size(), 1u) << "one sd_rubyin per drop";

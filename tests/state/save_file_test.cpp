@@ -1,15 +1,12 @@
 // gameload / gamesave / timeload / timesave and the file they keep.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
-#include "engine/file_save_store.h"
+#include "case_name.h"
+#include "state/save_check.h"
 #include "state/save_file.h"
 
 namespace {
@@ -36,8 +33,13 @@ TEST(SaveFile, GamesaveWritesItsKeysInOrder) {
     std::string line;
     std::vector<std::string> keys;
     std::getline(in, line);
+    EXPECT_EQ(line, state::kSaveFirstLine);
+    std::getline(in, line);
     EXPECT_EQ(line, "[save]");
-    while (std::getline(in, line)) keys.push_back(line.substr(0, line.find('=')));
+    while (std::getline(in, line) && line != state::kSaveEndLine)
+        keys.push_back(line.substr(0, line.find('=')));
+    EXPECT_EQ(line, state::kSaveEndLine) << "the end line comes last";
+    EXPECT_FALSE(std::getline(in, line));
     ASSERT_EQ(keys.size(), 68u);
     EXPECT_EQ(keys.front(), "f");
     EXPECT_EQ(keys[12], "axe1on");
@@ -93,53 +95,110 @@ TEST(SaveFile, LargeAndFractionalValuesRoundTrip) {
     EXPECT_EQ(back.tattackspeed, 1e300);
 }
 
-TEST(SaveFile, NonFiniteValuesReadBackAsMissing) {
+// What is written always reads back: a value past the largest number is kept at the largest,
+// and one that is not a number leaves its key as it was.
+TEST(SaveFile, NonFiniteValuesNeverReachTheFile) {
     engine::MemorySaveStore store;
     state::SaveFile file(store);
     GameState s;
+    s.potato = 42;
+    file.gamesave(s);
     s.potato = std::numeric_limits<double>::quiet_NaN();
     s.ruby = std::numeric_limits<double>::infinity();
+    s.sic2 = -std::numeric_limits<double>::infinity();
     file.gamesave(s);
+    EXPECT_EQ(store.text().find("inf"), std::string::npos) << store.text();
+    EXPECT_EQ(store.text().find("nan"), std::string::npos) << store.text();
     GameState back;
-    back.potato = back.ruby = 5;
     state::SaveFile(store).gameload(back);
-    EXPECT_EQ(back.potato, 0);
-    EXPECT_EQ(back.ruby, 0);
+    EXPECT_EQ(back.potato, 42);
+    EXPECT_EQ(back.ruby, std::numeric_limits<double>::max());
+    EXPECT_EQ(back.sic2, -std::numeric_limits<double>::max());
+}
+
+// Unknown lines stay, but the file never grows past what the game reads back.
+TEST(SaveFile, UnknownLinesAreDroppedBeforeTheFileOutgrowsTheCap) {
+    std::string text = "[save]\npotato=5\n[junk]\n";
+    while (text.size() < state::kSaveSizeCap - 100)
+        text.append("k").append(std::to_string(text.size())).append("=1\n");
+    engine::MemorySaveStore store;
+    store.set_text(text);
+    state::SaveFile file(store);
+    GameState s;
+    file.gameload(s);
+    file.gamesave(s);
+    EXPECT_LE(store.text().size(), state::kSaveSizeCap);
+    EXPECT_TRUE(state::check_save(store.text()).whole());
+    GameState back;
+    state::SaveFile(store).gameload(back);
+    EXPECT_EQ(back.potato, 5);
+}
+
+// A small save with one unknown key keeps it.
+TEST(SaveFile, UnknownKeysOfASmallFileStay) {
+    engine::MemorySaveStore store;
+    store.set_text("[save]\nnote=from an editor\n[other]\nx=1\n");
+    state::SaveFile file(store);
+    file.gamesave(GameState{});
+    EXPECT_NE(store.text().find("note=from an editor\n"), std::string::npos);
+    EXPECT_NE(store.text().find("[other]\nx=1\n"), std::string::npos);
 }
 
 // Damaged files: every key that cannot be read takes its load default, the rest still loads.
 struct BadFile {
-    const char* what;
+    const char* name;
     std::string text;
     double potato, ruby, axe1get, towerenter;
 };
+
+// The file's bytes on one line, as C would write them.
+void PrintTo(const BadFile& c, std::ostream* os) {
+    static const char* const kHex = "0123456789ABCDEF";
+    *os << '"';
+    for (unsigned char b : c.text) {
+        if (b == '\n') {
+            *os << "\\n";
+        } else if (b == '\r') {
+            *os << "\\r";
+        } else if (b == '"' || b == '\\') {
+            *os << '\\' << b;
+        } else if (b < 0x20 || b >= 0x7f) {
+            *os << "\\x" << kHex[b >> 4] << kHex[b & 15];
+        } else {
+            *os << b;
+        }
+    }
+    *os << '"';
+}
 
 class DamagedSave : public testing::TestWithParam<BadFile> {};
 
 TEST_P(DamagedSave, LoadsWhatIsReadable) {
     const BadFile& c = GetParam();
     GameState s = loaded_from(c.text);
-    EXPECT_EQ(s.potato, c.potato) << c.what;
-    EXPECT_EQ(s.ruby, c.ruby) << c.what;
-    EXPECT_EQ(s.axeget[1], c.axe1get) << c.what;
-    EXPECT_EQ(s.towerenter, c.towerenter) << c.what;
-    EXPECT_EQ(s.f, 1) << c.what;
+    EXPECT_EQ(s.potato, c.potato);
+    EXPECT_EQ(s.ruby, c.ruby);
+    EXPECT_EQ(s.axeget[1], c.axe1get);
+    EXPECT_EQ(s.towerenter, c.towerenter);
+    EXPECT_EQ(s.f, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedSave,
     testing::Values(
-        BadFile{"no file", "", 0, 0, 1, 3}, BadFile{"a missing key", "[save]\nruby=5\n", 0, 5, 1, 3},
-        BadFile{"not numbers", "[save]\npotato=lots\nruby=12abc\naxe1get=\ntowerenter=nan\n", 0, 0, 1, 3},
-        BadFile{"infinite", "[save]\npotato=inf\nruby=-inf\naxe1get=1e999\n", 0, 0, 1, 3},
-        BadFile{"truncated", "[save]\npotato=42\nruby=7\naxe1g", 42, 7, 1, 3},
-        BadFile{"cut inside a value", "[save]\npotato=42\nruby=7", 42, 7, 1, 3},
-        BadFile{"CRLF line ends", "[save]\r\npotato=42\r\nruby=7\r\ntowerenter=1\r\n", 42, 7, 1, 1},
-        BadFile{"byte-order mark", "\xEF\xBB\xBF[save]\npotato=42\nruby=7\n", 42, 7, 1, 3},
-        BadFile{"binary junk", "\x00\xff\x13\n[save]\n\x01\x02=\x03\npotato=9\n\xfe\xfe\n"s, 9, 0, 1, 3},
-        BadFile{"keys outside the section", "potato=5\n[other]\nruby=3\n[save]\naxe1get=4\n", 0, 0, 4, 3},
-        BadFile{"quoted values and spaces", "[save]\npotato = \"42\"\n ruby=\"7\" \n", 42, 7, 1, 3},
-        BadFile{"zero bytes only", std::string(64, '\0'), 0, 0, 1, 3}));
+        BadFile{"NoFile", "", 0, 0, 1, 3}, BadFile{"MissingKey", "[save]\nruby=5\n", 0, 5, 1, 3},
+        BadFile{"NotNumbers", "[save]\npotato=lots\nruby=12abc\naxe1get=\ntowerenter=nan\n", 0, 0, 1, 3},
+        BadFile{"Infinite", "[save]\npotato=inf\nruby=-inf\naxe1get=1e999\n", 0, 0, 1, 3},
+        BadFile{"Truncated", "[save]\npotato=42\nruby=7\naxe1g", 42, 7, 1, 3},
+        BadFile{"CutInsideAValue", "[save]\npotato=42\nruby=7", 42, 7, 1, 3},
+        BadFile{"CrlfLineEnds", "[save]\r\npotato=42\r\nruby=7\r\ntowerenter=1\r\n", 42, 7, 1, 1},
+        BadFile{"CrOnlyLineEnds", "[save]\rpotato=42\rruby=7\rtowerenter=1\r", 42, 7, 1, 1},
+        BadFile{"ByteOrderMark", "\xEF\xBB\xBF[save]\npotato=42\nruby=7\n", 42, 7, 1, 3},
+        BadFile{"BinaryJunk", "\x00\xff\x13\n[save]\n\x01\x02=\x03\npotato=9\n\xfe\xfe\n"s, 9, 0, 1, 3},
+        BadFile{"KeysOutsideTheSection", "potato=5\n[other]\nruby=3\n[save]\naxe1get=4\n", 0, 0, 4, 3},
+        BadFile{"QuotedValuesAndSpaces", "[save]\npotato = \"42\"\n ruby=\"7\" \n", 42, 7, 1, 3},
+        BadFile{"ZeroBytesOnly", std::string(64, '\0'), 0, 0, 1, 3}),
+    CaseName{});
 
 TEST(SaveFile, MissingDaytimeLoadsZero) {
     GameState s = loaded_from("[save]\npotato=1\n");
@@ -156,55 +215,6 @@ TEST(NumberFormat, WholeValuesWithoutDecimals) {
     EXPECT_EQ(state::parse_number("+3"), 3);
     EXPECT_FALSE(state::parse_number("0x10"));
     EXPECT_FALSE(state::parse_number(""));
-}
-
-class TempFolder {
-public:
-    TempFolder() {
-        char tmpl[] = "/tmp/potatofarm-test-XXXXXX";
-        path_ = mkdtemp(tmpl);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-TEST(FileSaveStore, WritesWholeFilesAndLeavesNoTemporary) {
-    TempFolder dir;
-    {
-        engine::FileSaveStore store(dir.path() / "nested" / "folder");
-        EXPECT_EQ(store.read(), "");
-        for (int i = 0; i < 50; ++i) store.write("[save]\npotato=" + std::to_string(i) + "\n");
-        EXPECT_EQ(store.read(), "[save]\npotato=49\n") << "reading waits for the writes";
-    }
-    auto file = dir.path() / "nested" / "folder" / "save.ini";
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), "[save]\npotato=49\n");
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
-}
-
-TEST(FileSaveStore, FolderThatCannotBeMadeIsAClearError) {
-    TempFolder dir;
-    std::ofstream(dir.path() / "a-file") << "x";
-    try {
-        engine::FileSaveStore store(dir.path() / "a-file" / "below");
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("cannot create the save folder"), std::string::npos);
-    }
-}
-
-TEST(FileSaveStore, FolderThatCannotBeWrittenIsAClearError) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-    TempFolder dir;
-    std::filesystem::permissions(dir.path(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_THROW(engine::FileSaveStore store(dir.path()), std::runtime_error);
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "engine/touch_box.h"
 #include "state/game_state.h"
 
-namespace farm {
+namespace widgets {
 
 struct Upgrade {
     engine::TouchBox box;
@@ -32,4 +32,4 @@ inline void buy(state::GameState& s, const Upgrade& u) {
     s.*u.cost = u.next_cost(s.*u.cost, s.*u.level);
 }
 
-}  // namespace farm
+}  // namespace widgets

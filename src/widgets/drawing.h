@@ -1,10 +1,12 @@
 #pragma once
-// Pieces of the screen that several places draw the same way.
+// Pieces of the screen that several screens draw the same way.
 #include <string>
 
 #include "engine/display_list.h"
+#include "state/game_state.h"
+#include "state/number_text.h"
 
-namespace farm {
+namespace widgets {
 
 inline constexpr engine::Color kProgressGreen{0, 128, 0};
 
@@ -28,4 +30,14 @@ inline void draw_cost_plate(engine::Canvas& canvas, double y, bool capped, const
     canvas.text(cost, 312, y, engine::Align::Right);
 }
 
-}  // namespace farm
+// The three amounts at the top, the same on the farm and the tower screen.
+inline void draw_top_bar(engine::Canvas& canvas, const state::GameState& s) {
+    canvas.sprite("s_topmenu", 0, 200, 26);
+    canvas.sprite("s_potato1icon", 0, 168, 26);
+    canvas.text(state::number_text(s.potato), 244, 26, engine::Align::Right);
+    canvas.sprite("s_topmenu", 0, 300, 26);
+    canvas.sprite("s_rubyicon", 0, 270, 26);
+    canvas.text(state::number_text(s.ruby), 343, 26, engine::Align::Right);
+}
+
+}  // namespace widgets

@@ -1,0 +1,21 @@
+#pragma once
+// Copying a save out of the save folder and into it, while no game runs on the folder.
+// Both take the folder's lock; both throw SaveFolderError with the message for the player
+// and change nothing when they cannot do their job.
+#include <filesystem>
+
+#include "native/file_system.h"
+#include "native/save_folder.h"
+
+namespace native {
+
+// Writes a copy of the folder's save.ini to `file`, after checking that it is whole.
+void export_save(const std::filesystem::path& folder, const std::filesystem::path& file,
+                 FileSystem& fs = real_file_system(), SaveFolder::LocalClock now = {});
+
+// Checks `file`, keeps the folder's current save as a restore point ("before-import"), and
+// installs `file` as the folder's save.ini.
+void import_save(const std::filesystem::path& folder, const std::filesystem::path& file,
+                 FileSystem& fs = real_file_system(), SaveFolder::LocalClock now = {});
+
+}  // namespace native
