@@ -18,7 +18,7 @@
 namespace {
 
 // What the player left: mute, the window's place and fullscreen; written only when changed.
-void remember_settings(const std::filesystem::path& file, const app::Settings& read, const sdl::WindowOptions& wo) {
+void remember_settings(native::SaveFolder& folder, const app::Settings& read, const sdl::WindowOptions& wo) {
     app::Settings left = read;
     left.mute = wo.muted;
     left.fullscreen = wo.fullscreen;
@@ -29,8 +29,9 @@ void remember_settings(const std::filesystem::path& file, const app::Settings& r
         left.window_y = wo.place->y;
     }
     std::string error;
-    if (left != read && !app::write_settings(file, left, error)) {
-        std::cerr << "potatofarm: cannot write " << file.string() << ": " << error << "\n";
+    if (left != read && !app::write_settings(folder, left, error)) {
+        std::cerr << "potatofarm: cannot write " << app::settings_file(folder).string() << ": " << error
+                  << "\n";
     }
 }
 
@@ -55,8 +56,7 @@ int run_window(const app::Options& o) {
         engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), &time_client});
     app::start_game(game);
     daily::tell_save_notices(game, std::cerr);
-    const auto settings_file = save_folder / "settings.ini";
-    const app::Settings settings = app::read_settings(settings_file, std::cerr);
+    const app::Settings settings = app::read_settings(app::settings_file(store->folder()), std::cerr);
     sdl::WindowOptions wo;
     wo.mute = o.mute;
     wo.integer_scale = o.integer_scale;
@@ -73,7 +73,7 @@ int run_window(const app::Options& o) {
     int status = sdl::run_window(game, sdl::built_assets(), wo);
     store->flush();
     daily::tell_save_notices(game, std::cerr);
-    if (status == 0) remember_settings(settings_file, settings, wo);
+    if (status == 0) remember_settings(store->folder(), settings, wo);
     if (auto failure = store->last_save_failure()) {
         std::cerr << "potatofarm: the last save failed, so this session's play since the last good save "
                      "is lost: "

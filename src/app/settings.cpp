@@ -1,16 +1,10 @@
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <ostream>
-#include <sstream>
-#include <system_error>
+#include <utility>
 
+#include "native/outside_file.h"
 #include "state/ini.h"
 
 namespace app {
@@ -39,24 +33,16 @@ std::string printable(std::string_view s) {
     return out;
 }
 
-enum class Read { Missing, Unreadable, Text };
-
-Read read_text(const std::filesystem::path& file, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return ec ? Read::Unreadable : Read::Missing;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "not a regular file";
-        return Read::Unreadable;
+// The file's text; false when it is there but cannot be read (missing is an empty file).
+bool read_text(const std::filesystem::path& file, std::string& text, std::string& error) {
+    native::OutsideFile f = native::read_outside_file(file);
+    if (f.status == native::OutsideFile::Status::Missing) return true;
+    if (!f.ok()) {
+        error = f.reason;
+        return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return Read::Unreadable;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return Read::Text;
+    text = std::move(f.text);
+    return true;
 }
 
 class Reader {
@@ -88,28 +74,16 @@ private:
     std::ostream& err_;
 };
 
-bool write_all(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 Settings read_settings(const std::filesystem::path& file, std::ostream& err) {
     Settings s;
     std::string text, error;
-    const Read read = read_text(file, text, error);
-    if (read == Read::Unreadable) {
+    if (!read_text(file, text, error)) {
         err << "potatofarm: " << file.string() << ": cannot be read (" << error
             << "); using the default settings\n";
+        return s;
     }
-    if (read != Read::Text) return s;
     const state::IniDocument doc = state::IniDocument::parse(text);
     const Reader r(file, doc, err);
     r.number("music_volume", kVolume, s.music_volume);
@@ -123,9 +97,10 @@ Settings read_settings(const std::filesystem::path& file, std::ostream& err) {
     return s;
 }
 
-bool write_settings(const std::filesystem::path& file, const Settings& s, std::string& error) {
+bool write_settings(native::SaveFolder& folder, const Settings& s, std::string& error) {
+    const std::filesystem::path file = settings_file(folder);
     std::string text;
-    if (read_text(file, text, error) == Read::Unreadable) {
+    if (!read_text(file, text, error)) {
         error = "it is there but cannot be read (" + error + "), so it is left as it is";
         return false;
     }
@@ -141,27 +116,8 @@ bool write_settings(const std::filesystem::path& file, const Settings& s, std::s
     put("window_x", s.window_x);
     put("window_y", s.window_y);
     put("fullscreen", s.fullscreen ? 1 : 0);
-
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = write_all(fd, doc.serialize()) && ::fsync(fd) == 0;
-    const int saved_errno = errno;
-    if (::close(fd) != 0 || !written) {
-        error = std::strerror(written ? errno : saved_errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    error = folder.write_whole(file, doc.serialize());
+    return error.empty();
 }
 
 }  // namespace app

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "native/save_folder.h"
+
 namespace app {
 
 struct Settings {
@@ -24,13 +26,19 @@ struct Settings {
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-// The settings in `file`; a missing file or key leaves the default. A bad value is reported on
-// `err` in one line naming the file, the key and what it takes, and passed over.
+// The settings in `file`, read as every file from outside is; a missing file or key leaves the
+// default. A bad value is reported on `err` in one line naming the file, the key and what it
+// takes, and passed over.
 Settings read_settings(const std::filesystem::path& file, std::ostream& err);
 
-// Puts the settings into the file's [settings], keeping everything else in it. Written
-// crash-safe: a temporary file beside it, flushed to disk, renamed over it. A file that is
-// there but cannot be read is left alone. False with `error` set when it cannot be written.
-bool write_settings(const std::filesystem::path& file, const Settings& settings, std::string& error);
+// settings.ini in a save folder.
+inline std::filesystem::path settings_file(const native::SaveFolder& folder) {
+    return folder.folder() / "settings.ini";
+}
+
+// Puts the settings into the folder's settings.ini [settings], keeping everything else in it,
+// written the crash-safe way the save is. A file that is there but cannot be read is left
+// alone. False with `error` set when it cannot be written.
+bool write_settings(native::SaveFolder& folder, const Settings& settings, std::string& error);
 
 }  // namespace app
