@@ -280,7 +280,10 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
                     screenshot = true;
                     redraw = true;
                     break;
-                case WindowCommand::ToggleMute: audio.set_muted(!audio.muted()); break;
+                case WindowCommand::ToggleMute:
+                    // --mute opened no device: there is nothing to turn on, and nothing to remember.
+                    if (!options.mute) audio.set_muted(!audio.muted());
+                    break;
             }
             return;
         }
@@ -340,7 +343,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
     note_place();
     options.place = windowed;
     options.fullscreen = (SDL_GetWindowFlags(handles.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    options.muted = audio.muted();
+    if (!options.mute) options.muted = audio.muted();
     if (options.frame_log) {
         std::string error;
         if (!frame_log.write(*options.frame_log, error)) {

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -727,6 +729,61 @@ TEST(RunWindow, RunsFramesWithTheInputUntilTheGameAsksToEnd) {
         << "closing the window is the back key";
     EXPECT_EQ(probe.frames, probe.key_frame) << "no frame runs after the game asked to end";
     EXPECT_TRUE(game.pending_sounds().empty()) << "every frame's sounds were taken";
+}
+
+}  // namespace
+
+namespace {
+
+// Moves until frame 10, then stands still; hides the window on frame 6 and shows it again on
+// frame 10; ends the game on frame 14.
+class SleepProbe : public state::Kind {
+public:
+    SleepProbe() : Kind("sleeper") {}
+    int frames = 0;
+    void on_step() override {
+        ++frames;
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+        if (frames == 6 && window) SDL_HideWindow(window);
+        if (frames == 10 && window) SDL_ShowWindow(window);
+        if (frames == 14) game().end_game();
+    }
+    void on_draw(engine::Canvas& c) override { c.rect(std::min(frames, 10) * 5, 0, 100, 100, {200, 0, 0}); }
+};
+
+TEST(RunWindow, DrawsOnlyWhatChangedAndNothingWhileHidden) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    TempDir dir;
+    engine::SeededRandom random(1);
+    engine::FrameClock clock({2026, 1, 1, 0, 0, 0});
+    engine::MemorySaveStore save;
+    engine::Quit quit;
+    state::Game game(engine::Services{random, clock, save, quit});
+    game.create<SleepProbe>(0, 0, 0);
+    sdl::WindowOptions options;
+    options.mute = true;
+    options.frame_log = dir.path() / "frames.txt";
+    ASSERT_EQ(sdl::run_window(game, assets_in(dir), options), 0);
+
+    std::ifstream in(*options.frame_log);
+    std::map<int, int> shown;  // frame -> 1 when it was drawn and presented
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        int frame = 0, drawn = 0;
+        double at = 0, delta = 0;
+        words >> frame >> at >> delta >> drawn;
+        shown[frame] = drawn;
+    }
+    ASSERT_EQ(shown.size(), 14u);
+    EXPECT_EQ(shown[1], 1) << "the first frame is drawn";
+    for (int f = 7; f <= 10; ++f)
+        EXPECT_EQ(shown[f], 0) << "frame " << f << " moved, but the window is hidden";
+    EXPECT_EQ(shown[11] + shown[12], 1) << "shown again: drawn once, though nothing moves any more";
+    EXPECT_EQ(shown[13] + shown[14], 0) << "standing still: nothing to draw";
 }
 
 }  // namespace
