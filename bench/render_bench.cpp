@@ -1,7 +1,7 @@
 // What a frame costs against the least a frame can cost. BM_BareBackgroundBlit is the floor:
-// a clear and one copy of the opaque farm background. BM_BusiestFrame is the busiest scene
-// the game puts up: every animal on a field of 50 pickups, a ten-fold draw spinning over it
-// and the time error message dimming it all; its simulation, display list and render.
+// a clear and one copy of the opaque farm background, drawn whole every time. BM_BusiestFrame is the busiest
+// scene the game puts up: every animal on a field of 50 pickups, a ten-fold draw spinning over it and the
+// time error message dimming it all; its simulation, display list and render.
 #include <benchmark/benchmark.h>
 
 #include "bench_game.h"
@@ -51,7 +51,7 @@ void BM_BareBackgroundBlit(benchmark::State& bench) {
     engine::DisplayList list;
     engine::Canvas(list).sprite("s_potatoback", 0, 0, 0);
     renderer.render(list);  // load the picture
-    for (auto _ : bench) renderer.render(list);
+    for (auto _ : bench) renderer.render_whole(list);
 }
 BENCHMARK(BM_BareBackgroundBlit);
 

@@ -63,7 +63,10 @@ public:
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
     // Draws the list onto a fresh 360 x 640 picture (kept for save_png / pixels).
+    // Successive lists are drawn only where they differ.
     void render(const engine::DisplayList& list);
+    // Draws the whole list from black, whatever was drawn before.
+    void render_whole(const engine::DisplayList& list);
     // Writes the last rendered picture; false with `error` set when it cannot.
     bool save_png(const std::filesystem::path& file, std::string& error) const;
     // The colour at (x, y) of the last picture as 0xAARRGGBB; 0 outside it.

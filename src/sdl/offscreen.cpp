@@ -47,6 +47,12 @@ OffscreenRenderer::~OffscreenRenderer() = default;
 
 void OffscreenRenderer::render(const engine::DisplayList& list) {
     if (!impl_->renderer) return;
+    impl_->renderer->draw_changes(list);
+    SDL_RenderFlush(impl_->sdl);
+}
+
+void OffscreenRenderer::render_whole(const engine::DisplayList& list) {
+    if (!impl_->renderer) return;
     impl_->renderer->draw(list);
     SDL_RenderFlush(impl_->sdl);
 }

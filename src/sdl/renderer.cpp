@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "sdl/damage.h"
 #include "sdl/surface_fill.h"
 
 namespace sdl {
@@ -27,12 +28,14 @@ Renderer::Renderer(SDL_Renderer* renderer, const AssetPaths& assets, const engin
 void Renderer::set_pixel_scale(float scale) {
     if (!(scale > 0)) return;
     scale_ = scale;
+    last_valid_ = false;
     turned_.clear();  // they were made from the sheets, which may now go
     sheets_.set_pixel_scale(scale);
     text_.set_scale(scale);
 }
 
 void Renderer::reset_textures() {
+    last_valid_ = false;
     turned_.clear();
     sheets_.clear();
     text_.clear();
@@ -41,6 +44,11 @@ void Renderer::reset_textures() {
 void Renderer::draw(const engine::DisplayList& list) {
     set_colour(engine::kBlack);
     SDL_RenderClear(renderer_);
+    draw_all(list);
+    last_valid_ = false;
+}
+
+void Renderer::draw_all(const engine::DisplayList& list) {
     for (const engine::DrawCommand& c : list) {
         switch (c.kind) {
             case engine::DrawCommand::Kind::Sprite: sprite(c); break;
@@ -49,6 +57,113 @@ void Renderer::draw(const engine::DisplayList& list) {
             case engine::DrawCommand::Kind::Rect: rect(c); break;
         }
     }
+}
+
+void Renderer::draw_changes(const engine::DisplayList& list) {
+    constexpr SDL_Rect kScreen{0, 0, kScreenWidth, kScreenHeight};
+    std::vector<SDL_Rect> areas;
+    if (last_valid_) {
+        areas = changed_areas(
+            last_, list, [this](const engine::DrawCommand& c) { return bounds(c); }, kScreen);
+    }
+    long long changed = 0;
+    for (const SDL_Rect& a : areas) changed += static_cast<long long>(a.w) * a.h;
+    // Nearly all the screen changed: drawing it all is cheaper than drawing it in pieces.
+    if (!last_valid_ || 4 * changed > 3 * static_cast<long long>(kScreenWidth) * kScreenHeight) {
+        set_colour(engine::kBlack);
+        SDL_RenderClear(renderer_);
+        draw_all(list);
+    } else {
+        std::vector<SDL_Rect> boxes;
+        boxes.reserve(list.size());
+        for (const engine::DrawCommand& c : list) boxes.push_back(bounds(c));
+        for (const SDL_Rect& a : areas) {
+            clip_ = a;
+            SDL_RenderSetClipRect(renderer_, &a);
+            fill({static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.w),
+                  static_cast<float>(a.h)},
+                 engine::kBlack);
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (!SDL_HasIntersection(&boxes[i], &a)) continue;
+                const engine::DrawCommand& c = list[i];
+                switch (c.kind) {
+                    case engine::DrawCommand::Kind::Sprite: sprite(c); break;
+                    case engine::DrawCommand::Kind::Text: text(c); break;
+                    case engine::DrawCommand::Kind::Bar: bar(c); break;
+                    case engine::DrawCommand::Kind::Rect: rect(c); break;
+                }
+            }
+        }
+        clip_.reset();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    last_ = list;
+    last_valid_ = true;
+}
+
+SDL_Rect Renderer::bounds(const engine::DrawCommand& c) {
+    double l = 0, t = 0, r = 0, b = 0;
+    switch (c.kind) {
+        case engine::DrawCommand::Kind::Sprite: {
+            const engine::SpriteInfo* info = sprites_.find(c.name);
+            if (!info) return {0, 0, 0, 0};
+            if (c.angle == 0) {
+                l = c.x - info->origin_x;
+                t = c.y - info->origin_y;
+                r = l + info->width;
+                b = t + info->height;
+                break;
+            }
+            // Turned: anything within reach of the turning point.
+            const double w = std::max<double>(info->origin_x, info->width - info->origin_x);
+            const double h = std::max<double>(info->origin_y, info->height - info->origin_y);
+            const double reach = std::sqrt(w * w + h * h);
+            l = c.x - reach;
+            t = c.y - reach;
+            r = c.x + reach;
+            b = c.y + reach;
+            break;
+        }
+        case engine::DrawCommand::Kind::Text: {
+            if (!text_.has_font() || c.name.empty()) return {0, 0, 0, 0};
+            int lines = 1, widest = 0;
+            std::string_view rest = c.name;
+            for (char ch : rest) lines += ch == '\n';
+            while (true) {
+                const std::size_t end = rest.find('\n');
+                widest = std::max(widest, text_.line(rest.substr(0, end), c.color).width);
+                if (end == std::string_view::npos) break;
+                rest = rest.substr(end + 1);
+            }
+            const double font_h = text_.font_height();
+            const double block_h = ((lines - 1) * font_h * kLineSpacing + font_h) / scale_;
+            const double w = widest / scale_;
+            l = c.align == engine::Align::Left     ? c.x
+                : c.align == engine::Align::Centre ? c.x - w / 2
+                                                   : c.x - w;
+            r = l + w;
+            t = c.y - block_h / 2;
+            b = c.y + block_h / 2;
+            break;
+        }
+        case engine::DrawCommand::Kind::Bar:
+        case engine::DrawCommand::Kind::Rect:
+            l = std::min(c.x, c.x2);
+            r = std::max(c.x, c.x2);
+            t = std::min(c.y, c.y2);
+            b = std::max(c.y, c.y2);
+            break;
+    }
+    if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(r) || !std::isfinite(b)) {
+        return {0, 0, kScreenWidth, kScreenHeight};  // cannot say: all of it
+    }
+    // Two pixels more all round: rounding to whole pixels and filtered edges reach that far.
+    const double left = std::clamp(std::floor(l) - 2, -1.0, kScreenWidth + 1.0);
+    const double top = std::clamp(std::floor(t) - 2, -1.0, kScreenHeight + 1.0);
+    const double right = std::clamp(std::ceil(r) + 2, -1.0, kScreenWidth + 1.0);
+    const double bottom = std::clamp(std::ceil(b) + 2, -1.0, kScreenHeight + 1.0);
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top)};
 }
 
 // Every edge lands on a whole device pixel, so nothing shimmers as it moves and two shapes
@@ -78,7 +193,15 @@ void Renderer::fill(SDL_FRect r, engine::Color color) {
                   top = static_cast<int>(std::lround(r.y * scale_));
         const int right = static_cast<int>(std::lround((r.x + r.w) * scale_));
         const int bottom = static_cast<int>(std::lround((r.y + r.h) * scale_));
-        blend_fill(target_, {left, top, right - left, bottom - top}, color);
+        SDL_Rect area{left, top, right - left, bottom - top};
+        if (clip_) {
+            const SDL_Rect c{static_cast<int>(std::lround(clip_->x * scale_)),
+                             static_cast<int>(std::lround(clip_->y * scale_)),
+                             static_cast<int>(std::lround(clip_->w * scale_)),
+                             static_cast<int>(std::lround(clip_->h * scale_))};
+            if (!SDL_IntersectRect(&area, &c, &area)) return;
+        }
+        blend_fill(target_, area, color);
         return;
     }
     set_colour(color);

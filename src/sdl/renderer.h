@@ -3,6 +3,7 @@
 // 360 x 640 logical screen. The window and the offscreen renderer share this code.
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/display_list.h"
@@ -28,6 +29,9 @@ public:
     // Clears to black and draws the list in order. A rectangle or bar covers from its first
     // corner up to, not including, its second: (0, 0)-(360, 640) is the whole screen.
     void draw(const engine::DisplayList& list);
+    // The same picture as draw(), drawing again only where it differs from the list drawn
+    // last, for a target that keeps its pixels from one frame to the next.
+    void draw_changes(const engine::DisplayList& list);
 
     // Device pixels per logical pixel: positions snap to whole device pixels and text is
     // rasterised at that size.
@@ -43,6 +47,9 @@ private:
     void text(const engine::DrawCommand& c);
     void bar(const engine::DrawCommand& c);
     void rect(const engine::DrawCommand& c);
+    void draw_all(const engine::DisplayList& list);
+    // The logical pixels a command may touch, with a margin for filtering; empty for none.
+    SDL_Rect bounds(const engine::DrawCommand& c);
     void set_colour(engine::Color c);
     void fill(SDL_FRect r, engine::Color color);
     float snap(double v) const;
@@ -53,6 +60,9 @@ private:
     const engine::SpriteManifest& sprites_;
     SpriteSheets sheets_;
     RotatedSprites turned_;
+    engine::DisplayList last_;  // what the target shows, for draw_changes()
+    bool last_valid_ = false;
+    std::optional<SDL_Rect> clip_;  // where drawing may land just now, in logical pixels
     TextCache text_;
     float scale_ = 1;
 };

@@ -787,3 +787,53 @@ TEST(RunWindow, DrawsOnlyWhatChangedAndNothingWhileHidden) {
 }
 
 }  // namespace
+
+#include "app/start_game.h"
+
+namespace {
+
+// Drawing only what changed must give the very picture drawing everything gives, frame after
+// frame of real play: pickups flying, tabs and draws opening, numbers changing.
+TEST(OffscreenRenderer, DrawingWhatChangedGivesTheWholePicture) {
+    engine::SeededRandom random(3);
+    engine::FrameClock clock({2026, 12, 22, 12, 0, 0});
+    engine::MemorySaveStore save;
+    engine::Quit quit;
+    state::Game game(engine::Services{random, clock, save, quit});
+    for (int t = 1; t <= 8; ++t) game.st.aniget[t] = 1;
+    game.st.ruby = 100000;
+    app::start_game(game);
+    sdl::OffscreenRenderer changes(sdl::built_assets()), whole(sdl::built_assets());
+    const std::vector<std::pair<int, std::pair<double, double>>> taps = {
+        {30, {180, 320}},  {60, {105, 595}},  {90, {260, 510}},  {100, {125, 370}}, {330, {125, 370}},
+        {560, {180, 60}},  {600, {30, 595}},  {640, {180, 225}}, {700, {180, 400}}, {760, {255, 595}},
+        {800, {180, 225}}, {850, {180, 500}}, {880, {30, 595}}};
+    int checked = 0, differing = 0;
+    std::size_t next = 0;
+    for (int frame = 1; frame <= 900; ++frame) {
+        std::vector<engine::InputEvent> input;
+        if (next < taps.size() && taps[next].first == frame) {
+            input.push_back(engine::InputEvent::release(taps[next].second.first, taps[next].second.second));
+            ++next;
+        }
+        game.frame(input);
+        changes.render(game.display());
+        if (frame % 3 != 0) continue;  // every third picture is compared whole
+        whole.render_whole(game.display());
+        ++checked;
+        for (int y = 0; y < sdl::kScreenHeight; ++y) {
+            for (int x = 0; x < sdl::kScreenWidth; ++x) {
+                if (changes.pixel(x, y) != whole.pixel(x, y)) {
+                    ADD_FAILURE() << "frame " << frame << " differs at " << x << "," << y;
+                    ++differing;
+                    y = sdl::kScreenHeight;
+                    break;
+                }
+            }
+        }
+        if (differing > 3) break;
+    }
+    EXPECT_EQ(checked, 300);
+}
+
+}  // namespace
