@@ -25,6 +25,7 @@
 #include "sdl/front_end.h"
 #include "sdl/renderer.h"
 #include "sdl/screenshots.h"
+#include "sdl/window_canvas.h"
 
 namespace sdl {
 
@@ -196,6 +197,8 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
     Renderer renderer(handles.renderer, assets, game.sprites());
     if (!renderer.text().has_font()) std::cerr << "potatofarm: " << renderer.text().error() << "\n";
     apply_scaling(handles.renderer, renderer, options.integer_scale);
+    WindowCanvas canvas(handles.renderer);
+    canvas.fit();
     Audio audio(assets.sounds, options.mute);
     if (!options.mute && !audio.active()) {
         std::cerr << "potatofarm: playing without sound: " << audio.error() << "\n";
@@ -248,6 +251,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
                 case SDL_WINDOWEVENT_MINIMIZED: visible = false; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     apply_scaling(handles.renderer, renderer, options.integer_scale);
+                    canvas.fit();
                     note_place();
                     visible = !hidden(handles.window);
                     redraw = true;
@@ -264,6 +268,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
             }
         } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
             renderer.reset_textures();
+            canvas.remake();
             redraw = true;
         }
         if (auto command = window_command(event)) {
@@ -322,7 +327,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
 
         if (!visible && !screenshot) continue;  // nothing seen, nothing drawn
         if (!redraw && game.display() == shown) continue;
-        renderer.draw(game.display());
+        canvas.show(renderer, game.display());
         shown = game.display();
         if (screenshot) {
             screenshot = false;
