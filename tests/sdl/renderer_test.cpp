@@ -837,3 +837,84 @@ TEST(OffscreenRenderer, DrawingWhatChangedGivesTheWholePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Draws a busy picture that moves until frame 40 and then holds still; asks for a screenshot
+// (F12) on frame 45 and ends on frame 60.
+class ShotProbe : public state::Kind {
+public:
+    ShotProbe() : Kind("shot") {}
+    int frames = 0;
+    void on_step() override {
+        ++frames;
+        if (frames == 45) {
+            SDL_Event f12{};
+            f12.type = SDL_KEYDOWN;
+            f12.key.keysym.sym = SDLK_F12;
+            SDL_PushEvent(&f12);
+        }
+        if (frames == 60) game().end_game();
+    }
+    void on_draw(engine::Canvas& c) override {
+        const int t = std::min(frames, 40);
+        c.sprite("s_potatoback", 0, 0, 0);
+        for (int i = 0; i < 6; ++i)
+            c.sprite("s_potatopic", 0, 40 + i * 50 + t % 3 * 40, 150 + t % 4 * 60,
+                     (i + t) * 90);  // turned exactly
+        c.text("감자 " + std::to_string(t), 180, 400 - t % 5 * 30, engine::Align::Centre, {20, 20, 120});
+        c.bar(60, 480, 300, 500, t * 2.5, {200, 30, 30});
+        if (t > 20) c.rect(0, 0, 360, 640, {0, 0, 0, 110});
+    }
+};
+
+// What the window shows, read back by its screenshot, is the picture the offscreen renderer
+// draws whole from the same list: drawing only changes into the kept canvas loses nothing.
+TEST(RunWindow, TheWindowShowsTheWholePictureThoughItDrawsOnlyChanges) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    TempDir dir;
+    engine::SeededRandom random(1);
+    engine::FrameClock clock({2026, 1, 1, 0, 0, 0});
+    engine::MemorySaveStore save;
+    engine::Quit quit;
+    state::Game game(engine::Services{random, clock, save, quit});
+    game.create<ShotProbe>(0, 0, 0);
+    sdl::WindowOptions options;
+    options.mute = true;
+    options.place = sdl::WindowPlace{360, 640, {}, {}};
+    options.screenshots = dir.path() / "shots";
+    ASSERT_EQ(sdl::run_window(game, sdl::built_assets(), options), 0);
+
+    ASSERT_TRUE(fs::exists(options.screenshots));
+    std::vector<fs::path> shots(fs::directory_iterator(options.screenshots), fs::directory_iterator{});
+    ASSERT_EQ(shots.size(), 1u);
+    SDL_Surface* loaded = IMG_Load(shots.front().string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->w, 360);
+    ASSERT_EQ(shot->h, 640);
+
+    sdl::OffscreenRenderer whole(sdl::built_assets());
+    whole.render_whole(game.display());
+    int off = 0;
+    for (int y = 0; y < 640 && off < 5; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch);
+        for (int x = 0; x < 360; ++x) {
+            const std::uint32_t a = row[x], b = whole.pixel(x, y);
+            // The dim is blended by SDL in the window and by the game offscreen: a unit apart.
+            if (std::abs(red(a) - red(b)) > 2 || std::abs(green(a) - green(b)) > 2 ||
+                std::abs(blue(a) - blue(b)) > 2) {
+                ADD_FAILURE() << "at " << x << "," << y << std::hex << ": window " << a << ", whole " << b;
+                if (++off >= 5) break;
+            }
+        }
+    }
+    SDL_FreeSurface(shot);
+}
+
+}  // namespace
