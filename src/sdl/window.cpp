@@ -20,6 +20,7 @@
 
 #include "daily/message_box.h"
 #include "sdl/audio.h"
+#include "sdl/cover_watch.h"
 #include "sdl/events.h"
 #include "sdl/frame_log.h"
 #include "sdl/front_end.h"
@@ -197,6 +198,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
     Renderer renderer(handles.renderer, assets, game.sprites());
     if (!renderer.text().has_font()) std::cerr << "potatofarm: " << renderer.text().error() << "\n";
     apply_scaling(handles.renderer, renderer, options.integer_scale);
+    CoverWatch cover(handles.window);
     WindowCanvas canvas(handles.renderer);
     canvas.fit();
     Audio audio(assets.sounds, options.mute);
@@ -245,6 +247,11 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
     bool running = true;
 
     auto handle = [&](const SDL_Event& event) {
+        if (cover.handle(event)) {
+            visible = !hidden(handles.window) && !cover.covered();
+            redraw = true;
+            return;
+        }
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_HIDDEN:
@@ -253,7 +260,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
                     apply_scaling(handles.renderer, renderer, options.integer_scale);
                     canvas.fit();
                     note_place();
-                    visible = !hidden(handles.window);
+                    visible = !hidden(handles.window) && !cover.covered();
                     redraw = true;
                     break;
                 case SDL_WINDOWEVENT_MOVED: note_place(); break;
@@ -261,7 +268,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_EXPOSED:
-                    visible = !hidden(handles.window);
+                    visible = !hidden(handles.window) && !cover.covered();
                     redraw = true;
                     break;
                 default: break;
