@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
+#include "app/autoplay.h"
 #include "app/dump.h"
+#include "app/series.h"
 #include "app/start_game.h"
 #include "daily/message_box.h"
 #include "engine/time_client.h"
@@ -93,6 +95,16 @@ int run_headless(const Options& o, std::ostream& err) {
             return 1;
         }
     }
+
+    std::ofstream series_file;
+    if (o.series) {
+        series_file.open(*o.series, std::ios::binary | std::ios::trunc);
+        if (!series_file) {
+            err << "potatofarm: cannot write the series file " << o.series->string() << "\n";
+            return 1;
+        }
+    }
+
     // A scripted run asks no server unless one is set, so that it plays the same everywhere.
     auto server = time_server_setting(o, save_folder, std::nullopt, err);
     std::unique_ptr<engine::NetworkTimeClient> time_client;
@@ -115,6 +127,13 @@ int run_headless(const Options& o, std::ostream& err) {
     start_game(game);
     daily::tell_save_notices(game, err);
     log_sounds(0);  // start-up's music comes before frame 1
+    std::optional<Autoplayer> autoplayer;
+    if (o.autoplay) autoplayer.emplace(*o.autoplay);
+    std::optional<SeriesWriter> series;
+    if (o.series) {
+        series.emplace(series_file, o.series_every);
+        series->observe(game, 0);
+    }
 
     std::size_t next = 0;
     int status = 0;
@@ -129,11 +148,16 @@ int run_headless(const Options& o, std::ostream& err) {
         for (; next < script.size() && script[next].frame <= frame; ++next) {
             if (script[next].frame == frame) input.push_back(script[next].event);
         }
+        // A frame with scripted input is the script's: the autoplayer keeps its hands off.
+        if (autoplayer && input.empty()) {
+            if (auto tap = autoplayer->next_tap(game)) input.push_back(*tap);
+        }
         game.frame(input);
         daily::tell_save_notices(game, err);
         // A message box is logged with the sounds; unless held, it is answered at once.
         if (!o.hold_messages) daily::dismiss_messages(game);
         log_sounds(frame);
+        if (series) series->observe(game, frame);
         for (const Screenshot& shot : o.screenshots) {
             if (shot.frame != frame) continue;
             if (!renderer) renderer = std::make_unique<sdl::OffscreenRenderer>(sdl::built_assets());
@@ -158,6 +182,10 @@ int run_headless(const Options& o, std::ostream& err) {
     }
     if (sound_log.is_open() && !sound_log.flush()) {
         err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
+        status = 1;
+    }
+    if (series && !series_file.flush()) {
+        err << "potatofarm: cannot write the series file " << o.series->string() << "\n";
         status = 1;
     }
 

@@ -43,6 +43,7 @@ bool parse_real(std::string_view s, double& out) {
 struct Words {
     std::optional<std::string> frames, seed, save_dir, clock, input, dump, sounds, time_server, export_file,
         import_file, frame_log;
+    std::optional<std::string> autoplay, series, series_every;
     std::vector<std::string> screenshots;
     bool headless = false, mute = false, integer_scale = false, realtime = false, hold_messages = false;
     bool version = false;
@@ -52,8 +53,9 @@ constexpr const char* kHeadlessGroup = "Headless runner (with --headless)";
 constexpr const char* kWindowGroup = "Window (without --headless)";
 
 // The options that make sense only without a window.
-constexpr const char* kHeadlessOnly[] = {"--frames", "--clock",      "--input",    "--dump",
-                                         "--sounds", "--screenshot", "--realtime", "--hold-messages"};
+constexpr const char* kHeadlessOnly[] = {"--frames",   "--clock",      "--input",       "--dump",
+                                         "--sounds",   "--screenshot", "--realtime",    "--hold-messages",
+                                         "--autoplay", "--series",     "--series-every"};
 // And those that make sense only with one.
 constexpr const char* kWindowOnly[] = {"--integer-scale", "--frame-log"};
 
@@ -125,6 +127,19 @@ void describe(CLI::App& cli, Words& w) {
     cli.add_flag("--realtime", w.realtime, "run at 60 frames a second of wall time")->group(kHeadlessGroup);
     cli.add_flag("--hold-messages", w.hold_messages, "keep a message box up until a scripted tap closes it")
         ->group(kHeadlessGroup);
+    cli.add_option("--autoplay", w.autoplay,
+                   std::string("play by the taps of a policy: ") + kPolicyNames +
+                       " (with --input, a frame with a scripted event gets no autoplayer tap)")
+        ->option_text("POLICY")
+        ->group(kHeadlessGroup);
+    cli.add_option("--series", w.series, "write a CSV row of progress every --series-every frames")
+        ->option_text("FILE")
+        ->group(kHeadlessGroup);
+    cli.add_option("--series-every", w.series_every,
+                   "frames between two rows of --series (default " + std::to_string(kDefaultSeriesEvery) +
+                       ", a minute)")
+        ->option_text("N")
+        ->group(kHeadlessGroup);
 }
 
 // "--frames: 1 required TEXT missing" and the like, in the game's words.
@@ -190,6 +205,24 @@ Options checked(const Words& w, const CLI::App& cli) {
             throw UsageError("--screenshot takes FRAME:FILE.png, not '" + printable(v) + "'");
         }
         o.screenshots.push_back({frame, v.substr(colon + 1)});
+    }
+    if (w.autoplay) {
+        o.autoplay = parse_policy(*w.autoplay);
+        if (!o.autoplay) {
+            throw UsageError(std::string("--autoplay takes ") + kPolicyNames + ", not '" +
+                             printable(*w.autoplay) + "'");
+        }
+    }
+    if (w.series) {
+        if (w.series->empty()) throw UsageError("--series needs a file");
+        o.series = *w.series;
+    }
+    if (w.series_every) {
+        if (!parse_whole(*w.series_every, o.series_every) || o.series_every < 1) {
+            throw UsageError("--series-every takes a whole number of frames from 1 up, not '" +
+                             printable(*w.series_every) + "'");
+        }
+        if (!w.series) throw UsageError("--series-every needs --series FILE");
     }
     for (const auto& [word, given, out] : {std::tuple{"--export", &w.export_file, &o.export_file},
                                            {"--import", &w.import_file, &o.import_file}}) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
+#include "app/series.h"
 #include "engine/services.h"
 #include "engine/time_client.h"
 #include "engine/world.h"
@@ -45,6 +47,9 @@ struct Options {
     bool hold_messages = false;  // headless: a message box stays up until a tap closes it
     std::optional<std::filesystem::path> export_file;  // copy the save out, then exit
     std::optional<std::filesystem::path> import_file;  // install a save, then exit
+    std::optional<Policy> autoplay;                    // headless: taps made by a policy
+    std::optional<std::filesystem::path> series;
+    std::int64_t series_every = kDefaultSeriesEvery;
 };
 
 // The time server when neither the command line nor the settings file names one: a large

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/touch_box.h"
 #include "state/number_text.h"
 
 namespace bonus {
@@ -32,6 +31,10 @@ const BoxRow& row_of(BoxKind k) {
 }
 
 }  // namespace
+
+engine::TouchBox claim_box() {
+    return kClaim;
+}
 
 double potato_box_amount(const state::GameState& s) {
     return std::floor((s.needpotatoget + s.needpotatoattack) * (s.tattackspeed / 100)) + 500;

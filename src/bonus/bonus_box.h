@@ -1,6 +1,7 @@
 #pragma once
 // o_ad1 and o_ad2, the bonus boxes: now and then one turns up on the farm and, once opened,
 // pays potatoes scaled to the player's progress (o_ad1) or 50 rubies (o_ad2).
+#include "engine/touch_box.h"
 #include "state/game.h"
 
 namespace bonus {
@@ -35,6 +36,9 @@ private:
     // the fiber exchange or the daily reward) reaches the box after that pop-up has gone.
     double popup_at_step_ = 0;
 };
+
+// The open box's claim button (the box opens by a touch on its picture).
+engine::TouchBox claim_box();
 
 // The box timer's firing (controller alarm 3): a box on the farm screen when none is there.
 void box_timer(state::Game& game, bool on_farm_screen);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/touch_box.h"
 #include "state/number_text.h"
 
 namespace daily {
@@ -16,6 +15,11 @@ constexpr engine::TouchBox kRubyX1{182, 278, 294, 326};
 constexpr double kRubyReward = 50;
 
 }  // namespace
+
+engine::TouchBox claim_box(bool ruby_row, bool doubled) {
+    if (ruby_row) return doubled ? kRubyX2 : kRubyX1;
+    return doubled ? kPotatoX2 : kPotatoX1;
+}
 
 double daily_potato_reward(const state::GameState& s) {
     return std::floor((s.needpotatoget + s.needpotatoattack) * (s.tattackspeed / 100)) + 510;

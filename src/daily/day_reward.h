@@ -1,6 +1,7 @@
 #pragma once
 // o_dayreward: the daily reward pop-up, a potato amount and 50 rubies, each claimed once a day,
 // single ("X1") or doubled ("X2").
+#include "engine/touch_box.h"
 #include "state/game.h"
 
 namespace daily {
@@ -28,6 +29,10 @@ public:
 private:
     void close();
 };
+
+// The claim buttons: the potato row or the ruby row, doubled ("X2") or single ("X1"). A touch
+// on a row already claimed, or anywhere else, closes the pop-up.
+engine::TouchBox claim_box(bool ruby_row, bool doubled);
 
 // Opens the pop-up from the top bar's button: the gate closes while it is up.
 void open_daily_reward(state::Game& game);

@@ -106,6 +106,10 @@ const DrawTable& table_of(DrawKind kind) {
     return kind == DrawKind::Animal ? kAnimals : kEquipment;
 }
 
+const PayingControl& paying_control(Odds odds) {
+    return odds == Odds::Single ? kSingleDraw : kTenFoldDraw;
+}
+
 }  // namespace
 
 const Cell& cell(DrawKind kind, int n) {
@@ -139,6 +143,18 @@ void open_draw(state::Game& game, DrawKind kind) {
 
 RoulettePopup::RoulettePopup(DrawKind kind) : Kind(table_of(kind).kind_name), kind_(kind) {
     sprite = table_of(kind).panel;
+}
+
+engine::TouchBox RoulettePopup::paying_box(Odds odds) const {
+    return box_of(paying_control(odds), x, y);
+}
+
+double RoulettePopup::price(Odds odds) {
+    return paying_control(odds).cost;
+}
+
+engine::TouchBox RoulettePopup::close_box() {
+    return kCloseControl;
 }
 
 void RoulettePopup::on_release(double x_touch, double y_touch) {

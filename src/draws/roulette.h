@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/touch_box.h"
 #include "state/game.h"
 
 namespace draws {
@@ -79,6 +80,11 @@ public:
     void visit_fields(const engine::FieldVisitor& visit) const override;
 
     DrawKind draw_kind() const { return kind_; }
+
+    // Where it takes its touches and what a draw costs, for whoever plays by taps.
+    engine::TouchBox paying_box(Odds odds) const;
+    static double price(Odds odds);
+    static engine::TouchBox close_box();
 
 private:
     void start_spin(int alarm, double cost, double view);

@@ -6,6 +6,7 @@
 #include "draws/roulette.h"
 #include "engine/touch_box.h"
 #include "farm/controller.h"
+#include "farm/touch_targets.h"
 #include "state/number_text.h"
 #include "widgets/drawing.h"
 
@@ -85,16 +86,41 @@ constexpr Slot kSlots[9] = {
 
 constexpr engine::TouchBox kActionButton{212, 308, 434, 466};
 constexpr engine::TouchBox kSynthesisButton{52, 148, 514, 546};
+constexpr engine::TouchBox kDrawButton{212, 308, 494, 526};
 
 constexpr double kSynthesisFrames = 180;
 constexpr double kSynthesisNeeds = 11;  // ten are merged and at least one stays
 constexpr double kSynthesisTaken = 10;
 
 const CollectionTab& tab_of(int selected_tab) {
-    return selected_tab == 3 ? kAnimals : kEquipment;
+    return selected_tab == kAnimalTab ? kAnimals : kEquipment;
 }
 
 }  // namespace
+
+engine::TouchBox slot_box(int tier) {
+    return kSlots[tier].box;
+}
+
+engine::TouchBox action_button_box() {
+    return kActionButton;
+}
+
+engine::TouchBox synthesis_button_box() {
+    return kSynthesisButton;
+}
+
+engine::TouchBox draw_button_box() {
+    return kDrawButton;
+}
+
+double shop_price(int tab, int tier) {
+    return tab_of(tab).cards[tier].cost;
+}
+
+double synthesis_needs() {
+    return kSynthesisNeeds;
+}
 
 void Controller::release_on_collection_tab(double x, double y) {
     const CollectionTab& tab = tab_of(selected_tab());
@@ -123,8 +149,9 @@ void Controller::release_on_collection_tab(double x, double y) {
     if (kSynthesisButton.holds(x, y) && tier < state::kTiers && counts[tier] >= kSynthesisNeeds) {
         composing = 1;  // nothing else at the touch: the step below starts the countdown
     }
-    if (engine::TouchBox{212, 308, 494, 526}.holds(x, y)) {
-        draws::open_draw(game(), selected_tab() == 3 ? draws::DrawKind::Animal : draws::DrawKind::Equipment);
+    if (kDrawButton.holds(x, y)) {
+        draws::open_draw(game(),
+                         selected_tab() == kAnimalTab ? draws::DrawKind::Animal : draws::DrawKind::Equipment);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/touch_box.h"
 #include "farm/controller.h"
 #include "farm/fiber_shop.h"
+#include "farm/touch_targets.h"
 #include "state/number_text.h"
 #include "widgets/drawing.h"
 #include "widgets/upgrade.h"
@@ -57,6 +58,10 @@ constexpr double kHighSpeedBonus = 300;  // percent points
 constexpr double kHighSpeedMinFiber = 100;
 
 }  // namespace
+
+std::span<const Upgrade* const> harvest_upgrades() {
+    return kUpgrades;
+}
 
 void Controller::release_on_harvest_tab(double x, double y) {
     auto& s = st();

@@ -5,6 +5,7 @@
 #include "daily/day_reward.h"
 #include "engine/touch_box.h"
 #include "farm/controller.h"
+#include "farm/touch_targets.h"
 #include "field/info_popup.h"
 #include "state/number_text.h"
 #include "tower/tower_screen.h"
@@ -36,9 +37,19 @@ constexpr Tab kTabs[5] = {
 };
 constexpr double kTabY = 595, kTabLabelY = 630;
 
-constexpr int kEquipmentTab = 2, kAnimalTab = 3;
-
 }  // namespace
+
+engine::TouchBox tab_box(int tab) {
+    return kTabs[tab].box;
+}
+
+engine::TouchBox info_button_box() {
+    return kInfoButton;
+}
+
+engine::TouchBox daily_reward_button_box() {
+    return kDailyRewardButton;
+}
 
 void Controller::release_on_farm(double x, double y) {
     // Every box that holds the point acts; no two overlap.

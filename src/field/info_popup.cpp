@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "field/potato.h"
 #include "state/controller_base.h"
+#include "state/number_text.h"
 
 namespace field {
 
 namespace {
 
-constexpr const char* kFromFloor[7] = {"101층~", "201층~",  "401층~", "601층~",
-                                       "801층~", "1001층~", "1201층~"};
 constexpr double kFirstRowY = 130, kRowStep = 60;
 
 }  // namespace
@@ -32,11 +32,13 @@ void InfoPopup::on_release(double, double) {
 void InfoPopup::on_draw(engine::Canvas& canvas) {
     canvas.sprite(sprite, 0, x, y);
     canvas.text("<아이템 획득정보>", 110, 80);
-    for (int row = 0; row < 7; ++row) {
-        double y_row = kFirstRowY + kRowStep * row;
-        canvas.sprite("s_iaxe" + std::to_string(row + 1), 0, 80, y_row);
-        canvas.sprite("s_iani" + std::to_string(row + 1), 0, 140, y_row);
-        canvas.text(kFromFloor[row], 200, y_row);
+    // One row per tier that can drop, with the first floor its drop row applies on.
+    int row = 0;
+    for (const DropRow& drop : item_drops()) {
+        double y_row = kFirstRowY + kRowStep * row++;
+        canvas.sprite("s_iaxe" + std::to_string(drop.tier), 0, 80, y_row);
+        canvas.sprite("s_iani" + std::to_string(drop.tier), 0, 140, y_row);
+        canvas.text(state::whole_text(drop.from) + "층~", 200, y_row);
     }
 }
 

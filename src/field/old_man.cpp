@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/touch_box.h"
-
 #include "field/potato.h"
 #include "state/number_text.h"
 
@@ -19,6 +17,14 @@ constexpr const char* kOfferText =
     "돌아가주게나 ";
 
 }  // namespace
+
+engine::TouchBox accept_box() {
+    return kAcceptButton;
+}
+
+engine::TouchBox decline_box() {
+    return kDeclineButton;
+}
 
 double old_man_reward(double f, double potatogetlv) {
     return std::floor(f * f * potatogetlv / 50) * 3;

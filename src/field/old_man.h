@@ -1,5 +1,6 @@
 #pragma once
 // o_hal, the old man: from floor 101 he offers potatoes for going back to floor 1.
+#include "engine/touch_box.h"
 #include "state/game.h"
 
 namespace field {
@@ -9,6 +10,10 @@ inline constexpr double kOldManFromFloor = 101;
 
 // What he offers on floor f at yield level lv.
 double old_man_reward(double f, double potatogetlv);
+
+// The buttons of his offer (it opens by a touch on his picture).
+engine::TouchBox accept_box();
+engine::TouchBox decline_box();
 
 class OldMan final : public state::Kind {
 public:

@@ -11,14 +11,6 @@ namespace field {
 
 namespace {
 
-// A clear of a floor at least `from` rolls 1..`range`: the tool drops on [tool_lo, tool_hi],
-// the animal on [ani_lo, ani_hi]. Every row that applies rolls on its own, in this order.
-struct DropRow {
-    double from;
-    int range, tool_lo, tool_hi, ani_lo, ani_hi;
-    int tier;
-};
-
 constexpr DropRow kItemDrops[] = {
     {101, 100, 1, 1, 2, 2, 1},     {201, 1000, 1, 5, 6, 10, 2}, {401, 1000, 1, 2, 3, 4, 3},
     {601, 10000, 1, 5, 6, 10, 4},  {801, 10000, 1, 1, 2, 2, 5}, {1001, 100000, 1, 2, 3, 4, 6},
@@ -29,6 +21,10 @@ constexpr int kJackpotPickups = 5;
 constexpr int kTopFloorPickups = 5;
 
 }  // namespace
+
+std::span<const DropRow> item_drops() {
+    return kItemDrops;
+}
 
 double potato_hit_points(double stage) {
     return 10 + (stage - 1) * stage;

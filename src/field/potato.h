@@ -1,11 +1,24 @@
 #pragma once
 // o_potato: the target. Every tool hit takes hit points off it and throws a potato pickup;
 // a ready jackpot pays on the next hit; when the hit points run out the floor rises.
+#include <span>
+
 #include "state/game.h"
 
 namespace field {
 
 inline constexpr double kPotatoX = 180, kPotatoY = 225, kPotatoDepth = -1;
+
+// A clear of a floor at least `from` rolls 1..`range`: the tool drops on [tool_lo, tool_hi],
+// the animal on [ani_lo, ani_hi]. Every row that applies rolls on its own, in order.
+struct DropRow {
+    double from;
+    int range, tool_lo, tool_hi, ani_lo, ani_hi;
+    int tier;
+};
+
+// The item drops of a clear, one row per tier (the rows the "i" pop-up lists).
+std::span<const DropRow> item_drops();
 
 // Full hit points of a potato on the given stage.
 double potato_hit_points(double stage);

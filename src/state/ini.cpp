@@ -1,6 +1,7 @@
 #include "state/ini.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "state/number_text.h"
 
@@ -24,6 +25,10 @@ IniDocument IniDocument::parse(std::string_view text) {
     for_each_line(text, [&](std::string_view raw) {
         std::string_view line = trim(raw);
         if (line.empty() || line.front() == ';' || line.front() == '#') return;
+        if (has_binary_bytes(line)) {
+            if (line.front() == '[') current = nullptr;
+            return;
+        }
         if (line.front() == '[') {
             auto close = line.find(']');
             if (close == std::string_view::npos) return;
@@ -127,6 +132,24 @@ void IniDocument::reindex() {
         s.keys.clear();
         for (std::size_t k = 0; k < s.entries.size(); ++k) s.keys.emplace(s.entries[k].first, k);
     }
+}
+
+bool has_binary_bytes(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<std::uint8_t>(text[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return true;
+            ++i;
+            continue;
+        }
+        std::size_t len = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+        if (len == 0 || c > 0xf4 || i + len > text.size()) return true;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((static_cast<std::uint8_t>(text[i + k]) & 0xc0) != 0x80) return true;
+        }
+        i += len;
+    }
+    return false;
 }
 
 std::string format_number(double v) {

@@ -1,8 +1,10 @@
 #pragma once
 // A small INI document: sections of key = value lines, kept in file order.
 // Reading forgives everything (CRLF or CR-only line ends, a byte-order mark, binary junk,
-// missing '='): what does not parse as a line is skipped. Writing gives back every section and
-// key it holds. Parsing, lookups and changes take time in proportion to the text, not its square.
+// missing '='): what does not parse as a line is skipped, and so is a line with binary bytes
+// in it (with the keys under it, for a section line), so that what is written back is text.
+// Writing gives back every section and key it holds. Parsing, lookups and changes take time
+// in proportion to the text, not its square.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -57,6 +59,10 @@ void for_each_line(std::string_view text, Visit visit) {
         text.remove_prefix(end + skip);
     }
 }
+
+// Bytes no text editor writes into an INI file: NUL and the other control characters but tab,
+// CR and LF, and anything that is not UTF-8.
+bool has_binary_bytes(std::string_view text);
 
 // Numbers as the save file writes them: whole values without decimals, others in the
 // shortest form that reads back to the same double.

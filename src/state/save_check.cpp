@@ -1,7 +1,5 @@
 #include "state/save_check.h"
 
-#include <cstdint>
-
 #include "state/ini.h"
 
 namespace state {
@@ -13,26 +11,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && space(s.front())) s.remove_prefix(1);
     while (!s.empty() && space(s.back())) s.remove_suffix(1);
     return s;
-}
-
-// Bytes no text editor writes into an INI file: NUL and other control characters, and
-// anything that is not UTF-8.
-bool has_binary_bytes(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        auto c = static_cast<std::uint8_t>(text[i]);
-        if (c < 0x80) {
-            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return true;
-            ++i;
-            continue;
-        }
-        std::size_t len = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
-        if (len == 0 || c > 0xf4 || i + len > text.size()) return true;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((static_cast<std::uint8_t>(text[i + k]) & 0xc0) != 0x80) return true;
-        }
-        i += len;
-    }
-    return false;
 }
 
 bool well_formed(std::string_view line) {

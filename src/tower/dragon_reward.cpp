@@ -1,6 +1,5 @@
 #include "tower/dragon_reward.h"
 
-#include "engine/touch_box.h"
 #include "state/controller_base.h"
 #include "state/number_text.h"
 #include "tower/dragon.h"
@@ -24,11 +23,9 @@ void DragonReward::ad_ruby2() {
 }
 
 void DragonReward::on_release(double rx, double ry) {
-    const engine::TouchBox x2{x - 98, x - 2, y + 24, y + 56};
-    const engine::TouchBox leave{x + 2, x + 98, y + 24, y + 56};
-    if (x2.holds(rx, ry) && doubled == 0) {
+    if (x2_box().holds(rx, ry) && doubled == 0) {
         ad_ruby2();
-    } else if (leave.holds(rx, ry)) {
+    } else if (leave_box().holds(rx, ry)) {
         world().play("sd_info");
         if (auto* c = state::controller(game())) c->return_to_farm();
         st().popup = 0;

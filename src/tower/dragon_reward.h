@@ -1,5 +1,6 @@
 #pragma once
 // o_dragonreward: the run's rubies, once more with "X2", and the way back to the farm.
+#include "engine/touch_box.h"
 #include "state/game.h"
 
 namespace tower {
@@ -19,6 +20,10 @@ public:
 
     // Pays the run's rubies a second time.
     void ad_ruby2();
+
+    // Its two buttons, placed relative to the pop-up.
+    engine::TouchBox x2_box() const { return {x - 98, x - 2, y + 24, y + 56}; }
+    engine::TouchBox leave_box() const { return {x + 2, x + 98, y + 24, y + 56}; }
 
 private:
     double run_rubies() const;

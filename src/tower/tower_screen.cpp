@@ -71,6 +71,18 @@ std::string one_decimal(double v) {
 
 }  // namespace
 
+engine::TouchBox enter_box() {
+    return kEnter;
+}
+
+engine::TouchBox leave_box() {
+    return kLeave;
+}
+
+engine::TouchBox start_box() {
+    return kStart;
+}
+
 double throw_period(double towerspeed) {
     // As with the farm's attack timer: a speed that only a damaged save can hold counts as 100.
     if (!(towerspeed >= 1) || !std::isfinite(towerspeed)) towerspeed = 100;

@@ -3,6 +3,7 @@
 // farm draws the tab and passes it the releases on it; the controller shows the screen through
 // state::Screen.
 #include "engine/display_list.h"
+#include "engine/touch_box.h"
 #include "state/controller_base.h"
 #include "state/game.h"
 #include "state/screen.h"
@@ -31,6 +32,11 @@ private:
 };
 
 void start_run(state::Game& game, state::ControllerBase& c);
+
+// Where the tower tab and screen take their touches, for whoever plays by taps.
+engine::TouchBox enter_box();  // the tower tab's entry button
+engine::TouchBox leave_box();
+engine::TouchBox start_box();
 
 // Frames between two axes at the given speed (the attack timer's rule for odd numbers).
 double throw_period(double towerspeed);

@@ -34,7 +34,7 @@ TEST(Settings, BadValuesAreReportedAndPassedOverOneByOne) {
                "window_width=500\n"
                "window_height=12.5\n"  // not whole
                "window_x=-20\n"
-               "window_y=\x01\x02junk\n"  // not a number, and not printable
+               "window_y=junk\n"  // not a number
                "fullscreen=1\n");
     std::ostringstream err;
     const app::Settings s = app::read_settings(dir.path() / "settings.ini", err);
@@ -49,7 +49,7 @@ TEST(Settings, BadValuesAreReportedAndPassedOverOneByOne) {
     const std::string text = err.str();
     for (const char* line :
          {"effects_volume takes a whole number from 0 to 100, not '101'", "mute takes 0 or 1",
-          "window_height takes a whole number of pixels", "window_y takes", "'??junk'"}) {
+          "window_height takes a whole number of pixels", "window_y takes", "not 'junk'"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << "one line per bad value";

@@ -144,6 +144,21 @@ TEST(SaveFile, UnknownKeysOfASmallFileStay) {
     EXPECT_NE(store.text().find("[other]\nx=1\n"), std::string::npos);
 }
 
+// A damaged save is loaded as far as it reads; its lines with binary bytes must not come back
+// in the next save, or every later start takes the game's own save for damaged.
+TEST(SaveFile, BinaryLinesOfADamagedSaveAreNotWrittenBack) {
+    engine::MemorySaveStore store;
+    store.set_text("[save]\npotato=5\ntow\x9c\x8dtack=1\nnote=\xEB\xB0\xAD\n[j\x01unk]\nruby=3\n"s);
+    state::SaveFile file(store);
+    GameState s;
+    file.gameload(s);
+    EXPECT_EQ(s.potato, 5);
+    EXPECT_EQ(s.ruby, 0);  // under the broken section line, not under [save]
+    file.gamesave(s);
+    EXPECT_TRUE(state::check_save(store.text()).whole()) << store.text();
+    EXPECT_NE(store.text().find("note=\xEB\xB0\xAD\n"), std::string::npos);  // text in UTF-8 stays
+}
+
 // Damaged files: every key that cannot be read takes its load default, the rest still loads.
 struct BadFile {
     const char* name;
