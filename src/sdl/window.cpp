@@ -319,7 +319,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
         bool ran = false;
         while (owed >= frequency) {
             owed -= frequency;
-            frame_log.frame(SDL_GetPerformanceCounter());
+            if (options.frame_log) frame_log.frame(SDL_GetPerformanceCounter());  // kept only when asked for
             game.frame(input);  // what came since the last frame goes to the first one owed
             input.clear();
             daily::tell_save_notices(game, std::cerr);
@@ -347,7 +347,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
             }
         }
         SDL_RenderPresent(handles.renderer);
-        frame_log.shown();
+        if (options.frame_log) frame_log.shown();
         redraw = false;
     }
 
