@@ -81,8 +81,8 @@ void BM_OffscreenFrameRender(benchmark::State& bench) {
     g.keep_busy();
     for (int i = 0; i < 20; ++i) g.game.frame();
     sdl::OffscreenRenderer renderer(sdl::built_assets());
-    renderer.render(g.game.display());  // warm the picture and text caches
-    for (auto _ : bench) renderer.render(g.game.display());
+    renderer.render(g.game.display());                             // warm the picture and text caches
+    for (auto _ : bench) renderer.render_whole(g.game.display());  // the same list: drawn whole
 }
 BENCHMARK(BM_OffscreenFrameRender);
 

@@ -2,6 +2,9 @@
 #
 #   pictures/NAME.png   one per row of assets/sprites.csv, drawn from assets/pictures/NAME.svg
 #                       (a strip of FRAMES pictures, each WIDTH x HEIGHT)
+#   pictures@2x/, pictures@3x/   the same drawn at two and three times the size, so that a
+#                       window scaled up stays sharp (the manifest's sizes stay logical pixels)
+#   icons/SIZExSIZE/potatofarm.png   the program's icon, from assets/icon/potatofarm.svg
 #   sounds/NAME.wav     one per cue in POTATOFARM_CUES, synthesised by tools/cues/
 #
 # Target potatofarm_assets (part of ALL) builds them; only what changed is remade.
@@ -10,8 +13,12 @@
 
 if(CMAKE_SCRIPT_MODE_FILE)
   # ---- script mode: draw one picture ------------------------------------------------------
-  # In: RSVG (rsvg-convert), SVG, PNG, WIDTH, HEIGHT (the whole strip's size).
+  # In: RSVG (rsvg-convert), SVG, PNG, WIDTH, HEIGHT (the whole strip's size), SCALE (the
+  # PNG's pixels per SVG pixel, 1 unless given) or OUT_SIZE (a square PNG that size).
   # The SVG must say exactly that size, so a picture can never come out stretched or cropped.
+  if(NOT SCALE)
+    set(SCALE 1)
+  endif()
   file(READ "${SVG}" _head LIMIT 4096)
   string(REGEX MATCH "<svg[^>]*>" _root "${_head}")
   if(NOT _root)
@@ -31,8 +38,14 @@ if(CMAKE_SCRIPT_MODE_FILE)
   file(MAKE_DIRECTORY "${_dir}")
   # Drawn beside the target and renamed, so a failed run never leaves a picture behind.
   set(_part "${PNG}.part")
+  math(EXPR _out_w "${WIDTH} * ${SCALE}")
+  math(EXPR _out_h "${HEIGHT} * ${SCALE}")
+  if(OUT_SIZE)  # a square picture drawn at a size of its own (the icons)
+    set(_out_w ${OUT_SIZE})
+    set(_out_h ${OUT_SIZE})
+  endif()
   execute_process(
-    COMMAND "${RSVG}" --format=png --width=${WIDTH} --height=${HEIGHT} --output=${_part} "${SVG}"
+    COMMAND "${RSVG}" --format=png --width=${_out_w} --height=${_out_h} --output=${_part} "${SVG}"
     RESULT_VARIABLE _rc
     ERROR_VARIABLE _err)
   if(NOT _rc EQUAL 0 OR NOT EXISTS "${_part}")
@@ -105,15 +118,22 @@ foreach(_line IN LISTS _pf_lines)
   endif()
 
   math(EXPR _strip_width "${_frames} * ${_width}")
-  set(_png "${POTATOFARM_ASSET_DIR}/pictures/${_name}.png")
-  add_custom_command(
-    OUTPUT "${_png}"
-    COMMAND "${CMAKE_COMMAND}" "-DRSVG=${POTATOFARM_RSVG_CONVERT}" "-DSVG=${_svg}" "-DPNG=${_png}"
-            "-DWIDTH=${_strip_width}" "-DHEIGHT=${_height}" -P "${CMAKE_CURRENT_LIST_FILE}"
-    DEPENDS "${_svg}" "${CMAKE_CURRENT_LIST_FILE}"
-    COMMENT "Drawing pictures/${_name}.png"
-    VERBATIM)
-  list(APPEND POTATOFARM_ASSET_PICTURES "${_png}")
+  foreach(_scale 1 2 3)
+    if(_scale EQUAL 1)
+      set(_folder pictures)
+    else()
+      set(_folder "pictures@${_scale}x")
+    endif()
+    set(_png "${POTATOFARM_ASSET_DIR}/${_folder}/${_name}.png")
+    add_custom_command(
+      OUTPUT "${_png}"
+      COMMAND "${CMAKE_COMMAND}" "-DRSVG=${POTATOFARM_RSVG_CONVERT}" "-DSVG=${_svg}" "-DPNG=${_png}"
+              "-DWIDTH=${_strip_width}" "-DHEIGHT=${_height}" "-DSCALE=${_scale}" -P "${CMAKE_CURRENT_LIST_FILE}"
+      DEPENDS "${_svg}" "${CMAKE_CURRENT_LIST_FILE}"
+      COMMENT "Drawing ${_folder}/${_name}.png"
+      VERBATIM)
+    list(APPEND POTATOFARM_ASSET_PICTURES "${_png}")
+  endforeach()
 endforeach()
 
 if(_pf_missing)
@@ -130,6 +150,22 @@ foreach(_svg IN LISTS _pf_svgs)
   if(NOT _name IN_LIST _pf_names)
     message(WARNING "assets/pictures/${_svg} has no row in assets/sprites.csv and is not built")
   endif()
+endforeach()
+
+# ---- the icon: square, at the sizes desktops look for ------------------------------------
+
+set(POTATOFARM_ICON_SVG "${_pf_root}/assets/icon/potatofarm.svg")
+set(POTATOFARM_ICON_SIZES 48 64 128 256)
+foreach(_size IN LISTS POTATOFARM_ICON_SIZES)
+  set(_png "${POTATOFARM_ASSET_DIR}/icons/${_size}x${_size}/potatofarm.png")
+  add_custom_command(
+    OUTPUT "${_png}"
+    COMMAND "${CMAKE_COMMAND}" "-DRSVG=${POTATOFARM_RSVG_CONVERT}" "-DSVG=${POTATOFARM_ICON_SVG}" "-DPNG=${_png}"
+            "-DWIDTH=256" "-DHEIGHT=256" "-DOUT_SIZE=${_size}" -P "${CMAKE_CURRENT_LIST_FILE}"
+    DEPENDS "${POTATOFARM_ICON_SVG}" "${CMAKE_CURRENT_LIST_FILE}"
+    COMMENT "Drawing icons/${_size}x${_size}/potatofarm.png"
+    VERBATIM)
+  list(APPEND POTATOFARM_ASSET_PICTURES "${_png}")
 endforeach()
 
 # ---- sounds: synthesised by a small host program -------------------------------------------

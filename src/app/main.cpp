@@ -6,14 +6,34 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/settings.h"
 #include "app/start_game.h"
 #include "app/transfer.h"
+#include "app/version.h"
 #include "daily/message_box.h"
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
 #include "sdl/front_end.h"
 
 namespace {
+
+// What the player left: mute, the window's place and fullscreen; written only when changed.
+void remember_settings(native::SaveFolder& folder, const app::Settings& read, const sdl::WindowOptions& wo) {
+    app::Settings left = read;
+    left.mute = wo.muted;
+    left.fullscreen = wo.fullscreen;
+    if (wo.place) {
+        left.window_width = wo.place->w;
+        left.window_height = wo.place->h;
+        left.window_x = wo.place->x;
+        left.window_y = wo.place->y;
+    }
+    std::string error;
+    if (left != read && !app::write_settings(folder, left, error)) {
+        std::cerr << "potatofarm: cannot write " << app::settings_file(folder).string() << ": " << error
+                  << "\n";
+    }
+}
 
 int run_window(const app::Options& o) {
     const auto save_folder = o.save_dir.value_or(native::default_save_folder());
@@ -36,12 +56,24 @@ int run_window(const app::Options& o) {
         engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), &time_client});
     app::start_game(game);
     daily::tell_save_notices(game, std::cerr);
+    const app::Settings settings = app::read_settings(app::settings_file(store->folder()), std::cerr);
     sdl::WindowOptions wo;
     wo.mute = o.mute;
-    wo.integer_scale = !o.smooth_scale;
+    wo.integer_scale = o.integer_scale;
+    wo.frame_log = o.frame_log;
+    wo.screenshots = save_folder / "screenshots";
+    wo.muted = settings.mute;
+    wo.music_volume = settings.music_volume;
+    wo.effects_volume = settings.effects_volume;
+    wo.fullscreen = settings.fullscreen;
+    if (settings.window_width && settings.window_height) {
+        wo.place = sdl::WindowPlace{*settings.window_width, *settings.window_height, settings.window_x,
+                                    settings.window_y};
+    }
     int status = sdl::run_window(game, sdl::built_assets(), wo);
     store->flush();
     daily::tell_save_notices(game, std::cerr);
+    if (status == 0) remember_settings(store->folder(), settings, wo);
     if (auto failure = store->last_save_failure()) {
         std::cerr << "potatofarm: the last save failed, so this session's play since the last good save "
                      "is lost: "
@@ -73,6 +105,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << app::usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << app::kVersion << "\n";
         return 0;
     }
     if (options.export_file || options.import_file) return app::run_transfer(options, std::cout, std::cerr);

@@ -43,28 +43,56 @@ bool parse_real(std::string_view s, double& out) {
 // Options. Every option is declared once, in describe(); its help text is the usage text.
 struct Words {
     std::optional<std::string> frames, seed, save_dir, clock, input, dump, sounds, time_server, export_file,
-        import_file;
+        import_file, frame_log;
     std::optional<std::string> autoplay, series, series_every;
     std::vector<std::string> screenshots;
-    bool headless = false, mute = false, smooth_scale = false, realtime = false, hold_messages = false;
+    bool headless = false, mute = false, integer_scale = false, realtime = false, hold_messages = false;
+    bool version = false;
 };
 
 constexpr const char* kHeadlessGroup = "Headless runner (with --headless)";
+constexpr const char* kWindowGroup = "Window (without --headless)";
 
 // The options that make sense only without a window.
 constexpr const char* kHeadlessOnly[] = {"--frames",   "--clock",      "--input",       "--dump",
                                          "--sounds",   "--screenshot", "--realtime",    "--hold-messages",
                                          "--autoplay", "--series",     "--series-every"};
+// And those that make sense only with one.
+constexpr const char* kWindowOnly[] = {"--integer-scale", "--frame-log"};
+
+constexpr const char* kKeys =
+    "Keys in the window:\n"
+    "  click or tap       the game's touch\n"
+    "  Backspace          the back key: saves and ends the game (so does closing the window)\n"
+    "  F11, Alt+Enter     fullscreen on or off\n"
+    "  F12                save a picture of the window to screenshots/ in the save folder\n"
+    "  M                  all sound off or on\n"
+    "\n"
+    "settings.ini in the save folder, section [settings]:\n"
+    "  music_volume, effects_volume   0 to 100 (default 100)\n"
+    "  mute, fullscreen               0 or 1, remembered from the last run\n"
+    "  window_width, window_height, window_x, window_y   remembered from the last run\n"
+    "  time_server                    HOST or HOST:PORT, as --time-server\n";
 
 void describe(CLI::App& cli, Words& w) {
     cli.option_defaults()->always_capture_default(false);
+    cli.footer(kKeys);
     cli.set_help_flag("-h,--help", "this text");
+    cli.add_flag("--version", w.version, "the version and the git revision it was built from");
     cli.allow_extras();  // reported by us, with the word that was not understood
     cli.add_option("--save-dir", w.save_dir, "where save.ini lives (default: the user's data folder)")
         ->option_text("DIR");
     cli.add_option("--seed", w.seed, "seed the random generator (default: the clock)")->option_text("N");
-    cli.add_flag("--mute", w.mute, "no sound");
-    cli.add_flag("--smooth-scale", w.smooth_scale, "fill the window instead of whole-number scaling");
+    cli.add_flag("--mute", w.mute,
+                 "no sound this run (the sound device is not opened; M has nothing to unmute)");
+    cli.add_flag("--integer-scale", w.integer_scale,
+                 "scale the screen by whole steps only, with bars around it (default: fill the window, "
+                 "keeping the shape)")
+        ->group(kWindowGroup);
+    cli.add_option("--frame-log", w.frame_log,
+                   "when the window closes, write one line per game frame: 'FRAME MS DELTA_MS SHOWN'")
+        ->option_text("FILE")
+        ->group(kWindowGroup);
     cli.add_option("--time-server", w.time_server,
                    "the web server whose Date header checks the clock (port 80 unless given; default: "
                    "settings.ini, else www.google.com; a headless run asks no server unless one is set)")
@@ -135,7 +163,12 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
     Options o;
     o.headless = w.headless;
     o.mute = w.mute;
-    o.smooth_scale = w.smooth_scale;
+    o.integer_scale = w.integer_scale;
+    o.version = w.version;
+    if (w.frame_log) {
+        if (w.frame_log->empty()) throw UsageError("--frame-log needs a file");
+        o.frame_log = *w.frame_log;
+    }
     o.realtime = w.realtime;
     o.hold_messages = w.hold_messages;
     if (w.time_server) {
@@ -211,6 +244,11 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
     if (!o.headless) {
         for (const char* opt : kHeadlessOnly) {
             if (cli.count(opt) > 0) throw UsageError(std::string(opt) + " works only with --headless");
+        }
+    } else {
+        for (const char* opt : kWindowOnly) {
+            if (cli.count(opt) > 0)
+                throw UsageError(std::string(opt) + " works only in the window, not with --headless");
         }
     }
     return o;

@@ -30,6 +30,7 @@ struct ScriptedEvent {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
     std::optional<std::int64_t> frames;
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> save_dir;
@@ -39,7 +40,8 @@ struct Options {
     std::optional<std::filesystem::path> sounds;
     std::vector<Screenshot> screenshots;
     bool mute = false;
-    bool smooth_scale = false;
+    bool integer_scale = false;                        // window: whole steps only
+    std::optional<std::filesystem::path> frame_log;    // window: when each game frame ran
     std::optional<engine::ServerAddress> time_server;  // from the command line
     bool realtime = false;                             // headless: 60 frames a second of wall time
     bool hold_messages = false;  // headless: a message box stays up until a tap closes it

@@ -30,6 +30,7 @@ struct DrawCommand {
     Color back = kWhite;    // bar background
     Color border = kBlack;  // bar border
     bool outline = false;   // rectangle drawn as an outline only
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 using DisplayList = std::vector<DrawCommand>;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,7 @@ public:
     virtual void on_create() {}
     virtual void on_alarm(int /*n*/) {}
     virtual void on_step() {}
-    // Called for each instance this one overlaps and collides_with() accepts.
+    // Called for each live instance of a kind in collision_kinds() whose box this one overlaps.
     virtual void on_collision(Instance& /*other*/) {}
     virtual void on_release(double /*x*/, double /*y*/) {}       // anywhere on the screen
     virtual void on_release_self(double /*x*/, double /*y*/) {}  // on this instance's picture
@@ -36,8 +37,9 @@ public:
     // Default: the instance's own sprite at its frame, position and angle.
     virtual void on_draw(Canvas& canvas);
 
-    virtual bool wants_collisions() const { return false; }
-    virtual bool collides_with(const Instance& /*other*/) const { return false; }
+    // The kinds this one has a collision handler for; none by default. Only these pairs are
+    // ever tested, so a kind that meets nothing costs nothing in the collision phase.
+    virtual std::span<const std::string_view> collision_kinds() const { return {}; }
     // The kind's own fields, for dumps (not the engine's position and motion).
     virtual void visit_fields(const FieldVisitor& /*visit*/) const {}
 

@@ -5,6 +5,15 @@
 
 namespace engine {
 
+namespace {
+
+// Inclusive pixel boxes: touching edges count as overlapping.
+bool boxes_overlap(const Box& a, const Box& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+}  // namespace
+
 void World::adopt(std::unique_ptr<Instance> inst, double x, double y, double depth) {
     inst->world_ = this;
     inst->id_ = next_id_++;
@@ -106,14 +115,59 @@ void World::run_motion() {
     }
 }
 
+// Broad phase by kind: only instances of a kind some live instance has a handler for are
+// gathered, each with its box worked out once, and each instance that wants collisions is
+// tested against its target kinds alone. The pairs come out exactly as testing everyone
+// against everyone would give them: by the first side in creation order, then the second.
 void World::run_collisions() {
+    struct Placed {
+        Instance* inst;
+        Box box;
+    };
+    struct Group {
+        std::string_view kind;
+        std::vector<Placed> members;  // creation order
+    };
     auto snapshot = live();
-    std::vector<std::pair<Instance*, Instance*>> pairs;
+    std::vector<Group> groups;
+    std::vector<Placed> seekers;
     for (Instance* a : snapshot) {
-        if (!a->wants_collisions()) continue;
-        for (Instance* b : snapshot) {
-            if (a != b && a->collides_with(*b) && overlaps(*a, *b)) pairs.emplace_back(a, b);
+        auto kinds = a->collision_kinds();
+        if (kinds.empty()) continue;
+        const SpriteInfo* s = sprites().find(a->sprite);
+        if (!s) continue;  // no picture, no box: it meets nothing
+        seekers.push_back({a, placed_box(*s, a->x, a->y)});
+        for (std::string_view k : kinds) {
+            if (std::none_of(groups.begin(), groups.end(), [&](const Group& g) { return g.kind == k; }))
+                groups.push_back({k, {}});
         }
+    }
+    if (seekers.empty()) return;
+    for (Instance* b : snapshot) {
+        auto g =
+            std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.kind == b->kind_; });
+        if (g == groups.end()) continue;
+        if (const SpriteInfo* s = sprites().find(b->sprite))
+            g->members.push_back({b, placed_box(*s, b->x, b->y)});
+    }
+
+    std::vector<std::pair<Instance*, Instance*>> pairs;
+    std::vector<Placed> candidates;
+    for (const Placed& a : seekers) {
+        candidates.clear();
+        auto kinds = a.inst->collision_kinds();
+        for (const Group& g : groups) {
+            if (std::find(kinds.begin(), kinds.end(), g.kind) == kinds.end()) continue;
+            for (const Placed& b : g.members) {
+                if (b.inst != a.inst && boxes_overlap(a.box, b.box)) candidates.push_back(b);
+            }
+        }
+        // Several target kinds: back into creation order (ids grow with it).
+        if (kinds.size() > 1) {
+            std::sort(candidates.begin(), candidates.end(),
+                      [](const Placed& l, const Placed& r) { return l.inst->id_ < r.inst->id_; });
+        }
+        for (const Placed& b : candidates) pairs.emplace_back(a.inst, b.inst);
     }
     for (auto [a, b] : pairs) {
         if (a->alive_ && b->alive_) a->on_collision(*b);
@@ -147,9 +201,7 @@ bool World::overlaps(const Instance& a, const Instance& b) const {
     const SpriteInfo* sa = sprites().find(a.sprite);
     const SpriteInfo* sb = sprites().find(b.sprite);
     if (!sa || !sb) return false;
-    Box ba = placed_box(*sa, a.x, a.y), bb = placed_box(*sb, b.x, b.y);
-    // Inclusive pixel boxes: touching edges count as overlapping.
-    return ba.left <= bb.right && bb.left <= ba.right && ba.top <= bb.bottom && bb.top <= ba.bottom;
+    return boxes_overlap(placed_box(*sa, a.x, a.y), placed_box(*sb, b.x, b.y));
 }
 
 }  // namespace engine

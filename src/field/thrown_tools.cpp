@@ -45,8 +45,9 @@ void ThrownTool::on_step() {
     if (y > kBelowScreen) destroy();
 }
 
-bool ThrownTool::collides_with(const engine::Instance& other) const {
-    return other.kind() == "o_potato";
+std::span<const std::string_view> ThrownTool::collision_kinds() const {
+    static constexpr std::string_view kTargets[] = {"o_potato"};
+    return kTargets;
 }
 
 void ThrownTool::on_collision(engine::Instance& other) {

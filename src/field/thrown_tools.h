@@ -14,8 +14,7 @@ public:
 
     void on_create() override;
     void on_step() override;
-    bool wants_collisions() const override { return true; }
-    bool collides_with(const engine::Instance& other) const override;
+    std::span<const std::string_view> collision_kinds() const override;
     void on_collision(engine::Instance& other) override;
 
 private:

@@ -47,6 +47,9 @@ public:
     // After flush(): whether the newest save failed to reach the disk, and why.
     std::optional<std::string> last_save_failure() const;
     const std::filesystem::path& path() const { return file_; }
+    // The folder, for other files the game keeps in it (settings.ini), written the same
+    // crash-safe way.
+    SaveFolder& folder() { return folder_; }
 
 private:
     struct BackupJob {

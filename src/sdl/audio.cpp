@@ -1,13 +1,24 @@
 #include "sdl/audio.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace sdl {
 
+namespace {
+
+// ALSA writes a screenful of its own complaints to standard error when there is no sound
+// card; the one line the game says about it is enough.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
 Audio::Audio(std::filesystem::path sounds, bool mute) : sounds_(std::move(sounds)) {
     if (mute) return;
+    snd_lib_error_set_handler(quiet_alsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
         return;
@@ -36,6 +47,24 @@ Audio::~Audio() {
         Mix_Quit();
     }
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Audio::set_volumes(int music, int effects) {
+    music_volume_ = std::clamp(music, 0, 100);
+    effects_volume_ = std::clamp(effects, 0, 100);
+    apply_volumes();
+}
+
+void Audio::set_muted(bool muted) {
+    muted_ = muted;
+    apply_volumes();
+}
+
+void Audio::apply_volumes() {
+    if (!open_) return;
+    auto mixer = [this](int percent) { return muted_ ? 0 : (percent * MIX_MAX_VOLUME + 50) / 100; };
+    Mix_VolumeMusic(mixer(music_volume_));
+    Mix_Volume(-1, mixer(effects_volume_));
 }
 
 bool Audio::is_music(const std::string& cue) {

@@ -28,6 +28,12 @@ public:
 
     void execute(const engine::SoundList& list);
 
+    // Loudness of the music and of the other cues, 0 (silent) to 100 (as written).
+    void set_volumes(int music, int effects);
+    // Silences everything while on, without stopping what plays: the music goes on unheard.
+    void set_muted(bool muted);
+    bool muted() const { return muted_; }
+
 private:
     static bool is_music(const std::string& cue);
     Mix_Chunk* chunk(const std::string& cue);
@@ -42,6 +48,9 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // nullptr: the cue is missing
     std::unordered_map<std::string, Mix_Music*> tunes_;
     std::string playing_;  // the music now playing, if any
+    int music_volume_ = 100, effects_volume_ = 100;
+    bool muted_ = false;
+    void apply_volumes();
 };
 
 }  // namespace sdl

@@ -32,4 +32,15 @@ std::optional<engine::InputEvent> translate(const SDL_Event& event) {
     }
 }
 
+std::optional<WindowCommand> window_command(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return std::nullopt;
+    const SDL_Keysym& k = event.key.keysym;
+    const bool alt = (k.mod & KMOD_ALT) != 0;
+    if (k.sym == SDLK_F11 || (alt && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)))
+        return WindowCommand::ToggleFullscreen;
+    if (k.sym == SDLK_F12) return WindowCommand::Screenshot;
+    if (k.sym == SDLK_m && !(k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) return WindowCommand::ToggleMute;
+    return std::nullopt;
+}
+
 }  // namespace sdl

@@ -17,4 +17,11 @@ namespace sdl {
 // A double tap or double click is simply two releases.
 std::optional<engine::InputEvent> translate(const SDL_Event& event);
 
+// What the window itself does for a key, outside the game (repeats ignored):
+//   F11 or Alt+Enter   desktop fullscreen on or off
+//   F12                a screenshot of the window as drawn
+//   M                  all sound off or on
+enum class WindowCommand { ToggleFullscreen, Screenshot, ToggleMute };
+std::optional<WindowCommand> window_command(const SDL_Event& event);
+
 }  // namespace sdl

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/display_list.h"
@@ -16,20 +17,36 @@ struct AssetPaths {
     std::filesystem::path pictures;  // NAME.png strips, as the sprite manifest lays them out
     std::filesystem::path sounds;    // NAME.wav cues
     std::filesystem::path font;      // Font1
+    std::filesystem::path icon;      // the window's icon; may be empty
 };
 
 // The assets as built with the program.
 AssetPaths built_assets();
 
-struct WindowOptions {
-    bool mute = false;
-    bool integer_scale = true;  // letterboxed; false lets the picture fill the window smoothly
+// Where the window was, in screen pixels, when it was not fullscreen.
+struct WindowPlace {
+    int w = 0, h = 0;
+    std::optional<int> x, y;  // none: centred
 };
 
-// Opens a 360 x 640 portrait window and runs the game at a fixed 60 frames a second until the
-// game asks to end (the back key, Backspace; closing the window counts as the back key).
-// Returns 0, or 1 with a message on standard error when the window cannot be opened.
-int run_window(state::Game& game, const AssetPaths& assets, const WindowOptions& options);
+struct WindowOptions {
+    bool mute = false;           // no sound at all this run: the device is not even opened
+    bool integer_scale = false;  // whole steps only, letterboxed; otherwise the screen fills the window
+    std::filesystem::path screenshots;               // where F12 saves pictures
+    std::optional<std::filesystem::path> frame_log;  // written at the end: one line per game frame
+    // The player's settings: read at start, and what the player left them at on return.
+    bool muted = false;  // M
+    int music_volume = 100, effects_volume = 100;
+    std::optional<WindowPlace> place;
+    bool fullscreen = false;
+};
+
+// Opens a portrait window and runs the game at a fixed 60 frames a second until the game asks
+// to end (the back key, Backspace; closing the window counts as the back key). The window
+// starts where `place` says, else as large as the display allows. While it cannot be seen the
+// game runs on and nothing is drawn. Returns 0, or 1 with a message on standard error when the
+// window cannot be opened.
+int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& options);
 
 // Tells of a problem that keeps the game from starting, in a message box on the desktop (a
 // game started from a menu has no terminal to read); nothing happens without a display.
@@ -46,7 +63,10 @@ public:
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
     // Draws the list onto a fresh 360 x 640 picture (kept for save_png / pixels).
+    // Successive lists are drawn only where they differ.
     void render(const engine::DisplayList& list);
+    // Draws the whole list from black, whatever was drawn before.
+    void render_whole(const engine::DisplayList& list);
     // Writes the last rendered picture; false with `error` set when it cannot.
     bool save_png(const std::filesystem::path& file, std::string& error) const;
     // The colour at (x, y) of the last picture as 0xAARRGGBB; 0 outside it.

@@ -39,13 +39,19 @@ OffscreenRenderer::OffscreenRenderer(const AssetPaths& assets, const engine::Spr
         return;
     }
     // A missing font still leaves pictures worth having, so it is only reported by problem().
-    impl_->renderer.emplace(impl_->sdl, assets, sprites);
+    impl_->renderer.emplace(impl_->sdl, assets, sprites, impl_->surface);
     render({});  // a picture saved before any render is black, not garbage
 }
 
 OffscreenRenderer::~OffscreenRenderer() = default;
 
 void OffscreenRenderer::render(const engine::DisplayList& list) {
+    if (!impl_->renderer) return;
+    impl_->renderer->draw_changes(list);
+    SDL_RenderFlush(impl_->sdl);
+}
+
+void OffscreenRenderer::render_whole(const engine::DisplayList& list) {
     if (!impl_->renderer) return;
     impl_->renderer->draw(list);
     SDL_RenderFlush(impl_->sdl);

@@ -3,28 +3,59 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace sdl {
 
+struct Sheet {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;            // no see-through pixel: copied, never blended
+    SDL_Surface* pixels = nullptr;  // ARGB8888 copy, kept only when asked for
+    int density = 1;                // texture pixels per logical pixel
+    // Per frame, once worked out from `pixels`: its largest rectangle without a see-through
+    // pixel, in the frame's pixels (empty when there is none worth copying apart).
+    std::vector<std::optional<SDL_Rect>> cores;
+};
+
+// The largest rectangle of `frame` (a rectangle of the ARGB8888 `pixels`) whose pixels are
+// all opaque, relative to the frame; {0, 0, 0, 0} when there is none.
+SDL_Rect opaque_core(const SDL_Surface* pixels, SDL_Rect frame);
+
 class SpriteSheets {
 public:
-    SpriteSheets(SDL_Renderer* renderer, std::filesystem::path pictures);
+    // `pictures` holds the strips at 1x; density_folder() says where the sharper ones are.
+    // With `keep_pixels` each sheet also keeps its pixels in memory (for rotating in software).
+    SpriteSheets(SDL_Renderer* renderer, std::filesystem::path pictures, bool keep_pixels = false);
     ~SpriteSheets();
     SpriteSheets(const SpriteSheets&) = delete;
     SpriteSheets& operator=(const SpriteSheets&) = delete;
 
-    // The strip of the named sprite; nullptr when its picture is missing or unreadable.
-    // A missing picture is looked for once, not every frame.
-    SDL_Texture* get(const std::string& name);
+    // The strip of the named sprite; its texture is nullptr when the picture is missing or
+    // unreadable. A missing picture is looked for once, not every frame.
+    Sheet& get(const std::string& name);
+    // Device pixels per logical pixel: later loads pick the density that stays sharp at it.
+    // A change drops what is loaded.
+    void set_pixel_scale(float scale);
     // Forgets every texture, for when the renderer has lost them; they load again on use.
     void clear();
 
 private:
+    std::filesystem::path file_of(const std::string& name, int& density) const;
+
     SDL_Renderer* renderer_;
     std::filesystem::path pictures_;
-    std::unordered_map<std::string, SDL_Texture*> textures_;  // nullptr: known to be missing
+    bool keep_pixels_;
+    int density_ = 1;  // wanted
+    std::unordered_map<std::string, Sheet> sheets_;
 };
+
+// The pictures of a folder rasterised at `density` pixels per logical pixel: the folder
+// itself for 1, "NAME@2x" beside it for 2, and so on.
+std::filesystem::path density_folder(const std::filesystem::path& pictures, int density);
+
+inline constexpr int kMaxDensity = 3;
 
 }  // namespace sdl

@@ -86,6 +86,11 @@ void DragonAxe::on_step() {
     if (y > kBelowScreen) destroy();  // only if the dragon is somehow gone
 }
 
+std::span<const std::string_view> DragonAxe::collision_kinds() const {
+    static constexpr std::string_view kTargets[] = {"o_dragon"};
+    return kTargets;
+}
+
 void DragonAxe::on_collision(engine::Instance& other) {
     static_cast<Dragon&>(other).take_hit();
     destroy();  // removed by the same contact: one hit per axe

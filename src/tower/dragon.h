@@ -33,8 +33,7 @@ public:
     DragonAxe() : Kind("o_dragonaxe") {}
     void on_create() override;
     void on_step() override;
-    bool wants_collisions() const override { return true; }
-    bool collides_with(const engine::Instance& other) const override { return other.kind() == "o_dragon"; }
+    std::span<const std::string_view> collision_kinds() const override;
     void on_collision(engine::Instance& other) override;
 };
 

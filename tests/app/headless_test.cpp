@@ -22,6 +22,9 @@ TEST(Headless, BadCommandLinesExitTwoBeforeAnyFrame) {
         {{"--headless", "--frames", "5", "--clock", "2026-13-01T00:00:00"}, "--clock takes"},
         {{"--headless", "--frames", "5", "--screenshot", "nofile"}, "--screenshot takes"},
         {{"--frames", "5"}, "works only with --headless"},
+        {{"--headless", "--frames", "5", "--integer-scale"}, "--integer-scale works only in the window"},
+        {{"--headless", "--frames", "5", "--frame-log", dir / "f.txt"},
+         "--frame-log works only in the window"},
         {{"--headless", "--frames", "5", "--save-dir", dir / "save", "--input", dir / "input.txt"},
          "input line 4 does not parse: '12 jump'"},
         {{"--headless", "--frames", "5", "--input", dir / "missing.txt"}, "cannot read the input script"},
@@ -31,6 +34,19 @@ TEST(Headless, BadCommandLinesExitTwoBeforeAnyFrame) {
         EXPECT_EQ(r.exit_code, 2) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "save" / "save.ini")) << c.message;
+    }
+}
+
+TEST(Headless, VersionAndHelpNeedNoWindow) {
+    auto v = run_program({"--version"});
+    EXPECT_EQ(v.exit_code, 0);
+    EXPECT_EQ(v.out.rfind("potatofarm ", 0), 0u) << v.out;
+    EXPECT_NE(v.out.find('('), std::string::npos) << "the revision, or that there is none: " << v.out;
+    auto h = run_program({"--help"});
+    EXPECT_EQ(h.exit_code, 0);
+    for (const char* key :
+         {"F11", "Alt+Enter", "F12", "Backspace", "  M ", "music_volume", "--integer-scale"}) {
+        EXPECT_NE(h.out.find(key), std::string::npos) << key;
     }
 }
 

@@ -35,14 +35,15 @@ struct Fixture {
 // A kind that writes down every event it gets into a shared log.
 class Probe : public engine::Instance {
 public:
-    Probe(std::vector<std::string>& log, std::string name)
-        : Instance("probe"), log_(log), name_(std::move(name)) {
+    Probe(std::vector<std::string>& log, std::string name, std::string kind = "probe")
+        : Instance(std::move(kind)), log_(log), name_(std::move(name)) {
         sprite = "box20";
     }
     std::function<void(Probe&, int)> alarm;
     std::function<void(Probe&)> step, release;
     std::function<void(Probe&, engine::Instance&)> collision;
     bool collide = false;
+    std::vector<std::string_view> targets{"probe"};  // the kinds it meets, while `collide`
 
     void on_create() override { note("create"); }
     void on_alarm(int n) override {
@@ -63,8 +64,9 @@ public:
         note("draw");
         Instance::on_draw(c);
     }
-    bool wants_collisions() const override { return collide; }
-    bool collides_with(const engine::Instance& o) const override { return o.kind() == "probe"; }
+    std::span<const std::string_view> collision_kinds() const override {
+        return collide ? std::span<const std::string_view>(targets) : std::span<const std::string_view>();
+    }
     void on_collision(engine::Instance& o) override {
         note("collision");
         if (collision) collision(*this, o);
@@ -233,6 +235,30 @@ TEST(World, CollisionPairsAreFoundFirstAndASideRemovedEarlierIsSkipped) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "a:collision@1"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "b:collision@1"), 0);
     EXPECT_EQ(std::count(log.begin(), log.end(), "c:collision@1"), 0);
+}
+
+// Only the kinds an instance has a handler for are tested, and the pairs still come in
+// creation order of both sides whatever order the kinds are listed in.
+TEST(World, CollisionsMeetOnlyTheKindsNamedInCreationOrder) {
+    Fixture f;
+    std::vector<std::string> log;
+    auto& tool = f.world.create<Probe>(0, 0, 0, log, "tool", "tool");
+    f.world.create<Probe>(2, 2, 0, log, "pot2", "pot");
+    f.world.create<Probe>(3, 3, 0, log, "rock", "rock");
+    f.world.create<Probe>(4, 4, 0, log, "dragon", "dragon");
+    f.world.create<Probe>(1, 1, 0, log, "pot5", "pot");
+    f.world.create<Probe>(90, 90, 0, log, "far", "pot");  // the right kind, out of reach
+    auto& other = f.world.create<Probe>(0, 0, 0, log, "tool2", "tool");
+    tool.collide = other.collide = true;
+    tool.targets = {"dragon", "pot"};
+    other.targets = {"tool"};  // its own kind: it meets the first tool, never itself
+    std::vector<std::string> met;
+    auto note = [&](Probe& self, engine::Instance& o) {
+        met.push_back(self.kind() + ">" + o.kind() + "@" + std::to_string(o.id()));
+    };
+    tool.collision = other.collision = note;
+    f.world.frame();
+    EXPECT_EQ(met, (std::vector<std::string>{"tool>pot@2", "tool>dragon@4", "tool>pot@5", "tool>tool@1"}));
 }
 
 TEST(World, DrawsLargerDepthFirstTiesInCreationOrder) {

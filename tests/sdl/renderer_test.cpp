@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,7 +72,7 @@ private:
 };
 
 sdl::AssetPaths assets_in(const TempDir& dir) {
-    return {dir.path() / "pictures", dir.path() / "sounds", sdl::built_assets().font};
+    return {dir.path() / "pictures", dir.path() / "sounds", sdl::built_assets().font, {}};
 }
 
 // "strip": two frames of 20 x 10 with the origin in the middle. Frame 0 is red; frame 1 is
@@ -78,7 +80,8 @@ sdl::AssetPaths assets_in(const TempDir& dir) {
 const engine::SpriteManifest& test_sprites() {
     static const auto m = engine::SpriteManifest::parse(
         "strip, 2, 20, 10, 10, 5, 0, 0, 19, 9\n"
-        "ghost, 1, 30, 20, 0, 0, 0, 0, 29, 19\n");
+        "ghost, 1, 30, 20, 0, 0, 0, 0, 29, 19\n"
+        "panel, 2, 160, 120, 0, 0, 0, 0, 159, 119\n");
     return m;
 }
 
@@ -241,6 +244,63 @@ TEST(OffscreenRenderer, SpriteFramesAreDrawnAtTheOriginAndWrapAround) {
     }
 }
 
+// "panel": two frames of 160 x 120, opaque white inside a 3-pixel rim of half-transparent
+// white; frame 1 also has a see-through hole at (20, 20). Panels are copied in parts (the
+// opaque inside apart from the rest), which must look exactly like one blended copy.
+void write_panel(const fs::path& pictures) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 320, 120, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 128));
+    const SDL_Rect inside0{3, 3, 154, 114}, inside1{163, 3, 154, 114}, hole{180, 20, 1, 1};
+    SDL_FillRect(s, &inside0, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    SDL_FillRect(s, &inside1, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    SDL_FillRect(s, &hole, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    ASSERT_EQ(IMG_SavePNG(s, (pictures / "panel.png").string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+TEST(OffscreenRenderer, PanelsBlendTheirRimAndCoverWithTheirInside) {
+    TempDir dir;
+    write_panel(dir.path() / "pictures");
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    for (int frame : {0, 1}) {
+        SCOPED_TRACE(frame);
+        DisplayList list;
+        engine::Canvas c(list);
+        c.rect(0, 0, 360, 640, {200, 0, 0});
+        c.sprite("panel", frame, 100, 100);
+        r.render(list);
+        const std::uint32_t rim = r.pixel(101, 150);
+        EXPECT_NEAR(red(rim), 228, 2) << "half white over red";
+        EXPECT_NEAR(green(rim), 128, 2);
+        for (auto [x, y] :
+             {std::pair{100, 100}, {259, 219}, {102, 150}, {257, 150}, {180, 102}, {180, 217}}) {
+            EXPECT_NEAR(green(r.pixel(x, y)), 128, 2) << "rim at " << x << "," << y;
+        }
+        for (auto [x, y] :
+             {std::pair{103, 103}, {256, 216}, {103, 150}, {256, 103}, {121, 121}, {180, 160}}) {
+            EXPECT_EQ(r.pixel(x, y), 0xFFFFFFFFu) << "inside at " << x << "," << y;
+        }
+        EXPECT_EQ(r.pixel(120, 120), frame == 0 ? 0xFFFFFFFFu : 0xFFC80000u) << "the hole shows the red";
+        EXPECT_EQ(r.pixel(260, 150), 0xFFC80000u) << "nothing beyond the picture";
+    }
+}
+
+TEST(OffscreenRenderer, SeeThroughFillsBlendOnlyInsideThePicture) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    DisplayList list;
+    engine::Canvas c(list);
+    c.rect(0, 0, 360, 640, engine::kWhite);
+    c.rect(-50, -50, 900, 20, {0, 0, 255, 51});  // off three edges of the screen
+    c.rect(100, 300, 200, 400, {0, 0, 0, 0});
+    r.render(list);
+    EXPECT_EQ(r.pixel(0, 0), 0xFFCCCCFFu);
+    EXPECT_EQ(r.pixel(359, 19), 0xFFCCCCFFu);
+    EXPECT_EQ(r.pixel(359, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(r.pixel(150, 350), 0xFFFFFFFFu) << "alpha 0 changes nothing";
+}
+
 TEST(OffscreenRenderer, SpriteAngleTurnsCounterClockwiseAroundTheOrigin) {
     TempDir dir;
     write_strip(dir.path() / "pictures");
@@ -255,6 +315,13 @@ TEST(OffscreenRenderer, SpriteAngleTurnsCounterClockwiseAroundTheOrigin) {
     r.render({sprite("strip", 1, 200, 200, -90)});
     EXPECT_EQ(r.pixel(200, 193), 0xFF00FF00u);
     EXPECT_EQ(r.pixel(200, 206), 0xFF0000FFu);
+
+    // Turned copies are kept: a whole turn later, the same angle, and another frame's turn.
+    r.render({sprite("strip", 1, 200, 200, 450)});
+    EXPECT_EQ(r.pixel(200, 193), 0xFF0000FFu);
+    r.render({sprite("strip", 0, 200, 200, 90)});
+    EXPECT_EQ(r.pixel(200, 193), 0xFFFF0000u) << "frame 0 turned, not frame 1's copy";
+    EXPECT_EQ(r.pixel(200, 206), 0xFFFF0000u);
 }
 
 TEST(OffscreenRenderer, MissingPicturesDrawAPlaceholderAndUnknownSpritesNothing) {
@@ -655,12 +722,199 @@ TEST(RunWindow, RunsFramesWithTheInputUntilTheGameAsksToEnd) {
 
     sdl::WindowOptions options;
     options.mute = true;
+    options.place = sdl::WindowPlace{360, 640, {}, {}};  // 1:1, so the click lands where it was sent
     ASSERT_EQ(sdl::run_window(game, assets_in(dir), options), 0);
     // A late frame may run two at once, so which frame gets an event is not pinned here.
     EXPECT_EQ(probe.log, (std::vector<std::string>{"release 100,200", "key 8"}))
         << "closing the window is the back key";
     EXPECT_EQ(probe.frames, probe.key_frame) << "no frame runs after the game asked to end";
     EXPECT_TRUE(game.pending_sounds().empty()) << "every frame's sounds were taken";
+}
+
+}  // namespace
+
+namespace {
+
+// Moves until frame 10, then stands still; hides the window on frame 6 and shows it again on
+// frame 10; ends the game on frame 14.
+class SleepProbe : public state::Kind {
+public:
+    SleepProbe() : Kind("sleeper") {}
+    int frames = 0;
+    void on_step() override {
+        ++frames;
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+        if (frames == 6 && window) SDL_HideWindow(window);
+        if (frames == 10 && window) SDL_ShowWindow(window);
+        if (frames == 14) game().end_game();
+    }
+    void on_draw(engine::Canvas& c) override { c.rect(std::min(frames, 10) * 5, 0, 100, 100, {200, 0, 0}); }
+};
+
+TEST(RunWindow, DrawsOnlyWhatChangedAndNothingWhileHidden) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    TempDir dir;
+    engine::SeededRandom random(1);
+    engine::FrameClock clock({2026, 1, 1, 0, 0, 0});
+    engine::MemorySaveStore save;
+    engine::Quit quit;
+    state::Game game(engine::Services{random, clock, save, quit});
+    game.create<SleepProbe>(0, 0, 0);
+    sdl::WindowOptions options;
+    options.mute = true;
+    options.frame_log = dir.path() / "frames.txt";
+    ASSERT_EQ(sdl::run_window(game, assets_in(dir), options), 0);
+
+    std::ifstream in(*options.frame_log);
+    std::map<int, int> shown;  // frame -> 1 when it was drawn and presented
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        int frame = 0, drawn = 0;
+        double at = 0, delta = 0;
+        words >> frame >> at >> delta >> drawn;
+        shown[frame] = drawn;
+    }
+    ASSERT_EQ(shown.size(), 14u);
+    EXPECT_EQ(shown[1], 1) << "the first frame is drawn";
+    for (int f = 7; f <= 10; ++f)
+        EXPECT_EQ(shown[f], 0) << "frame " << f << " moved, but the window is hidden";
+    EXPECT_EQ(shown[11] + shown[12], 1) << "shown again: drawn once, though nothing moves any more";
+    EXPECT_EQ(shown[13] + shown[14], 0) << "standing still: nothing to draw";
+}
+
+}  // namespace
+
+#include "app/start_game.h"
+
+namespace {
+
+// Drawing only what changed must give the very picture drawing everything gives, frame after
+// frame of real play: pickups flying, tabs and draws opening, numbers changing.
+TEST(OffscreenRenderer, DrawingWhatChangedGivesTheWholePicture) {
+    engine::SeededRandom random(3);
+    engine::FrameClock clock({2026, 12, 22, 12, 0, 0});
+    engine::MemorySaveStore save;
+    engine::Quit quit;
+    state::Game game(engine::Services{random, clock, save, quit});
+    for (int t = 1; t <= 8; ++t) game.st.aniget[t] = 1;
+    game.st.ruby = 100000;
+    app::start_game(game);
+    sdl::OffscreenRenderer changes(sdl::built_assets()), whole(sdl::built_assets());
+    const std::vector<std::pair<int, std::pair<double, double>>> taps = {
+        {30, {180, 320}},  {60, {105, 595}},  {90, {260, 510}},  {100, {125, 370}}, {330, {125, 370}},
+        {560, {180, 60}},  {600, {30, 595}},  {640, {180, 225}}, {700, {180, 400}}, {760, {255, 595}},
+        {800, {180, 225}}, {850, {180, 500}}, {880, {30, 595}}};
+    int checked = 0, differing = 0;
+    std::size_t next = 0;
+    for (int frame = 1; frame <= 900; ++frame) {
+        std::vector<engine::InputEvent> input;
+        if (next < taps.size() && taps[next].first == frame) {
+            input.push_back(engine::InputEvent::release(taps[next].second.first, taps[next].second.second));
+            ++next;
+        }
+        game.frame(input);
+        changes.render(game.display());
+        if (frame % 3 != 0) continue;  // every third picture is compared whole
+        whole.render_whole(game.display());
+        ++checked;
+        for (int y = 0; y < sdl::kScreenHeight; ++y) {
+            for (int x = 0; x < sdl::kScreenWidth; ++x) {
+                if (changes.pixel(x, y) != whole.pixel(x, y)) {
+                    ADD_FAILURE() << "frame " << frame << " differs at " << x << "," << y;
+                    ++differing;
+                    y = sdl::kScreenHeight;
+                    break;
+                }
+            }
+        }
+        if (differing > 3) break;
+    }
+    EXPECT_EQ(checked, 300);
+}
+
+}  // namespace
+
+namespace {
+
+// Draws a busy picture that moves until frame 40 and then holds still; asks for a screenshot
+// (F12) on frame 45 and ends on frame 60.
+class ShotProbe : public state::Kind {
+public:
+    ShotProbe() : Kind("shot") {}
+    int frames = 0;
+    void on_step() override {
+        ++frames;
+        if (frames == 45) {
+            SDL_Event f12{};
+            f12.type = SDL_KEYDOWN;
+            f12.key.keysym.sym = SDLK_F12;
+            SDL_PushEvent(&f12);
+        }
+        if (frames == 60) game().end_game();
+    }
+    void on_draw(engine::Canvas& c) override {
+        const int t = std::min(frames, 40);
+        c.sprite("s_potatoback", 0, 0, 0);
+        for (int i = 0; i < 6; ++i)
+            c.sprite("s_potatopic", 0, 40 + i * 50 + t % 3 * 40, 150 + t % 4 * 60,
+                     (i + t) * 90);  // turned exactly
+        c.text("감자 " + std::to_string(t), 180, 400 - t % 5 * 30, engine::Align::Centre, {20, 20, 120});
+        c.bar(60, 480, 300, 500, t * 2.5, {200, 30, 30});
+        if (t > 20) c.rect(0, 0, 360, 640, {0, 0, 0, 110});
+    }
+};
+
+// What the window shows, read back by its screenshot, is the picture the offscreen renderer
+// draws whole from the same list: drawing only changes into the kept canvas loses nothing.
+TEST(RunWindow, TheWindowShowsTheWholePictureThoughItDrawsOnlyChanges) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    TempDir dir;
+    engine::SeededRandom random(1);
+    engine::FrameClock clock({2026, 1, 1, 0, 0, 0});
+    engine::MemorySaveStore save;
+    engine::Quit quit;
+    state::Game game(engine::Services{random, clock, save, quit});
+    game.create<ShotProbe>(0, 0, 0);
+    sdl::WindowOptions options;
+    options.mute = true;
+    options.place = sdl::WindowPlace{360, 640, {}, {}};
+    options.screenshots = dir.path() / "shots";
+    ASSERT_EQ(sdl::run_window(game, sdl::built_assets(), options), 0);
+
+    ASSERT_TRUE(fs::exists(options.screenshots));
+    std::vector<fs::path> shots(fs::directory_iterator(options.screenshots), fs::directory_iterator{});
+    ASSERT_EQ(shots.size(), 1u);
+    SDL_Surface* loaded = IMG_Load(shots.front().string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->w, 360);
+    ASSERT_EQ(shot->h, 640);
+
+    sdl::OffscreenRenderer whole(sdl::built_assets());
+    whole.render_whole(game.display());
+    int off = 0;
+    for (int y = 0; y < 640 && off < 5; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch);
+        for (int x = 0; x < 360; ++x) {
+            const std::uint32_t a = row[x], b = whole.pixel(x, y);
+            // The dim is blended by SDL in the window and by the game offscreen: a unit apart.
+            if (std::abs(red(a) - red(b)) > 2 || std::abs(green(a) - green(b)) > 2 ||
+                std::abs(blue(a) - blue(b)) > 2) {
+                ADD_FAILURE() << "at " << x << "," << y << std::hex << ": window " << a << ", whole " << b;
+                if (++off >= 5) break;
+            }
+        }
+    }
+    SDL_FreeSurface(shot);
 }
 
 }  // namespace

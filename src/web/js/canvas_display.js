@@ -25,6 +25,9 @@ export class CanvasDisplay {
     this.g = canvas.getContext("2d", { alpha: false });
     this.font = `${FONT_SIZE}px ${fontFamily}`;
     this.pictures = new Map(); // name -> HTMLImageElement (complete or on its way)
+    // The strips drawn finest enough for this screen (the build makes 1x, 2x and 3x).
+    const dpr = window.devicePixelRatio || 1;
+    this.pictureFolder = dpr > 2.25 ? "pictures@3x" : dpr > 1.25 ? "pictures@2x" : "pictures";
     this.waiting = 0; // pictures still loading
     this.onPictureLoaded = () => {};
     this.scale = 1; // device pixels per logical pixel
@@ -75,7 +78,7 @@ export class CanvasDisplay {
       };
       p.onload = done;
       p.onerror = done; // a missing picture is drawn as nothing, and looked for once
-      p.src = `pictures/${name}.png`;
+      p.src = `${this.pictureFolder}/${name}.png`;
       this.pictures.set(name, p);
     }
     return p.complete && p.naturalWidth > 0 ? p : null;

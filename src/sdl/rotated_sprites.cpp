@@ -1,0 +1,135 @@
+#include "sdl/rotated_sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace sdl {
+
+namespace {
+
+constexpr std::int32_t kStepsPerTurn = 360 * RotatedSprites::kStepsPerDegree;
+
+std::uint32_t at(const SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                  y * s->pitch)[x];
+}
+
+}  // namespace
+
+SDL_Surface* turn_frame(SDL_Surface* pixels, SDL_Rect frame, double turn_x, double turn_y, double degrees,
+                        int& left, int& top) {
+    const double rad = degrees * std::numbers::pi / 180;
+    const double c = std::cos(rad), s = std::sin(rad);
+    // A point (dx, dy) from the turning point lands at (dx c + dy s, -dx s + dy c) on a screen
+    // whose y grows downwards; the copy is the box around the four corners.
+    double lo_x = 1e300, hi_x = -1e300, lo_y = 1e300, hi_y = -1e300;
+    for (double dx : {-turn_x, frame.w - turn_x}) {
+        for (double dy : {-turn_y, frame.h - turn_y}) {
+            const double x = dx * c + dy * s, y = -dx * s + dy * c;
+            lo_x = std::min(lo_x, x);
+            hi_x = std::max(hi_x, x);
+            lo_y = std::min(lo_y, y);
+            hi_y = std::max(hi_y, y);
+        }
+    }
+    // The small allowance keeps a quarter turn from growing a row of nothing by rounding.
+    left = static_cast<int>(std::floor(lo_x + 1e-9));
+    top = static_cast<int>(std::floor(lo_y + 1e-9));
+    const int w = static_cast<int>(std::ceil(hi_x - 1e-9)) - left;
+    const int h = static_cast<int>(std::ceil(hi_y - 1e-9)) - top;
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+
+    // Each pixel of the copy looks back into the frame and filters the four pixels around
+    // that spot, weighted by coverage, in premultiplied colour so that edges do not darken.
+    for (int j = 0; j < h; ++j) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + j * out->pitch);
+        const double y = top + j + 0.5;
+        for (int i = 0; i < w; ++i) {
+            const double x = left + i + 0.5;
+            const double u = turn_x + x * c - y * s - 0.5;
+            const double v = turn_y + x * s + y * c - 0.5;
+            const double fu = std::floor(u), fv = std::floor(v);
+            const int u0 = static_cast<int>(fu), v0 = static_cast<int>(fv);
+            const double wu = u - fu, wv = v - fv;
+            double a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int px = u0 + (k & 1), py = v0 + (k >> 1);
+                if (px < 0 || py < 0 || px >= frame.w || py >= frame.h) continue;
+                const double weight = ((k & 1) ? wu : 1 - wu) * ((k >> 1) ? wv : 1 - wv);
+                if (weight <= 0) continue;
+                const std::uint32_t p = at(pixels, frame.x + px, frame.y + py);
+                const double pa = (p >> 24) * weight;
+                a += pa;
+                r += ((p >> 16) & 0xFF) * pa;
+                g += ((p >> 8) & 0xFF) * pa;
+                b += (p & 0xFF) * pa;
+            }
+            if (a <= 0) {
+                row[i] = 0;
+                continue;
+            }
+            auto channel = [](double v) {
+                return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L));
+            };
+            row[i] = channel(a) << 24 | channel(r / a) << 16 | channel(g / a) << 8 | channel(b / a);
+        }
+    }
+    return out;
+}
+
+std::size_t RotatedSprites::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<const void*>{}(k.pixels);
+    for (std::int64_t v : {std::int64_t{k.frame_x}, std::int64_t{k.frame_y}, std::int64_t{k.steps}}) {
+        h ^= std::hash<std::int64_t>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+RotatedSprites::~RotatedSprites() {
+    clear();
+}
+
+const TurnedFrame* RotatedSprites::get(SDL_Surface* pixels, SDL_Rect frame, double turn_x, double turn_y,
+                                       double degrees) {
+    if (!pixels || !std::isfinite(degrees)) return nullptr;
+    std::int64_t steps = std::llround(std::fmod(degrees, 360.0) * kStepsPerDegree) % kStepsPerTurn;
+    if (steps < 0) steps += kStepsPerTurn;
+    const Key key{pixels, frame.x, frame.y, static_cast<std::int32_t>(steps)};
+    if (auto it = index_.find(key); it != index_.end()) {
+        copies_.splice(copies_.begin(), copies_, it->second);
+        return &it->second->copy;
+    }
+
+    TurnedFrame made;
+    if (SDL_Surface* turned = turn_frame(pixels, frame, turn_x, turn_y,
+                                         static_cast<double>(steps) / kStepsPerDegree, made.left, made.top)) {
+        made.width = turned->w;
+        made.height = turned->h;
+        made.texture = SDL_CreateTextureFromSurface(renderer_, turned);
+        SDL_FreeSurface(turned);
+        if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (!made.texture) return nullptr;
+    copies_.push_front({key, made});
+    index_.emplace(key, copies_.begin());
+    while (copies_.size() > kCapacity) {
+        Entry& old = copies_.back();
+        SDL_DestroyTexture(old.copy.texture);
+        index_.erase(old.key);
+        copies_.pop_back();
+    }
+    return &copies_.front().copy;
+}
+
+void RotatedSprites::clear() {
+    for (Entry& e : copies_) SDL_DestroyTexture(e.copy.texture);
+    copies_.clear();
+    index_.clear();
+}
+
+}  // namespace sdl

@@ -1,0 +1,64 @@
+#pragma once
+// Turned copies of sprite frames, for a renderer that turns pictures on the CPU (SDL's
+// software renderer makes a fresh turned copy on every draw). Each frame at each angle is
+// turned once and kept; least recently used copies go first once the cache is full. The
+// game turns things by whole degrees, so a spinning tool soon finds every angle ready.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+
+namespace sdl {
+
+struct TurnedFrame {
+    SDL_Texture* texture = nullptr;
+    // Where the copy's top-left corner lies from the turning point, and its size, in texture pixels.
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+class RotatedSprites {
+public:
+    static constexpr std::size_t kCapacity = 2048;
+    static constexpr int kStepsPerDegree = 4;  // angles closer than this are one copy
+
+    explicit RotatedSprites(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~RotatedSprites();
+    RotatedSprites(const RotatedSprites&) = delete;
+    RotatedSprites& operator=(const RotatedSprites&) = delete;
+
+    // The `frame` rectangle of `pixels` (ARGB8888) turned counter-clockwise by `degrees`
+    // around (turn_x, turn_y), given in the frame's pixels. The copy stays valid until the
+    // cache next evicts or is cleared; nullptr when it cannot be made.
+    const TurnedFrame* get(SDL_Surface* pixels, SDL_Rect frame, double turn_x, double turn_y, double degrees);
+    void clear();
+
+    std::size_t size() const { return copies_.size(); }
+
+private:
+    struct Key {
+        const SDL_Surface* pixels;
+        int frame_x, frame_y;
+        std::int32_t steps;  // the angle, in 1/kStepsPerDegree of a degree, from 0 to one turn
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Key key;
+        TurnedFrame copy;
+    };
+
+    SDL_Renderer* renderer_;
+    std::list<Entry> copies_;  // most recently used first
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+};
+
+// Turns `frame` of `pixels` as RotatedSprites::get() describes, into a new ARGB8888 surface
+// (straight alpha, filtered), and says where its corner lies from the turning point.
+SDL_Surface* turn_frame(SDL_Surface* pixels, SDL_Rect frame, double turn_x, double turn_y, double degrees,
+                        int& left, int& top);
+
+}  // namespace sdl
