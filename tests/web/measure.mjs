@@ -17,9 +17,10 @@ function sizes() {
     for (const name of readdirSync(dir)) {
       const file = path.join(dir, name);
       if (statSync(file).isDirectory()) { walk(file); continue; }
+      const folder = path.basename(dir);
       const kind = name.endsWith(".wasm") ? "wasm" : name.endsWith(".js") ? "script"
-        : name.endsWith(".png") ? "pictures" : name.endsWith(".wav") ? "sounds" : name.endsWith(".woff") ? "font"
-        : "page";
+        : folder.startsWith("pictures") ? folder : name.endsWith(".wav") ? "sounds"
+        : name.endsWith(".woff") ? "font" : "page";
       const bytes = readFileSync(file);
       kinds[kind] ??= { files: 0, bytes: 0, gzip: 0 };
       kinds[kind].files++;
@@ -28,9 +29,16 @@ function sizes() {
     }
   };
   walk(pageDir);
-  const total = { files: 0, bytes: 0, gzip: 0 };
-  for (const k of Object.values(kinds)) for (const f of Object.keys(total)) total[f] += k[f];
-  kinds.total = total;
+  // A screen loads one set of pictures; the service worker keeps all three for going offline.
+  const sum = (names) => {
+    const total = { files: 0, bytes: 0, gzip: 0 };
+    for (const k of names) for (const f of Object.keys(total)) total[f] += kinds[k]?.[f] ?? 0;
+    return total;
+  };
+  const common = ["page", "script", "wasm", "sounds", "font"];
+  kinds["a 1x screen loads"] = sum([...common, "pictures"]);
+  kinds["a 3x screen loads"] = sum([...common, "pictures@3x"]);
+  kinds["all, kept offline"] = sum([...common, "pictures", "pictures@2x", "pictures@3x"]);
   return kinds;
 }
 
@@ -46,7 +54,7 @@ const phone = (scale = 3) => browser.newContext({ viewport: { width: 360, height
 
 console.log("size (bytes; gzip -9):");
 for (const [kind, s] of Object.entries(sizes())) {
-  console.log(`  ${kind.padEnd(9)} ${String(s.files).padStart(3)} files ${String(s.bytes).padStart(9)} ${String(s.gzip).padStart(9)}`);
+  console.log(`  ${kind.padEnd(18)} ${String(s.files).padStart(3)} files ${String(s.bytes).padStart(9)} ${String(s.gzip).padStart(9)}`);
 }
 
 // Time to the first frame: a cold load (new context, empty cache) to `ready`.
