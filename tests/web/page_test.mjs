@@ -70,7 +70,13 @@ async function phone({ scale = 2 } = {}) {
   return { context, page, errors };
 }
 
+// On the real clock the time check compares the server's minute with the device's a moment
+// later; a page is not started in the last seconds of a minute, where the two could differ.
 async function open(page, query) {
+  if (!query.includes("clock=")) {
+    const intoMinute = Date.now() % 60000;
+    if (intoMinute > 55000) await new Promise((r) => setTimeout(r, 61000 - intoMinute));
+  }
   await page.goto(`${origin}/?${query}`);
   await page.evaluate(() => window.potatofarm.ready);
 }
@@ -198,10 +204,13 @@ test("a damaged save in the browser is kept aside and the newest good backup loa
     localStorage.setItem("potatofarm/backups/save-20261201-090000.ini", backup);
     localStorage.setItem("potatofarm/save.ini", damaged);
   }, [whole, cut]);
+  const told = [];
+  page.on("console", (m) => told.push(m.text()));
   await open(page, "seed=1&mute=1");
   const { dump } = await state(page);
   assert.equal(field(dump, "f"), "37", "the backup's floor");
   assert.equal(field(dump, "count.o_message"), "1", "the player is told");
+  assert.ok(told.some((t) => /damaged .*kept as potatofarm\/save\.ini\.damaged-.*backup .*was loaded/.test(t)), told.join("\n"));
   const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes(".damaged-")));
   assert.equal(kept.length, 1);
   assert.equal(await page.evaluate((k) => localStorage.getItem(k), kept[0]), cut);
