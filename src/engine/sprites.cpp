@@ -69,6 +69,13 @@ const SpriteInfo* SpriteManifest::find(std::string_view name) const {
     return it == sprites_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string_view> SpriteManifest::names() const {
+    std::vector<std::string_view> out;
+    out.reserve(sprites_.size());
+    for (const auto& [name, info] : sprites_) out.push_back(name);
+    return out;
+}
+
 Box placed_box(const SpriteInfo& s, double x, double y) {
     return {x - s.origin_x + s.box_left, y - s.origin_y + s.box_top, x - s.origin_x + s.box_right,
             y - s.origin_y + s.box_bottom};

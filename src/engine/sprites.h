@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -31,6 +32,8 @@ public:
     static const SpriteManifest& builtin();
 
     const SpriteInfo* find(std::string_view name) const;
+    // Every sprite's name, in no particular order.
+    std::vector<std::string_view> names() const;
 
 private:
     // Looked up by string_view without building a string: drawing and collisions ask every frame.

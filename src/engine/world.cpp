@@ -197,11 +197,4 @@ bool World::picture_holds(const Instance& inst, double x, double y) const {
     return x >= left && x < left + s->width && y >= top && y < top + s->height;
 }
 
-bool World::overlaps(const Instance& a, const Instance& b) const {
-    const SpriteInfo* sa = sprites().find(a.sprite);
-    const SpriteInfo* sb = sprites().find(b.sprite);
-    if (!sa || !sb) return false;
-    return boxes_overlap(placed_box(*sa, a.x, a.y), placed_box(*sb, b.x, b.y));
-}
-
 }  // namespace engine

@@ -101,8 +101,6 @@ public:
 
     // True when the point lies on the instance's picture (its full rectangle, unrotated).
     bool picture_holds(const Instance& inst, double x, double y) const;
-    // True when the collision boxes of the two instances' pictures overlap.
-    bool overlaps(const Instance& a, const Instance& b) const;
 
 private:
     void adopt(std::unique_ptr<Instance> inst, double x, double y, double depth);

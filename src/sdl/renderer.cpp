@@ -41,6 +41,10 @@ void Renderer::reset_textures() {
     text_.clear();
 }
 
+void Renderer::load_pictures() {
+    for (std::string_view name : sprites_.names()) sheets_.get(std::string(name));
+}
+
 void Renderer::draw(const engine::DisplayList& list) {
     set_colour(engine::kBlack);
     SDL_RenderClear(renderer_);

@@ -114,6 +114,7 @@ void apply_scaling(SDL_Renderer* sdl, Renderer& renderer, bool integer_scale) {
     float sx = 1, sy = 1;
     SDL_RenderGetScale(sdl, &sx, &sy);
     renderer.set_pixel_scale(std::min(sx, sy));
+    renderer.load_pictures();
 }
 
 void set_icon(SDL_Window* window, const std::filesystem::path& icon) {
@@ -275,6 +276,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
             }
         } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
             renderer.reset_textures();
+            renderer.load_pictures();
             canvas.remake();
             redraw = true;
         }
