@@ -11,6 +11,7 @@
 #include "native/file_save_store.h"
 #include "sdl/front_end.h"
 #include "state/game.h"
+#include "web/display_pack.h"
 
 namespace {
 
@@ -84,6 +85,20 @@ void BM_OffscreenFrameRender(benchmark::State& bench) {
     for (auto _ : bench) renderer.render_whole(g.game.display());  // the same list: drawn whole
 }
 BENCHMARK(BM_OffscreenFrameRender);
+
+// The page's share of a busy frame before its canvas draws: the display list packed for it.
+void BM_PackFrameForThePage(benchmark::State& bench) {
+    BenchGame g;
+    g.keep_busy();
+    for (int i = 0; i < 20; ++i) g.game.frame();
+    web::PackedDisplay packed;
+    for (auto _ : bench) {
+        web::pack_display(g.game.display(), g.game.sprites(), packed);
+        benchmark::DoNotOptimize(packed.numbers.data());
+    }
+    bench.counters["commands"] = static_cast<double>(packed.commands);
+}
+BENCHMARK(BM_PackFrameForThePage);
 
 }  // namespace
 

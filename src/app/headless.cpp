@@ -16,7 +16,6 @@
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
 #include "native/outside_file.h"
-#include "sdl/front_end.h"
 
 namespace app {
 
@@ -48,7 +47,11 @@ std::string unwritable(const std::filesystem::path& file) {
 
 }  // namespace
 
-int run_headless(const Options& o, std::ostream& err) {
+int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& screenshots) {
+    if (!o.screenshots.empty() && !screenshots) {
+        err << "potatofarm: --screenshot needs the native runner: this one draws no pictures\n";
+        return 2;
+    }
     // Everything that can go wrong with the command line is found before the first frame.
     std::vector<ScriptedEvent> script;
     if (o.input) {
@@ -116,7 +119,6 @@ int run_headless(const Options& o, std::ostream& err) {
     // The client outlives the game, whose time keeper holds its connection.
     state::Game game(
         engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), time_client.get()});
-    std::unique_ptr<sdl::OffscreenRenderer> renderer;
 
     auto log_sounds = [&](std::int64_t frame) {
         for (const auto& s : game.take_sounds()) {
@@ -160,10 +162,8 @@ int run_headless(const Options& o, std::ostream& err) {
         if (series) series->observe(game, frame);
         for (const Screenshot& shot : o.screenshots) {
             if (shot.frame != frame) continue;
-            if (!renderer) renderer = std::make_unique<sdl::OffscreenRenderer>(sdl::built_assets());
-            renderer->render(game.display());
             std::string why;
-            if (!renderer->save_png(shot.file, why)) {
+            if (!screenshots(game.display(), shot.file, why)) {
                 err << "potatofarm: cannot write the screenshot " << shot.file.string() << ": " << why
                     << "\n";
                 status = 1;

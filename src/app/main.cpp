@@ -8,11 +8,11 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/start_game.h"
+#include "app/transfer.h"
 #include "app/version.h"
 #include "daily/message_box.h"
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
-#include "native/save_transfer.h"
 #include "sdl/front_end.h"
 
 namespace {
@@ -83,24 +83,14 @@ int run_window(const app::Options& o) {
     return status;
 }
 
-int transfer(const app::Options& o) {
-    const auto folder = o.save_dir.value_or(native::default_save_folder());
-    try {
-        if (o.export_file) {
-            native::export_save(folder, *o.export_file);
-            std::cout << "potatofarm: the save in " << folder.string() << " is exported to "
-                      << o.export_file->string() << "\n";
-        } else {
-            native::import_save(folder, *o.import_file);
-            std::cout << "potatofarm: " << o.import_file->string() << " is now the save in "
-                      << folder.string()
-                      << " (a save there before it is kept in backups/ as a restore point)\n";
-        }
-    } catch (const native::SaveFolderError& e) {
-        std::cerr << "potatofarm: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+// Screenshots of the headless runner, through the offscreen renderer made on first use.
+app::ScreenshotWriter offscreen_screenshots() {
+    auto renderer = std::make_shared<std::unique_ptr<sdl::OffscreenRenderer>>();
+    return [renderer](const engine::DisplayList& list, const std::filesystem::path& file, std::string& why) {
+        if (!*renderer) *renderer = std::make_unique<sdl::OffscreenRenderer>(sdl::built_assets());
+        (*renderer)->render(list);
+        return (*renderer)->save_png(file, why);
+    };
 }
 
 }  // namespace
@@ -121,6 +111,7 @@ int main(int argc, char** argv) {
         std::cout << app::kVersion << "\n";
         return 0;
     }
-    if (options.export_file || options.import_file) return transfer(options);
-    return options.headless ? app::run_headless(options, std::cerr) : run_window(options);
+    if (options.export_file || options.import_file) return app::run_transfer(options, std::cout, std::cerr);
+    return options.headless ? app::run_headless(options, std::cerr, offscreen_screenshots())
+                            : run_window(options);
 }

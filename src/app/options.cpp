@@ -32,6 +32,7 @@ std::string printable(std::string_view s) {
     return out;
 }
 
+// Read as the save file reads its numbers, the same on every build.
 bool parse_real(std::string_view s, double& out) {
     auto v = state::read_decimal(s);
     if (v) out = *v;
@@ -152,7 +153,13 @@ std::string usage_error_text(const CLI::ParseError& e) {
     return what;
 }
 
-Options checked(const Words& w, const CLI::App& cli) {
+// What the page's query may set: the page itself decides its save, its size and its clock's
+// server.
+constexpr const char* kPageOptions[] = {"--seed", "--clock", "--mute", "--frames"};
+
+enum class Runner { CommandLine, Page };
+
+Options checked(const Words& w, const CLI::App& cli, Runner runner) {
     Options o;
     o.headless = w.headless;
     o.mute = w.mute;
@@ -232,6 +239,7 @@ Options checked(const Words& w, const CLI::App& cli) {
         *out = **given;
     }
     if (o.export_file && o.import_file) throw UsageError("--export and --import go one at a time");
+    if (runner == Runner::Page) return o;
     if (o.headless && !o.frames) throw UsageError("--headless needs --frames N");
     if (!o.headless) {
         for (const char* opt : kHeadlessOnly) {
@@ -255,25 +263,96 @@ std::string usage() {
     return cli.help();
 }
 
-Options parse_options(const std::vector<std::string>& args) {
-    Words w;
-    CLI::App cli("potatofarm", "potatofarm");
-    describe(cli, w);
+namespace {
+
+// False when the words asked for the help text.
+bool read_words(const std::vector<std::string>& args, CLI::App& cli) {
     // CLI11 takes a vector of words last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         cli.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        Options o;
-        o.help = true;
-        return o;
+        return false;
     } catch (const CLI::ParseError& e) {
         throw UsageError(usage_error_text(e));
     }
     if (auto extras = cli.remaining(); !extras.empty()) {
         throw UsageError("unknown option '" + printable(extras.front()) + "'");
     }
-    return checked(w, cli);
+    return true;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "%41+b" is "A b", as a browser sends a form; a '%' without two hex digits stays as it is.
+std::string percent_decoded(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && hex_digit(s[i + 1]) >= 0 && hex_digit(s[i + 2]) >= 0) {
+            out += static_cast<char>(hex_digit(s[i + 1]) * 16 + hex_digit(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Options parse_options(const std::vector<std::string>& args) {
+    Words w;
+    CLI::App cli("potatofarm", "potatofarm");
+    describe(cli, w);
+    if (!read_words(args, cli)) {
+        Options o;
+        o.help = true;
+        return o;
+    }
+    return checked(w, cli, Runner::CommandLine);
+}
+
+Options parse_query(std::string_view query) {
+    Words w;
+    CLI::App cli("potatofarm", "potatofarm");
+    describe(cli, w);
+    if (query.starts_with('?')) query.remove_prefix(1);
+    std::vector<std::string> args;
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+        if (pair.empty()) continue;
+        const std::size_t eq = pair.find('=');
+        const std::string name = percent_decoded(pair.substr(0, eq));
+        const std::optional<std::string> value =
+            eq == std::string_view::npos ? std::nullopt : std::optional(percent_decoded(pair.substr(eq + 1)));
+        const std::string option = "--" + name;
+        const bool allowed =
+            std::find(std::begin(kPageOptions), std::end(kPageOptions), option) != std::end(kPageOptions);
+        if (!allowed) throw UsageError("the page takes no parameter '" + printable(name) + "'");
+        if (cli.get_option(option)->get_expected_min() == 0) {
+            const std::string v = value.value_or("1");
+            if (v == "1" || v == "true" || v.empty()) {
+                args.push_back(option);
+            } else if (v != "0" && v != "false") {
+                throw UsageError(printable(name) + " takes 1 or 0, not '" + printable(v) + "'");
+            }
+            continue;
+        }
+        if (!value) throw UsageError(printable(name) + " needs a value (" + printable(name) + "=...)");
+        args.push_back(option);
+        args.push_back(*value);
+    }
+    read_words(args, cli);
+    return checked(w, cli, Runner::Page);
 }
 
 std::optional<engine::ServerAddress> time_server_setting(const Options& o,

@@ -70,6 +70,12 @@ struct UsageError : std::runtime_error {
 };
 
 Options parse_options(const std::vector<std::string>& args);
+
+// The page's URL query read as its command line: "?seed=3&mute=1" is "--seed 3 --mute". A flag
+// is on for 1, true or no value and off for 0 or false; values are percent-decoded. The page
+// takes --seed, --clock, --mute and --frames (stop after that frame, for tests); anything else
+// is a UsageError naming the parameter.
+Options parse_query(std::string_view query);
 // Parses an input script: "FRAME tap X Y" or "FRAME back" a line, '#' comments, blank lines.
 // Events come back sorted by frame, keeping the file's order within a frame.
 std::vector<ScriptedEvent> parse_input_script(const std::string& text);

@@ -1,0 +1,29 @@
+#include "app/transfer.h"
+
+#include <ostream>
+
+#include "native/file_save_store.h"
+#include "native/save_transfer.h"
+
+namespace app {
+
+int run_transfer(const Options& o, std::ostream& out, std::ostream& err) {
+    const auto folder = o.save_dir.value_or(native::default_save_folder());
+    try {
+        if (o.export_file) {
+            native::export_save(folder, *o.export_file);
+            out << "potatofarm: the save in " << folder.string() << " is exported to "
+                << o.export_file->string() << "\n";
+        } else {
+            native::import_save(folder, *o.import_file);
+            out << "potatofarm: " << o.import_file->string() << " is now the save in " << folder.string()
+                << " (a save there before it is kept in backups/ as a restore point)\n";
+        }
+    } catch (const native::SaveFolderError& e) {
+        err << "potatofarm: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,193 @@
+// Draws a frame's packed display list (src/web/display_pack.h) on the page's canvas, as the
+// desktop renderer draws it: the 360 x 640 screen scaled to fit the viewport, letterboxed,
+// at device pixels so that it stays sharp on dense screens. Every edge lands on a whole device
+// pixel, so nothing shimmers as it moves.
+
+export const WIDTH = 360, HEIGHT = 640;
+const FONT_SIZE = 15; // logical pixels, as on the desktop
+const LINE_SPACING = 1.25; // line to line, in font heights
+
+// The columns of a packed row, as web::Column in display_pack.h has them.
+const KIND = 0, X = 1, Y = 2, X2 = 3, Y2 = 4, ANGLE = 5, PERCENT = 6, ALIGN = 7, COLOR = 8, BACK = 9,
+  BORDER = 10, OUTLINE = 11, SOURCE_X = 12, W = 13, H = 14, ORIGIN_X = 15, ORIGIN_Y = 16;
+export const COLUMNS = 17;
+const SPRITE = 0, TEXT = 1, BAR = 2;
+const ALIGNS = ["left", "center", "right"];
+
+function css(packed) {
+  const r = (packed >>> 24) & 255, g = (packed >>> 16) & 255, b = (packed >>> 8) & 255, a = packed & 255;
+  return `rgba(${r},${g},${b},${a / 255})`;
+}
+
+export class CanvasDisplay {
+  constructor(canvas, fontFamily) {
+    this.canvas = canvas;
+    this.g = canvas.getContext("2d", { alpha: false });
+    this.font = `${FONT_SIZE}px ${fontFamily}`;
+    this.pictures = new Map(); // name -> HTMLImageElement (complete or on its way)
+    // The strips drawn finest enough for this screen (the build makes 1x, 2x and 3x).
+    const dpr = window.devicePixelRatio || 1;
+    this.pictureFolder = dpr > 2.25 ? "pictures@3x" : dpr > 1.25 ? "pictures@2x" : "pictures";
+    this.waiting = 0; // pictures still loading
+    this.onPictureLoaded = () => {};
+    this.scale = 1; // device pixels per logical pixel
+    this.decoder = new TextDecoder();
+    this.fit();
+  }
+
+  // Fills the viewport keeping the screen's shape; the canvas holds device pixels.
+  fit() {
+    const vw = window.innerWidth, vh = window.innerHeight;
+    const fit = Math.min(vw / WIDTH, vh / HEIGHT);
+    const cssW = Math.floor(WIDTH * fit), cssH = Math.floor(HEIGHT * fit);
+    const style = this.canvas.style;
+    style.width = `${cssW}px`;
+    style.height = `${cssH}px`;
+    style.left = `${Math.floor((vw - cssW) / 2)}px`;
+    style.top = `${Math.floor((vh - cssH) / 2)}px`;
+    const dpr = window.devicePixelRatio || 1;
+    this.canvas.width = Math.max(1, Math.round(cssW * dpr));
+    this.canvas.height = Math.max(1, Math.round(cssH * dpr));
+    this.scale = this.canvas.width / WIDTH;
+    const g = this.g;
+    g.font = this.font;
+    const m = g.measureText("감자Ag");
+    this.ascent = m.fontBoundingBoxAscent ?? FONT_SIZE * 0.8;
+    this.fontHeight = this.ascent + (m.fontBoundingBoxDescent ?? FONT_SIZE * 0.2);
+  }
+
+  // Logical screen coordinates of a point of the viewport; null outside the screen.
+  toScreen(clientX, clientY) {
+    const r = this.canvas.getBoundingClientRect();
+    const x = ((clientX - r.left) * WIDTH) / r.width, y = ((clientY - r.top) * HEIGHT) / r.height;
+    return x >= 0 && y >= 0 && x < WIDTH && y < HEIGHT ? { x, y } : null;
+  }
+
+  preload(names) {
+    for (const name of names) this.picture(name);
+  }
+
+  picture(name) {
+    let p = this.pictures.get(name);
+    if (!p) {
+      p = new Image();
+      this.waiting++;
+      const done = () => {
+        this.waiting--;
+        this.onPictureLoaded();
+      };
+      p.onload = done;
+      p.onerror = done; // a missing picture is drawn as nothing, and looked for once
+      p.src = `${this.pictureFolder}/${name}.png`;
+      this.pictures.set(name, p);
+    }
+    return p.complete && p.naturalWidth > 0 ? p : null;
+  }
+
+  // Waits for the canvas to finish what it was told to draw.
+  finish() {
+    this.g.getImageData(0, 0, 1, 1);
+  }
+
+  snap(v) {
+    return Math.round(v * this.scale) / this.scale;
+  }
+
+  // numbers: Float64Array of the rows; strings: the zero-ended strings, one a row.
+  draw(numbers, count, stringBytes) {
+    const g = this.g, k = this.scale;
+    const strings = this.decoder.decode(stringBytes).split("\0");
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalAlpha = 1;
+    g.fillStyle = "#000";
+    g.fillRect(0, 0, this.canvas.width, this.canvas.height);
+    g.setTransform(k, 0, 0, k, 0, 0);
+    g.imageSmoothingEnabled = true;
+    g.font = this.font;
+    for (let i = 0; i < count; i++) {
+      const row = numbers.subarray(i * COLUMNS, (i + 1) * COLUMNS);
+      switch (row[KIND]) {
+        case SPRITE: this.sprite(row, strings[i]); break;
+        case TEXT: this.text(row, strings[i]); break;
+        case BAR: this.bar(row); break;
+        default: this.rect(row);
+      }
+    }
+  }
+
+  sprite(row, name) {
+    const p = this.picture(name);
+    if (!p) return;
+    const g = this.g, w = row[W], h = row[H];
+    // A strip may be drawn finer than its logical size, for dense screens.
+    const r = p.naturalHeight / h;
+    const sx = row[SOURCE_X] * r, sw = w * r, sh = p.naturalHeight;
+    const left = this.snap(row[X] - row[ORIGIN_X]), top = this.snap(row[Y] - row[ORIGIN_Y]);
+    if (row[ANGLE] === 0) {
+      g.drawImage(p, sx, 0, sw, sh, left, top, w, h);
+      return;
+    }
+    // The game turns counter-clockwise, about the picture's origin.
+    g.save();
+    g.translate(left + row[ORIGIN_X], top + row[ORIGIN_Y]);
+    g.rotate((-row[ANGLE] * Math.PI) / 180);
+    g.drawImage(p, sx, 0, sw, sh, -row[ORIGIN_X], -row[ORIGIN_Y], w, h);
+    g.restore();
+  }
+
+  text(row, text) {
+    if (!text) return;
+    const g = this.g, k = this.scale;
+    const lines = text.split("\n");
+    // Laid out in device pixels, as the desktop lays out its rasterised lines.
+    const fontH = this.fontHeight * k, lineH = fontH * LINE_SPACING;
+    const top = row[Y] * k - ((lines.length - 1) * lineH + fontH) / 2;
+    const color = row[COLOR];
+    g.globalAlpha = (color & 255) / 255;
+    g.fillStyle = css(color | 255);
+    g.textAlign = ALIGNS[row[ALIGN]] ?? "left";
+    g.textBaseline = "alphabetic";
+    for (let i = 0; i < lines.length; i++) {
+      const baseline = Math.round(top + i * lineH) + this.ascent * k;
+      g.fillText(lines[i], Math.round(row[X] * k) / k, baseline / k);
+    }
+    g.globalAlpha = 1;
+  }
+
+  span(x1, y1, x2, y2) {
+    const l = this.snap(Math.min(x1, x2)), t = this.snap(Math.min(y1, y2));
+    return { l, t, w: this.snap(Math.max(x1, x2)) - l, h: this.snap(Math.max(y1, y2)) - t };
+  }
+
+  fill(s, color) {
+    if (s.w <= 0 || s.h <= 0) return;
+    this.g.fillStyle = css(color);
+    this.g.fillRect(s.l, s.t, s.w, s.h);
+  }
+
+  // A one-pixel outline inside the span, as the desktop draws it.
+  outline(s, color) {
+    if (s.w <= 0 || s.h <= 0) return;
+    const g = this.g, px = 1;
+    g.fillStyle = css(color);
+    g.fillRect(s.l, s.t, s.w, px);
+    g.fillRect(s.l, s.t + s.h - px, s.w, px);
+    g.fillRect(s.l, s.t, px, s.h);
+    g.fillRect(s.l + s.w - px, s.t, px, s.h);
+  }
+
+  bar(row) {
+    const whole = this.span(row[X], row[Y], row[X2], row[Y2]);
+    this.fill(whole, row[BACK]);
+    const percent = Number.isNaN(row[PERCENT]) ? 0 : Math.min(Math.max(row[PERCENT], 0), 100);
+    const left = Math.min(row[X], row[X2]);
+    this.fill(this.span(left, row[Y], left + (Math.abs(row[X2] - row[X]) * percent) / 100, row[Y2]), row[COLOR]);
+    this.outline(whole, row[BORDER]);
+  }
+
+  rect(row) {
+    const s = this.span(row[X], row[Y], row[X2], row[Y2]);
+    if (row[OUTLINE]) this.outline(s, row[COLOR]);
+    else this.fill(s, row[COLOR]);
+  }
+}

@@ -1,0 +1,308 @@
+// The page: starts the game's wasm, runs it at a fixed 60 frames a second of game time on
+// the display's refresh, draws its frames, plays its sounds and keeps its save.
+//
+// URL parameters are the game's options (?seed=3&mute=1 is --seed 3 --mute, read by the
+// game's own parser), and save=fresh starts from an empty save, keeping the old one as a
+// restore point.
+// window.potatofarm is the hook for tests: ready (a promise, kept once a frame is drawn with
+// all its pictures, broken with the message the page shows), frame(), dump(), inputs(), and
+// stats() and measure(n) for measuring.
+import { CanvasDisplay, COLUMNS } from "./canvas_display.js";
+import { SaveSlot, MAX_IMPORT_BYTES } from "./save_slot.js";
+import { Sound } from "./sound.js";
+import { TimeCheck } from "./time_check.js";
+import { listen } from "./touch.js";
+import { PICTURES, CUES } from "./page_files.js";
+
+const FRAMES_PER_SECOND = 60;
+const MAX_CATCH_UP = 5; // frames run at once after a stall; the rest is lost
+
+const canvas = document.getElementById("screen");
+const note = document.getElementById("note");
+const noteText = document.getElementById("note-text");
+const buttons = {
+  again: document.getElementById("again"),
+  exportSave: document.getElementById("export"),
+  importSave: document.getElementById("import"),
+};
+const importFile = document.getElementById("import-file");
+
+let readyResolve, readyReject;
+const hook = {
+  ready: new Promise((resolve, reject) => {
+    readyResolve = resolve;
+    readyReject = reject;
+  }),
+  frame: () => 0,
+  dump: () => "",
+  inputs: () => "", // what the page delivered, as a headless runner's input script
+  stats: () => ({}),
+};
+hook.ready.catch(() => {}); // a page that cannot start says so on the page itself
+window.potatofarm = hook;
+
+function show(text, { again = false, saves = false } = {}) {
+  noteText.textContent = text;
+  buttons.again.hidden = !again;
+  buttons.exportSave.hidden = !saves;
+  buttons.importSave.hidden = !saves;
+  note.classList.add("shown");
+}
+
+function fail(text) {
+  show(text, { again: true });
+  readyReject(new Error(text));
+}
+
+// The page's query without save=..., which is the page's own: the rest is the game's.
+function gameQuery(search) {
+  return search
+    .replace(/^\?/, "")
+    .split("&")
+    .filter((pair) => pair !== "" && pair.split("=")[0] !== "save")
+    .join("&");
+}
+
+function withString(module, text, use) {
+  const size = module.lengthBytesUTF8(text) + 1;
+  const at = module._malloc(size);
+  module.stringToUTF8(text, at, size);
+  try {
+    return use(at);
+  } finally {
+    module._free(at);
+  }
+}
+
+// Holds the save's lock for as long as the page lives; false when another page holds it.
+function holdSave() {
+  return new Promise((resolve) => {
+    navigator.locks
+      .request("potatofarm/save.ini", { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        return lock ? new Promise(() => {}) : undefined;
+      })
+      .catch(() => resolve(true)); // no locks here: play on, as before they existed
+  });
+}
+
+async function loadFont() {
+  const face = new FontFace("Font1", "url(font.woff)");
+  document.fonts.add(await face.load());
+}
+
+async function start() {
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    fail("이 브라우저는 WebAssembly를 지원하지 않아 게임을 시작할 수 없습니다. (No WebAssembly in this browser.)");
+    return;
+  }
+  let slot;
+  try {
+    slot = new SaveSlot();
+  } catch (e) {
+    fail("이 브라우저는 저장 공간을 쓸 수 없어 게임을 저장할 수 없습니다. (This browser keeps no storage: " +
+      `${e.message})`);
+    return;
+  }
+  // One game at a time on a save: a second tab would overwrite the first one's saves.
+  if (navigator.locks && !(await holdSave())) {
+    fail("게임이 이미 다른 탭에서 열려 있습니다 (the game is already open in another tab of this browser)");
+    return;
+  }
+  const params = new URLSearchParams(location.search);
+  if (params.has("save") && params.get("save") !== "fresh") {
+    fail(`save 값은 fresh뿐입니다 (save takes only "fresh", not "${params.get("save")}")`);
+    return;
+  }
+
+  const display = new CanvasDisplay(canvas, "Font1");
+  const time = new TimeCheck(location.origin + location.pathname);
+  let sound = null;
+  const early = []; // sound commands of start-up
+  const host = {
+    storageGet: (key) => slot.get(key),
+    storagePut: (key, text) => slot.put(key, text),
+    storageRemove: (key) => slot.remove(key),
+    storageKeys: (prefix) => slot.keys(prefix),
+    timeAsk: () => time.ask(),
+    timeTake: (id) => time.take(id),
+    timeDrop: (id) => time.drop(id),
+    sound: (kind, cue) => (sound ? sound.command(kind, cue) : early.push([kind, cue])),
+    draw: (numbers, count, strings, length) => {
+      const heap = module.HEAPU8.buffer;
+      display.draw(new Float64Array(heap, numbers, count * COLUMNS), count, new Uint8Array(heap, strings, length));
+    },
+  };
+
+  let module;
+  try {
+    const [loaded] = await Promise.all([loadPotatofarm({ host }), loadFont().catch(() => {})]);
+    module = loaded;
+  } catch (e) {
+    fail(`게임을 불러오지 못했습니다 (the game did not load: ${e.message})`);
+    return;
+  }
+  const fresh = params.get("save") === "fresh" ? 1 : 0;
+  const status = withString(module, gameQuery(location.search), (q) => module._pf_start(q, fresh));
+  if (status !== 0) {
+    fail(`${module.UTF8ToString(module._pf_error())} (URL: ${location.search})`);
+    return;
+  }
+  // The music of start-up is asked for before the sound exists, and is played once it is.
+  if (!module._pf_muted()) {
+    sound = new Sound(CUES);
+    for (const [kind, cue] of early) sound.command(kind, cue);
+  }
+  early.length = 0;
+  display.preload(PICTURES);
+
+  const inputs = [];
+  const nextFrame = () => module._pf_frame() + 1;
+  hook.frame = () => module._pf_frame();
+  hook.dump = () => module.UTF8ToString(module._pf_dump());
+  hook.inputs = () => inputs.map((line) => line + "\n").join("");
+
+  let ended = false;
+  const finish = () => {
+    module._pf_flush();
+    if (!module._pf_ended()) return; // the last frame a test asked for: the picture stays
+    show("저장했습니다. 게임을 마쳤습니다. (Saved: the game has ended.)", { again: true, saves: true });
+  };
+  listen(canvas, display, {
+    tap: (x, y) => {
+      if (ended) return;
+      inputs.push(`${nextFrame()} tap ${x} ${y}`);
+      module._pf_tap(x, y);
+    },
+    back: () => {
+      if (ended) return;
+      inputs.push(`${nextFrame()} back`);
+      module._pf_back();
+    },
+    firstTouch: () => sound && sound.unlock(),
+  });
+
+  // Timings of the last frames, for measuring: game frames (sim) and drawing apart.
+  const timings = { sim: [], draw: [] };
+  const record = (list, ms) => {
+    list.push(ms);
+    if (list.length > 240) list.shift();
+  };
+  const mean = (list) => (list.length ? list.reduce((a, b) => a + b, 0) / list.length : 0);
+  // For measuring: runs that many frames back to back, each drawn and rasterised at once (a
+  // one-pixel read makes the canvas finish its drawing), and gives the mean cost of each.
+  hook.measure = (frames) => {
+    let sim = 0, draw = 0;
+    for (let i = 0; i < frames; i++) {
+      const t0 = performance.now();
+      module._pf_run(1);
+      const t1 = performance.now();
+      module._pf_draw(1);
+      display.finish();
+      draw += performance.now() - t1;
+      sim += t1 - t0;
+    }
+    return { simMs: sim / frames, drawMs: draw / frames };
+  };
+  hook.stats = () => ({ simMs: mean(timings.sim), drawMs: mean(timings.draw), audio: sound ? sound.state : "muted" });
+
+  // Ready once a frame has been drawn with every picture there.
+  let shown = false;
+  const redraw = (again = false) => {
+    const t0 = performance.now();
+    module._pf_draw(again ? 1 : 0);
+    record(timings.draw, performance.now() - t0);
+    if (!shown && module._pf_frame() > 0 && display.waiting === 0) {
+      shown = true;
+      readyResolve();
+    }
+  };
+  display.onPictureLoaded = () => {
+    if (display.waiting === 0) redraw(true);
+  };
+
+  let last = null, owed = 0;
+  const tick = (now) => {
+    if (last === null) last = now;
+    owed = Math.min(owed + ((now - last) * FRAMES_PER_SECOND) / 1000, MAX_CATCH_UP);
+    last = now;
+    // A frame that is due within a twentieth of a frame runs now: display refreshes jitter.
+    const due = Math.floor(owed + 0.05);
+    if (due > 0) {
+      owed -= due;
+      const t0 = performance.now();
+      let status;
+      try {
+        status = module._pf_run(due);
+      } catch (e) {
+        status = 2; // the wasm itself stopped (out of memory, a trap): nothing more can run
+        module.failure = e.message;
+      }
+      if (status === 2) {
+        ended = true;
+        try {
+          module._pf_flush(); // the last complete save the game made
+        } catch {
+          // a stopped wasm cannot; what the browser holds already stays
+        }
+        fail(`게임이 멈췄습니다 (the game stopped: ${module.failure || module.UTF8ToString(module._pf_error())}). ` +
+          "마지막 저장은 남아 있습니다 (the last save is kept).");
+        return;
+      }
+      ended = status === 1;
+      record(timings.sim, (performance.now() - t0) / due);
+      redraw();
+      module._pf_flush();
+    }
+    if (ended) {
+      finish();
+      return;
+    }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+
+  // Hidden, the page draws nothing (the browser stops the refresh), is silent and has saved
+  // the game; on its way out it saves it once more.
+  const saveNow = () => {
+    if (!ended) module._pf_save_now();
+  };
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) saveNow();
+    if (sound) sound.setHidden(document.hidden);
+  });
+  window.addEventListener("pagehide", saveNow);
+  window.addEventListener("resize", () => {
+    display.fit();
+    redraw(true);
+  });
+
+  buttons.exportSave.addEventListener("click", () => slot.exportFile());
+  buttons.importSave.addEventListener("click", () => importFile.click());
+  importFile.addEventListener("change", async () => {
+    const file = importFile.files[0];
+    importFile.value = "";
+    if (!file) return;
+    if (file.size > MAX_IMPORT_BYTES) {
+      show(`${file.name}: 저장 파일이 아닙니다 (not a whole save: larger than any save)`, { again: true, saves: true });
+      return;
+    }
+    const text = await file.text();
+    if (text.includes("\0")) {
+      show(`${file.name}: 저장 파일이 아닙니다 (not a whole save: not a text file)`, { again: true, saves: true });
+      return;
+    }
+    if (withString(module, text, (t) => module._pf_import(t)) !== 0) {
+      show(`${file.name}: ${module.UTF8ToString(module._pf_error())}`, { again: true, saves: true });
+      return;
+    }
+    show(`${file.name}: 가져왔습니다 (imported; the save before it is kept as a backup). 다시 시작하면 이 저장으로 합니다.`,
+      { again: true, saves: true });
+  });
+  buttons.again.addEventListener("click", () => location.replace(location.pathname));
+}
+
+if ("serviceWorker" in navigator && location.protocol !== "file:") {
+  navigator.serviceWorker.register("sw.js").catch(() => {}); // the page works without one
+}
+start();

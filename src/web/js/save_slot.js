@@ -1,0 +1,55 @@
+// The browser's storage for the game's save store (src/web/browser_save_store.h, which keeps
+// the save, its backups and restore points under keys of their own): localStorage, where a
+// put replaces a whole text or fails and leaves the old one.
+
+export const SAVE_KEY = "potatofarm/save.ini";
+export const MAX_IMPORT_BYTES = 1 << 20;
+
+export class SaveSlot {
+  // Throws when the browser keeps no storage (switched off, or a private mode without it).
+  constructor() {
+    this.storage = window.localStorage;
+    const probe = "potatofarm/probe";
+    this.storage.setItem(probe, "1");
+    this.storage.removeItem(probe);
+  }
+
+  get(key) {
+    return this.storage.getItem(key);
+  }
+
+  // False when the browser refuses (full, or switched off); the game tells the player.
+  put(key, text) {
+    try {
+      this.storage.setItem(key, text);
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  remove(key) {
+    this.storage.removeItem(key);
+  }
+
+  keys(prefix) {
+    const out = [];
+    for (let i = 0; i < this.storage.length; i++) {
+      const key = this.storage.key(i);
+      if (key.startsWith(prefix)) out.push(key);
+    }
+    return out.sort();
+  }
+
+  // The stored save as a file download.
+  exportFile() {
+    const blob = new Blob([this.get(SAVE_KEY) ?? ""], { type: "text/plain" });
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(blob);
+    a.download = "save.ini";
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+  }
+}

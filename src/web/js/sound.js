@@ -1,0 +1,122 @@
+// The frame's sound commands through Web Audio. Cues named sd_bgm* are music (one at a time,
+// looping); every other cue is a short sound of its own. Browsers refuse sound until the
+// first touch, so the audio context is made by that touch (unlock()); until then the cues are
+// only fetched, short sounds are dropped and the music asked for waits. A hidden page is
+// silent until it is shown again.
+
+const PLAY = 0, LOOP = 1, STOP = 2;
+const MAX_VOICES = 32; // rapid pickups overlap rather than cut each other off
+
+export class Sound {
+  constructor(cues) {
+    this.context = null;
+    this.bytes = new Map(); // cue -> Promise of its file (null when it will not load)
+    this.buffers = new Map(); // cue -> Promise of its AudioBuffer (null when it will not decode)
+    this.voices = []; // {cue, source}, oldest first
+    this.music = null; // {cue, source, loop}
+    this.wantedMusic = null; // {cue, loop}
+    this.hidden = false;
+    for (const cue of cues) {
+      this.bytes.set(cue, fetch(`sounds/${cue}.wav`)
+        .then((r) => (r.ok ? r.arrayBuffer() : null))
+        .catch(() => null)); // a missing cue is silence, never a stop
+    }
+  }
+
+  // "none" before the first touch, then the context's own state.
+  get state() {
+    return this.context ? this.context.state : "none";
+  }
+
+  unlock() {
+    if (this.context) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    this.context = new Context();
+    if (this.hidden) this.context.suspend();
+    else this.context.resume();
+    if (this.wantedMusic) this.startMusic(this.wantedMusic.cue, this.wantedMusic.loop);
+  }
+
+  setHidden(hidden) {
+    this.hidden = hidden;
+    if (!this.context) return;
+    if (hidden) this.context.suspend();
+    else this.context.resume();
+  }
+
+  buffer(cue) {
+    if (!this.buffers.has(cue)) {
+      const bytes = this.bytes.get(cue) ?? Promise.resolve(null);
+      // decodeAudioData takes the bytes over, so it gets a copy.
+      this.buffers.set(cue, bytes.then((b) => (b ? this.context.decodeAudioData(b.slice(0)) : null)).catch(() => null));
+    }
+    return this.buffers.get(cue);
+  }
+
+  command(kind, cue) {
+    const music = cue.startsWith("sd_bgm");
+    if (kind === STOP) {
+      if (music) this.stopMusic(cue);
+      else this.stopCue(cue);
+      return;
+    }
+    if (music) this.playMusic(cue, kind === LOOP);
+    else if (this.context) this.playCue(cue, kind === LOOP);
+  }
+
+  playMusic(cue, loop) {
+    // Asking again for the tune already wanted leaves it be, rather than jump to its start.
+    if (this.wantedMusic && this.wantedMusic.cue === cue) return;
+    if (this.wantedMusic) this.stopMusic(this.wantedMusic.cue);
+    this.wantedMusic = { cue, loop };
+    if (this.context) this.startMusic(cue, loop);
+  }
+
+  startMusic(cue, loop) {
+    this.buffer(cue).then((buffer) => {
+      if (!buffer || !this.wantedMusic || this.wantedMusic.cue !== cue || this.music) return;
+      const source = this.start(buffer, loop);
+      this.music = { cue, source };
+      source.onended = () => {
+        if (this.music && this.music.source === source) this.music = null;
+      };
+    });
+  }
+
+  stopMusic(cue) {
+    if (!this.wantedMusic || this.wantedMusic.cue !== cue) return;
+    this.wantedMusic = null;
+    if (this.music) {
+      this.music.source.stop();
+      this.music = null;
+    }
+  }
+
+  playCue(cue, loop) {
+    this.buffer(cue).then((buffer) => {
+      if (!buffer) return;
+      // Every voice busy: the newest sound matters more than the oldest.
+      if (this.voices.length >= MAX_VOICES) this.voices.shift().source.stop();
+      const source = this.start(buffer, loop);
+      const voice = { cue, source };
+      this.voices.push(voice);
+      source.onended = () => {
+        this.voices = this.voices.filter((v) => v !== voice);
+      };
+    });
+  }
+
+  stopCue(cue) {
+    for (const v of this.voices.filter((v) => v.cue === cue)) v.source.stop();
+  }
+
+  start(buffer, loop) {
+    const source = this.context.createBufferSource();
+    source.buffer = buffer;
+    source.loop = loop;
+    source.connect(this.context.destination);
+    source.start();
+    return source;
+  }
+}

@@ -1,0 +1,41 @@
+// potatofarm-headless.js: the headless runner on node, with the options of the native one.
+// Files go through node's own file system. It always runs headless, so --headless may be left
+// out (--export and --import run without the game, as on the desktop); it draws no pictures and opens no TCP
+// connections, so --screenshot and --time-server are refused.
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/options.h"
+#include "app/transfer.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto given = [&](const std::string& option) {
+        return std::any_of(args.begin(), args.end(),
+                           [&](const std::string& a) { return a == option || a.starts_with(option + "="); });
+    };
+    // A save's export or import runs without the game, as on the desktop.
+    const bool transfer = given("--export") || given("--import");
+    if (!transfer && !given("--headless")) args.insert(args.begin(), "--headless");
+    app::Options options;
+    try {
+        options = app::parse_options(args);
+    } catch (const app::UsageError& e) {
+        std::cerr << "potatofarm: " << e.what() << " (see potatofarm --help)\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (options.export_file || options.import_file) return app::run_transfer(options, std::cout, std::cerr);
+    if (options.time_server) {
+        std::cerr
+            << "potatofarm: --time-server needs the native runner: on node there are no TCP connections\n";
+        return 2;
+    }
+    return app::run_headless(options, std::cerr);
+}

@@ -1,0 +1,196 @@
+// The game in a page: the wasm side of the web front end. The page's script (src/web/js/)
+// owns the loop, the canvas, the sound and the storage; it calls these functions, and the
+// game calls back into the page through the module's host object.
+//
+// One tick of the page: queue the taps and keys that came (pf_tap, pf_back), run the frames
+// that are due (pf_run), then draw the last one (pf_draw) and put the save (pf_flush).
+#include <emscripten.h>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/dump.h"
+#include "app/options.h"
+#include "app/start_game.h"
+#include "daily/message_box.h"
+#include "engine/services.h"
+#include "state/game.h"
+#include "web/browser_save_store.h"
+#include "web/display_pack.h"
+#include "web/local_storage.h"
+#include "web/origin_time_client.h"
+
+// The page's JavaScript, kept as written.
+// clang-format off
+EM_JS(void, host_sound, (int kind, const char* cue), { Module.host.sound(kind, UTF8ToString(cue)); });
+EM_JS(void, host_draw, (const double* numbers, int commands, const char* strings, int length),
+      { Module.host.draw(numbers, commands, strings, length); });
+// clang-format on
+
+namespace {
+
+double steady_seconds() {
+    return emscripten_get_now() / 1000;
+}
+
+struct PageGame {
+    PageGame(const app::Options& o, bool fresh)
+        : random(o.seed.value_or(engine::SeededRandom::clock_seed())),
+          frame_clock(o.clock.value_or(engine::LocalTime{})),
+          clock(o.clock ? static_cast<engine::DeviceClock&>(frame_clock) : system_clock),
+          store(storage, [this] { return clock.now(); }, steady_seconds, {.fresh = fresh}),
+          game(engine::Services{random, clock, store, quit, engine::SpriteManifest::builtin(), &time_client}),
+          last_frame(o.frames) {}
+
+    engine::SeededRandom random;
+    engine::SystemClock system_clock;
+    engine::FrameClock frame_clock;
+    engine::DeviceClock& clock;
+    web::LocalStorage storage;
+    web::BrowserSaveStore store;
+    web::OriginTimeClient time_client;
+    engine::Quit quit;
+    state::Game game;
+    std::optional<std::int64_t> last_frame;  // the page stops after it, for tests
+    bool mute = false;
+    bool fixed_clock = false;
+    std::vector<engine::InputEvent> input;
+    web::PackedDisplay packed, drawn;  // the frame to draw, and the one on the canvas
+    std::string text;                  // the last string handed to the page
+};
+
+std::unique_ptr<PageGame> running;
+std::string error_text;
+
+void play_sounds() {
+    for (const engine::SoundCommand& s : running->game.take_sounds()) {
+        if (s.kind != engine::SoundCommand::Kind::Message)
+            host_sound(static_cast<int>(s.kind), s.cue.c_str());
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts the game with the page's URL query as its options; `fresh` starts from nothing (the
+// save there was is kept as a restore point). 0 when it runs; otherwise 2 for a query that
+// does not parse and 1 for a game that would not start, with pf_error() saying why.
+EMSCRIPTEN_KEEPALIVE int pf_start(const char* query, int fresh) {
+    try {
+        const app::Options o = app::parse_query(query);
+        running = std::make_unique<PageGame>(o, fresh != 0);
+        running->fixed_clock = o.clock.has_value();
+        running->mute = o.mute;
+        app::start_game(running->game);
+        daily::tell_save_notices(running->game, std::cerr);
+        play_sounds();  // start-up raises the music
+    } catch (const app::UsageError& e) {
+        error_text = e.what();
+        return 2;
+    } catch (const std::exception& e) {
+        error_text = e.what();
+        running.reset();
+        return 1;
+    }
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pf_error() {
+    return error_text.c_str();
+}
+
+// A touch or click released at logical screen coordinates; it reaches the next frame.
+EMSCRIPTEN_KEEPALIVE void pf_tap(double x, double y) {
+    if (running) running->input.push_back(engine::InputEvent::release(x, y));
+}
+
+// The back key (Escape, or the phone's back gesture).
+EMSCRIPTEN_KEEPALIVE void pf_back() {
+    if (running) running->input.push_back(engine::InputEvent::key_press(engine::kBackKey));
+}
+
+// Runs up to `frames` frames; the input queued so far goes to the first. Returns 1 once the
+// game has ended (the back key saved it) or its last frame has run, 0 while it plays on, and
+// 2 when a frame failed (pf_error() says why; the game is stopped, its last save kept).
+EMSCRIPTEN_KEEPALIVE int pf_run(int frames) {
+    if (!running) return 1;
+    PageGame& s = *running;
+    auto over = [&] {
+        return s.quit.requested() || (s.last_frame && s.game.frame_number() >= *s.last_frame);
+    };
+    try {
+        for (int i = 0; i < frames && !over(); ++i) {
+            if (s.fixed_clock) s.frame_clock.set_frame(s.game.frame_number() + 1);
+            s.game.frame(s.input);
+            s.input.clear();
+            daily::tell_save_notices(s.game, std::cerr);
+            play_sounds();
+        }
+    } catch (const std::exception& e) {
+        error_text =
+            std::string("frame ") + std::to_string(s.game.frame_number() + 1) + " failed: " + e.what();
+        return 2;
+    }
+    return over() ? 1 : 0;
+}
+
+// Draws the last frame, unless it is the picture already on the canvas (a still screen costs
+// the page nothing); `again` draws it all the same (the canvas was resized, a picture came).
+EMSCRIPTEN_KEEPALIVE void pf_draw(int again) {
+    if (!running) return;
+    PageGame& s = *running;
+    std::swap(s.packed, s.drawn);
+    web::pack_display(s.game.display(), s.game.sprites(), s.packed);
+    if (!again && s.packed == s.drawn) return;
+    host_draw(s.packed.numbers.data(), s.packed.commands, s.packed.strings.data(),
+              static_cast<int>(s.packed.strings.size()));
+}
+
+EMSCRIPTEN_KEEPALIVE void pf_flush() {
+    if (running) running->store.flush();
+}
+
+// The page is hidden or left, and a phone may end it at any moment without a word: the game
+// is saved as the back key saves it, and plays on if it comes back.
+EMSCRIPTEN_KEEPALIVE void pf_save_now() {
+    if (!running || running->quit.requested()) return;
+    running->game.gamesave();
+    running->game.timesave();
+    running->store.flush();
+}
+
+EMSCRIPTEN_KEEPALIVE double pf_frame() {
+    return running ? static_cast<double>(running->game.frame_number()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int pf_muted() {
+    return running && running->mute ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int pf_ended() {
+    return running && running->quit.requested() ? 1 : 0;
+}
+
+// The headless runner's --dump text of the game now.
+EMSCRIPTEN_KEEPALIVE const char* pf_dump() {
+    if (!running) return "";
+    running->text = app::dump_state(running->game);
+    return running->text.c_str();
+}
+
+// A file from outside in place of the save, once the game has ended: 0 when it is stored, 1
+// when it is refused (pf_error() says why).
+EMSCRIPTEN_KEEPALIVE int pf_import(const char* text) {
+    if (!running) return 1;
+    std::string why;
+    if (running->store.import_save(text, why)) return 0;
+    error_text = why;
+    return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,117 @@
+// Measures the page for the record: its size (each kind of file, as served and gzip'd), the
+// time to its first frame in headless Chromium, a busy farm frame's cost (game frame and
+// drawing apart), and the CPU an idle page takes. A developer's tool, not a test:
+//   scripts/measure-web   (after ./play --web or ./test has built build/web)
+import { spawn } from "node:child_process";
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import path from "node:path";
+import { gzipSync } from "node:zlib";
+import { chromium } from "playwright-core";
+
+const pageDir = process.argv[2];
+const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
+
+function sizes() {
+  const kinds = {};
+  const walk = (dir) => {
+    for (const name of readdirSync(dir)) {
+      const file = path.join(dir, name);
+      if (statSync(file).isDirectory()) { walk(file); continue; }
+      const folder = path.basename(dir);
+      const kind = name.endsWith(".wasm") ? "wasm" : name.endsWith(".js") ? "script"
+        : folder.startsWith("pictures") ? folder : name.endsWith(".wav") ? "sounds"
+        : name.endsWith(".woff") ? "font" : "page";
+      const bytes = readFileSync(file);
+      kinds[kind] ??= { files: 0, bytes: 0, gzip: 0 };
+      kinds[kind].files++;
+      kinds[kind].bytes += bytes.length;
+      kinds[kind].gzip += gzipSync(bytes, { level: 9 }).length;
+    }
+  };
+  walk(pageDir);
+  // A screen loads one set of pictures; the service worker keeps all three for going offline.
+  const sum = (names) => {
+    const total = { files: 0, bytes: 0, gzip: 0 };
+    for (const k of names) for (const f of Object.keys(total)) total[f] += kinds[k]?.[f] ?? 0;
+    return total;
+  };
+  const common = ["page", "script", "wasm", "sounds", "font"];
+  kinds["a 1x screen loads"] = sum([...common, "pictures"]);
+  kinds["a 3x screen loads"] = sum([...common, "pictures@3x"]);
+  kinds["all, kept offline"] = sum([...common, "pictures", "pictures@2x", "pictures@3x"]);
+  return kinds;
+}
+
+const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", pageDir],
+  { stdio: ["ignore", "pipe", "ignore"] });
+const origin = await new Promise((resolve) => server.stdout.on("data", (c) => {
+  const m = /port (\d+)/.exec(c.toString());
+  if (m) resolve(`http://127.0.0.1:${m[1]}`);
+}));
+const browser = await chromium.launch({ executablePath: chromiumPath, args: ["--no-sandbox"] });
+const phone = (scale = 3) => browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: scale,
+  hasTouch: true, isMobile: true, timezoneId: "Asia/Seoul" });
+
+console.log("size (bytes; gzip -9):");
+for (const [kind, s] of Object.entries(sizes())) {
+  console.log(`  ${kind.padEnd(18)} ${String(s.files).padStart(3)} files ${String(s.bytes).padStart(9)} ${String(s.gzip).padStart(9)}`);
+}
+
+// Time to the first frame: a cold load (new context, empty cache) to `ready`.
+const firsts = [];
+for (let i = 0; i < 5; i++) {
+  const context = await phone();
+  const page = await context.newPage();
+  await page.goto(`${origin}/?save=fresh&mute=1`);
+  firsts.push(await page.evaluate(async () => {
+    await window.potatofarm.ready;
+    return performance.now();
+  }));
+  await context.close();
+}
+firsts.sort((a, b) => a - b);
+console.log(`first frame: median ${firsts[2].toFixed(0)} ms after navigation (of ${firsts.map((t) => t.toFixed(0)).join(", ")})`);
+
+// CPU of the page left alone: the renderer's main-thread task time per second of wall time,
+// measured over ten seconds.
+async function idleCpu(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const task = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const t0 = await task(), w0 = Date.now();
+  await page.waitForTimeout(10000);
+  return ((await task()) - t0) / ((Date.now() - w0) / 1000);
+}
+
+for (const scale of [1, 2, 3]) {
+  const context = await phone(scale);
+  const page = await context.newPage();
+  await page.goto(`${origin}/?save=fresh&mute=1&seed=1`);
+  await page.evaluate(() => window.potatofarm.ready);
+  console.log(`idle page (a new farm, no input, device scale ${scale}): ${((await idleCpu(context, page)) * 100).toFixed(1)}% of one core`);
+  await context.close();
+}
+
+// A busy farm: every animal on the field and a fast tool, after ten seconds of play.
+const busy = "[save]\nf=37\nftop=52\npotato=123456\nruby=4800\nattackspeed=400\npotatoattack=50\n" +
+  "axe8get=1\nani1get=1\nani2get=1\nani3get=1\nani4get=1\nani5get=1\nani6get=1\nani7get=1\nani8get=1\n";
+for (const scale of [1, 3]) {
+  const context = await phone(scale);
+  const page = await context.newPage();
+  await page.goto(`${origin}/?save=fresh&mute=1&frames=1`);
+  await page.evaluate(() => window.potatofarm.ready);
+  await page.evaluate((t) => localStorage.setItem("potatofarm/save.ini", t), busy);
+  await page.goto(`${origin}/?seed=1&mute=1`);
+  await page.evaluate(() => window.potatofarm.ready);
+  await page.waitForTimeout(10000); // the field fills up
+  console.log(`idle page (busy farm, no input, device scale ${scale}): ${((await idleCpu(context, page)) * 100).toFixed(1)}% of one core`);
+  // Then the same field measured frame by frame (the canvas read-backs make it draw at once).
+  const s = await page.evaluate(() => ({ ...window.potatofarm.measure(600), dump: window.potatofarm.dump() }));
+  const count = (kind) => (new RegExp(`^count\\.${kind}=(\\d+)$`, "m").exec(s.dump) || [0, 0])[1];
+  console.log(`busy farm frame (mean of 600 back to back, device scale ${scale}): game frame ${s.simMs.toFixed(3)} ms, ` +
+    `drawing ${s.drawMs.toFixed(3)} ms; pickups in flight: ${+count("o_potatopic") + +count("o_sicpic") + +count("o_rubypic")}`);
+
+  await context.close();
+}
+await browser.close();
+server.kill();

@@ -1,0 +1,367 @@
+// The page in Debian's Chromium, through playwright-core: it loads on a phone-sized screen with
+// touch, draws the first frame as the native renderer does, plays the same game as the native
+// runner for the same taps, resumes its save after a reload, passes the time check against
+// its own server, starts sound on the first touch, and refuses what it cannot take.
+//
+//   node page_test.mjs   with POTATOFARM_PAGE (build/web/page), POTATOFARM_BINARY (the
+//   native program) and CHROMIUM (default /usr/bin/chromium); exit 77 when one is missing.
+import { spawn, spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, writeFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+
+const pageDir = process.env.POTATOFARM_PAGE;
+const nativeBinary = process.env.POTATOFARM_BINARY;
+const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
+const CLOCK = "2026-12-22T12:00:00";
+
+let chromium;
+try {
+  ({ chromium } = await import("playwright-core"));
+} catch {
+  console.log("skipped: playwright-core is not installed (scripts/install-deps runs npm ci in tests/web)");
+  process.exit(77);
+}
+for (const [what, where] of [["the page", pageDir && path.join(pageDir, "potatofarm.wasm")],
+  ["the native program", nativeBinary], ["Chromium", chromiumPath]]) {
+  if (!where || !existsSync(where)) {
+    console.log(`skipped: ${what} is not there (${where})`);
+    process.exit(77);
+  }
+}
+
+let server, origin, browser;
+const work = mkdtempSync(path.join(tmpdir(), "potatofarm-page-"));
+
+before(async () => {
+  // Python's static server, as ./play --web serves the page; port 0 picks a free one.
+  server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", pageDir],
+    { stdio: ["ignore", "pipe", "ignore"] });
+  origin = await new Promise((resolve, reject) => {
+    server.stdout.on("data", (chunk) => {
+      const m = /port (\d+)/.exec(chunk.toString());
+      if (m) resolve(`http://127.0.0.1:${m[1]}`);
+    });
+    server.on("exit", () => reject(new Error("the static server did not start")));
+  });
+  browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+  rmSync(work, { recursive: true, force: true });
+});
+
+// A phone held upright, in Korea (the time check compares Korea time).
+async function phone({ scale = 2 } = {}) {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: scale, hasTouch: true, isMobile: true,
+    timezoneId: "Asia/Seoul", acceptDownloads: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  return { context, page, errors };
+}
+
+// On the real clock the time check compares the server's minute with the device's a moment
+// later; a page is not started in the last seconds of a minute, where the two could differ.
+async function open(page, query) {
+  if (!query.includes("clock=")) {
+    const intoMinute = Date.now() % 60000;
+    if (intoMinute > 55000) await new Promise((r) => setTimeout(r, 61000 - intoMinute));
+  }
+  await page.goto(`${origin}/?${query}`);
+  await page.evaluate(() => window.potatofarm.ready);
+}
+
+const state = (page) => page.evaluate(() => ({
+  frame: window.potatofarm.frame(), dump: window.potatofarm.dump(), inputs: window.potatofarm.inputs(),
+}));
+
+const field = (dump, name) => new RegExp(`^${name.replace(".", "\\.")}=(.*)$`, "m").exec(dump)?.[1];
+
+async function waitFrame(page, frame) {
+  await page.waitForFunction((f) => window.potatofarm.frame() >= f, frame);
+}
+
+function native(args, saveDir) {
+  const run = spawnSync(nativeBinary, ["--headless", "--mute", "--clock", CLOCK, "--save-dir", saveDir, ...args],
+    { encoding: "utf8" });
+  assert.equal(run.status, 0, `native runner: ${run.stderr}`);
+  return run.stdout;
+}
+
+test("the first farm frame is drawn as the native renderer draws it", async () => {
+  const { context, page, errors } = await phone({ scale: 1 });
+  await open(page, `seed=1&clock=${CLOCK}&save=fresh&mute=1&frames=1`);
+  const shot = path.join(work, "first.png");
+  native(["--seed", "1", "--frames", "1", "--screenshot", `1:${shot}`], mkdtempSync(path.join(work, "save-")));
+  const png = `data:image/png;base64,${readFileSync(shot).toString("base64")}`;
+  const compared = await page.evaluate(async (src) => {
+    const img = new Image();
+    img.src = src;
+    await img.decode();
+    const theirs = new OffscreenCanvas(360, 640).getContext("2d");
+    theirs.drawImage(img, 0, 0);
+    const a = theirs.getImageData(0, 0, 360, 640).data;
+    const b = document.getElementById("screen").getContext("2d").getImageData(0, 0, 360, 640).data;
+    let off = 0, total = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+      total += d;
+      if (d > 64) off++;
+    }
+    return { off: off / (a.length / 4), mean: total / (a.length / 4) };
+  }, png);
+  // Text is rasterised by a different engine; everything else lands on the same pixels.
+  assert.ok(compared.off < 0.02, `${(compared.off * 100).toFixed(2)}% of the pixels differ`);
+  assert.ok(compared.mean < 4, `mean difference ${compared.mean.toFixed(2)}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("taps on the tabs and an upgrade play the same game as the native runner, and a reload resumes it", async () => {
+  const { context, page, errors } = await phone();
+  const query = `seed=5&clock=${CLOCK}&mute=1`;
+  const saved = readFileSync(new URL("fixtures/rich_save.ini", import.meta.url), "utf8");
+  await open(page, "save=fresh&frames=1&mute=1");
+  await page.evaluate((text) => localStorage.setItem("potatofarm/save.ini", text), saved);
+  await open(page, query);
+  // The fixed clock fails the time check: the first tap closes its message box.
+  await waitFrame(page, 25);
+  for (const [x, y] of [[180, 320], [105, 595], [180, 595], [45, 595], [270, 330], [270, 330]]) {
+    await page.touchscreen.tap(x, y);
+    await page.waitForTimeout(120);
+  }
+  await page.waitForTimeout(300);
+  const seen = await state(page);
+  assert.equal(seen.inputs.split("\n").filter(Boolean).length, 6);
+  assert.equal(field(seen.dump, "potatogetlv"), "15", "two yield upgrades were bought");
+
+  const input = path.join(work, "taps.txt");
+  writeFileSync(input, seen.inputs);
+  const saveDir = mkdtempSync(path.join(work, "save-"));
+  writeFileSync(path.join(saveDir, "save.ini"), saved);
+  const expected = native(["--seed", "5", "--frames", String(seen.frame), "--input", input, "--hold-messages",
+    "--dump", "-"], saveDir);
+  // The page's server answered the time request; the native run had no server to ask.
+  const mine = (dump) => dump.split("\n").filter((l) => !/^o_systemsever\.(timea|reply_bytes)=/.test(l)).join("\n");
+  assert.equal(mine(seen.dump), mine(expected));
+
+  await page.goto(`${origin}/?${query}`);
+  await page.evaluate(() => window.potatofarm.ready);
+  const resumed = await state(page);
+  for (const name of ["potatogetlv", "potatoget", "needpotatoget"]) {
+    assert.equal(field(resumed.dump, name), field(seen.dump, name), name);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("on a screen of another shape, the game is letterboxed and a touch lands where it shows", async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    timezoneId: "Asia/Seoul",
+  });
+  const page = await context.newPage();
+  await open(page, "seed=1&save=fresh&mute=1");
+  const screen = await page.evaluate(() => {
+    const r = document.getElementById("screen").getBoundingClientRect();
+    const c = document.getElementById("screen");
+    return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: c.width };
+  });
+  assert.equal(screen.width, 390, "as wide as the viewport");
+  assert.ok(Math.abs(screen.height - (390 * 640) / 360) <= 1, "the screen's own shape");
+  assert.ok(Math.abs(screen.top - (844 - screen.height) / 2) <= 1, "bars above and below");
+  assert.equal(screen.pixels, 390 * 3, "drawn at device pixels");
+  // The equipment tab, at (105, 595) on the game's screen; a touch in the bar below does nothing.
+  const at = (x, y) => [screen.left + (x * screen.width) / 360, screen.top + (y * screen.height) / 640];
+  await page.touchscreen.tap(...at(105, 595));
+  await page.touchscreen.tap(screen.left + 180, screen.top + screen.height + 20);
+  await page.waitForTimeout(200);
+  const { dump, inputs } = await state(page);
+  assert.equal(field(dump, "o_system.menu2"), "1", "the equipment tab is open");
+  const taps = inputs.split("\n").filter(Boolean);
+  assert.equal(taps.length, 1, "only the touch on the screen is a tap");
+  const [, , x, y] = taps[0].split(" ").map(Number);
+  assert.ok(Math.abs(x - 105) < 0.5 && Math.abs(y - 595) < 0.5, taps[0]);
+  await context.close();
+});
+
+test("a damaged save in the browser is kept aside and the newest good backup loaded, with a message", async () => {
+  const { context, page } = await phone();
+  await open(page, "save=fresh&frames=1&mute=1");
+  const whole = readFileSync(new URL("fixtures/rich_save.ini", import.meta.url), "utf8");
+  const cut = "; potatofarm save: the [end] line below is written last\n[save]\nf=99\npotato=";
+  await page.evaluate(([backup, damaged]) => {
+    localStorage.setItem("potatofarm/backups/save-20261201-090000.ini", backup);
+    localStorage.setItem("potatofarm/save.ini", damaged);
+  }, [whole, cut]);
+  const told = [];
+  page.on("console", (m) => told.push(m.text()));
+  await open(page, "seed=1&mute=1");
+  const { dump } = await state(page);
+  assert.equal(field(dump, "f"), "37", "the backup's floor");
+  assert.equal(field(dump, "count.o_message"), "1", "the player is told");
+  assert.ok(told.some((t) => /damaged .*kept as potatofarm\/save\.ini\.damaged-.*backup .*was loaded/.test(t)), told.join("\n"));
+  const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes(".damaged-")));
+  assert.equal(kept.length, 1);
+  assert.equal(await page.evaluate((k) => localStorage.getItem(k), kept[0]), cut);
+  await context.close();
+});
+
+test("the time check passes against the page's own server", async () => {
+  const { context, page } = await phone();
+  await open(page, "seed=2&save=fresh&mute=1");
+  await waitFrame(page, 25); // the check is made in frame 20
+  const { dump } = await state(page);
+  assert.equal(field(dump, "correcttime"), "1");
+  assert.notEqual(field(dump, "o_systemsever.timea"), "0");
+  assert.equal(field(dump, "count.o_message"), undefined, "no time error");
+  await context.close();
+});
+
+test("sound starts with the first touch; a hidden page is silent and has saved the game", async () => {
+  const { context, page } = await phone();
+  await open(page, "seed=2&save=fresh");
+  // Made by the touch: a context made before one is refused sound on a phone.
+  assert.equal(await page.evaluate(() => window.potatofarm.stats().audio), "none");
+  await page.touchscreen.tap(180, 150);
+  await page.waitForFunction(() => window.potatofarm.stats().audio === "running");
+
+  // No frame runs between the event and the read: the save is the hiding's own.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    localStorage.removeItem("potatofarm/save.ini");
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+    return localStorage.getItem("potatofarm/save.ini");
+  }, hidden);
+  assert.match((await setHidden(true)) ?? "", /^potatoget=/m, "hiding saved the game");
+  await page.waitForFunction(() => window.potatofarm.stats().audio === "suspended");
+  await setHidden(false);
+  await page.waitForFunction(() => window.potatofarm.stats().audio === "running");
+  await context.close();
+});
+
+test("the back key saves and ends the game; the save exports; a file that is not a save is refused", async () => {
+  // The phone's back gesture goes back in the history; Escape is the back key of a keyboard.
+  for (const back of [(page) => page.goBack(), (page) => page.keyboard.press("Escape")]) {
+    const { context, page } = await phone();
+    await open(page, "seed=3&save=fresh&mute=1");
+    await back(page);
+    await page.waitForSelector("#note.shown");
+    assert.match(await page.textContent("#note-text"), /저장했습니다/);
+    assert.match(await page.evaluate(() => window.potatofarm.inputs()), /^\d+ back$/m);
+    await context.close();
+  }
+  const { context, page } = await phone();
+  await open(page, "seed=3&save=fresh&mute=1");
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#note.shown");
+  const stored = await page.evaluate(() => localStorage.getItem("potatofarm/save.ini"));
+  assert.match(stored, /^\[save\]/m);
+
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#export")]);
+  assert.equal(readFileSync(await download.path(), "utf8"), stored);
+
+  const junk = path.join(work, "notes.txt");
+  writeFileSync(junk, "shopping: potatoes, more potatoes\n");
+  await page.setInputFiles("#import-file", junk);
+  await page.waitForFunction(() => document.getElementById("note-text").textContent.includes("notes.txt"));
+  assert.match(await page.textContent("#note-text"), /not a whole save/);
+  assert.equal(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), stored, "the save stays");
+  await context.close();
+});
+
+test("what the page cannot run with is a message on the page, not a blank screen", async () => {
+  const cases = [
+    { query: "seed=many", message: /--seed takes a whole number, not 'many'/ },
+    { query: "", message: /WebAssembly/, before: () => delete window.WebAssembly },
+    {
+      query: "", message: /keeps no storage/,
+      before: () => Object.defineProperty(window, "localStorage", {
+        get() { throw new DOMException("The user denied storage", "SecurityError"); },
+      }),
+    },
+  ];
+  for (const c of cases) {
+    const { context, page } = await phone();
+    if (c.before) await page.addInitScript(c.before);
+    await page.goto(`${origin}/?${c.query}`);
+    const failed = await page.evaluate(() => window.potatofarm.ready.then(() => "", (e) => e.message));
+    assert.match(failed, c.message);
+    assert.match(await page.textContent("#note-text"), c.message);
+    assert.ok(await page.isVisible("#note-text"));
+    await context.close();
+  }
+  // A second tab on the same save would overwrite the first one's saves.
+  const { context, page } = await phone();
+  await open(page, "seed=1&save=fresh&mute=1");
+  const second = await context.newPage();
+  await second.goto(`${origin}/?mute=1`);
+  const failed = await second.evaluate(() => window.potatofarm.ready.then(() => "", (e) => e.message));
+  assert.match(failed, /already open in another tab/);
+  await context.close();
+});
+
+test("once opened, the page starts offline", async () => {
+  const { context, page } = await phone();
+  await open(page, "seed=2&save=fresh&mute=1");
+  // The service worker has kept every file once it is active.
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    while (!registration.active || registration.active.state !== "activated") {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  });
+  await context.setOffline(true);
+  await page.reload();
+  await page.evaluate(() => window.potatofarm.ready);
+  assert.ok(await page.evaluate(() => window.potatofarm.frame()) > 0);
+  await context.close();
+});
+
+test("the game runs 60 frames a second of display time, whatever the display's refresh", async () => {
+  // The display's refresh is played by the test: each tick hands the page's frame callback a
+  // time stamp, as a display of that rate would.
+  const { context, page } = await phone();
+  await page.addInitScript(() => {
+    let waiting = [];
+    window.requestAnimationFrame = (callback) => waiting.push(callback);
+    window.refreshWaiting = () => waiting.length;
+    window.refresh = (stamps) => {
+      for (const t of stamps) {
+        const now = waiting;
+        waiting = [];
+        for (const callback of now) callback(t);
+      }
+    };
+  });
+  await page.goto(`${origin}/?seed=1&save=fresh&mute=1`);
+  // The game's loop has started (looked for on a timer: the page's refresh is ours now).
+  await page.waitForFunction(() => window.refreshWaiting() > 0, undefined, { polling: 50 });
+  let now = 0;
+  const refresh = async (hz, seconds) => {
+    const stamps = [];
+    for (let i = 0; i < Math.round(hz * seconds); i++) stamps.push((now += 1000 / hz));
+    const before = await page.evaluate(() => window.potatofarm.frame());
+    await page.evaluate((s) => window.refresh(s), stamps);
+    return (await page.evaluate(() => window.potatofarm.frame())) - before;
+  };
+  await refresh(60, 0.5); // starts the loop
+  for (const hz of [120, 144, 60, 50, 30]) {
+    const frames = await refresh(hz, 2);
+    assert.ok(Math.abs(frames - 120) <= 1, `${hz} Hz ran ${frames} frames in 2 s`);
+  }
+  // After a stall (a hidden page, a slow phone) the game catches up a few frames, not all.
+  now += 3000;
+  assert.ok((await refresh(60, 1 / 60)) <= 5, "caught up at most 5 frames");
+  await context.close();
+});
