@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/options.h"
@@ -17,6 +18,10 @@ struct QueryCase {
     std::optional<std::int64_t> frames;
     bool clock;
 };
+
+void PrintTo(const QueryCase& c, std::ostream* os) {
+    *os << "query '" << c.query << "'";
+}
 
 class PageQuery : public testing::TestWithParam<QueryCase> {};
 
@@ -45,6 +50,10 @@ struct RefusedCase {
     const char* query;
     const char* message;  // a part of the one-line message
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << "query '" << c.query << "'";
+}
 
 class PageQueryRefused : public testing::TestWithParam<RefusedCase> {};
 
