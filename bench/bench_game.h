@@ -1,7 +1,10 @@
 #pragma once
-// A whole game for the benchmarks: fixed seed, a clock that moves per frame, a save in memory.
+// A whole game for the benchmarks: fixed seed, a clock that moves per frame, a save in memory;
+// and the two ways the benchmarks keep a scene busy.
 #include "app/start_game.h"
+#include "draws/roulette.h"
 #include "engine/services.h"
+#include "field/pickups.h"
 #include "state/game.h"
 
 struct BenchWorld {
@@ -12,4 +15,31 @@ struct BenchWorld {
     state::Game game{engine::Services{random, clock, save, quit}};
 
     BenchWorld() { app::start_game(game); }
+
+    // Pickups in flight on a busy field.
+    static constexpr int kBusyField = 50;
+
+    int pickups() const {
+        return game.count("o_potatopic") + game.count("o_sicpic") + game.count("o_rubypic");
+    }
+    // Tops the field up to kBusyField pickups in flight, of all three kinds.
+    void keep_field_busy() {
+        for (int n = pickups(); n < kBusyField; ++n) {
+            field::spawn_pickup(game,
+                                n % 3 == 0   ? field::PickupKind::Potato
+                                : n % 3 == 1 ? field::PickupKind::Fiber
+                                             : field::PickupKind::Ruby,
+                                180, 225);
+        }
+    }
+    // Starts another ten-fold spin of an open draw whenever the last one has settled, as its
+    // paying control does, without a touch (the start-up time check may hold the touches with
+    // a message).
+    static void keep_spinning(draws::RoulettePopup* p) {
+        if (!p || p->ing == 1) return;
+        p->ready = 2;
+        p->ing = 1;
+        p->timelow = 1;
+        p->set_alarm(1, 1);
+    }
 };

@@ -15,16 +15,6 @@ struct SpinningDraw : BenchWorld {
         game.frame({engine::InputEvent::release(260, 510)});  // its draw button
     }
     draws::RoulettePopup* popup() const { return game.first_of<draws::RoulettePopup>("o_rulletpop"); }
-    // Starts another ten-fold spin whenever the last one has settled, as its paying control
-    // does, without a touch (the start-up time check may hold the touches with a message).
-    void keep_spinning() {
-        auto* p = popup();
-        if (!p || p->ing == 1) return;
-        p->ready = 2;
-        p->ing = 1;
-        p->timelow = 1;
-        p->set_alarm(1, 1);
-    }
 };
 
 void BM_DrawTenFoldSpinFrame(benchmark::State& bench) {
@@ -34,12 +24,12 @@ void BM_DrawTenFoldSpinFrame(benchmark::State& bench) {
         return;
     }
     sdl::OffscreenRenderer renderer(sdl::built_assets());
-    d.keep_spinning();
+    d.keep_spinning(d.popup());
     d.game.frame();
     renderer.render(d.game.display());  // warm the picture and text caches
     for (auto _ : bench) {
         bench.PauseTiming();
-        d.keep_spinning();
+        d.keep_spinning(d.popup());
         bench.ResumeTiming();
         d.game.frame();
         renderer.render(d.game.display());

@@ -15,25 +15,10 @@
 
 namespace {
 
-constexpr int kBusyField = 50;
-
 struct BenchGame : BenchWorld {
     BenchGame() {
         for (int t = 1; t <= 8; ++t) game.st.aniget[t] = 1;  // every animal on the field
         game.frame();
-    }
-    int pickups() const {
-        return game.count("o_potatopic") + game.count("o_sicpic") + game.count("o_rubypic");
-    }
-    // Tops the field up to 50 pickups in flight.
-    void keep_busy() {
-        for (int n = pickups(); n < kBusyField; ++n) {
-            field::spawn_pickup(game,
-                                n % 3 == 0   ? field::PickupKind::Potato
-                                : n % 3 == 1 ? field::PickupKind::Fiber
-                                             : field::PickupKind::Ruby,
-                                180, 225);
-        }
     }
 };
 
@@ -41,7 +26,7 @@ void BM_FarmFrameBusyField(benchmark::State& bench) {
     BenchGame g;
     for (auto _ : bench) {
         bench.PauseTiming();
-        g.keep_busy();
+        g.keep_field_busy();
         bench.ResumeTiming();
         g.game.frame();
         benchmark::DoNotOptimize(g.game.display().data());
@@ -78,7 +63,7 @@ BENCHMARK(BM_GamesaveToDisk)->UseRealTime();
 
 void BM_OffscreenFrameRender(benchmark::State& bench) {
     BenchGame g;
-    g.keep_busy();
+    g.keep_field_busy();
     for (int i = 0; i < 20; ++i) g.game.frame();
     sdl::OffscreenRenderer renderer(sdl::built_assets());
     renderer.render(g.game.display());                             // warm the picture and text caches
@@ -89,7 +74,7 @@ BENCHMARK(BM_OffscreenFrameRender);
 // The page's share of a busy frame before its canvas draws: the display list packed for it.
 void BM_PackFrameForThePage(benchmark::State& bench) {
     BenchGame g;
-    g.keep_busy();
+    g.keep_field_busy();
     for (int i = 0; i < 20; ++i) g.game.frame();
     web::PackedDisplay packed;
     for (auto _ : bench) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kBusyField = 50;
-
 struct BusiestScene : BenchWorld {
     BusiestScene() {
         for (int t = 1; t <= 8; ++t) game.st.aniget[t] = 1;   // every animal on the field
@@ -25,24 +23,9 @@ struct BusiestScene : BenchWorld {
         if (game.count("o_message") == 0) daily::show_message(game, "time error");
     }
     draws::RoulettePopup* popup() const { return game.first_of<draws::RoulettePopup>("o_rulletpop"); }
-    int pickups() const {
-        return game.count("o_potatopic") + game.count("o_sicpic") + game.count("o_rubypic");
-    }
     void keep_busy() {
-        for (int n = pickups(); n < kBusyField; ++n) {
-            field::spawn_pickup(game,
-                                n % 3 == 0   ? field::PickupKind::Potato
-                                : n % 3 == 1 ? field::PickupKind::Fiber
-                                             : field::PickupKind::Ruby,
-                                180, 225);
-        }
-        // A new ten-fold spin whenever the last has settled, as its paying control starts one.
-        auto* p = popup();
-        if (!p || p->ing == 1) return;
-        p->ready = 2;
-        p->ing = 1;
-        p->timelow = 1;
-        p->set_alarm(1, 1);
+        keep_field_busy();
+        keep_spinning(popup());
     }
 };
 
