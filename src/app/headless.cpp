@@ -15,6 +15,7 @@
 #include "daily/message_box.h"
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
+#include "native/network_time_client.h"
 #include "native/outside_file.h"
 
 namespace app {
@@ -110,8 +111,8 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
 
     // A scripted run asks no server unless one is set, so that it plays the same everywhere.
     auto server = time_server_setting(o, save_folder, std::nullopt, err);
-    std::unique_ptr<engine::NetworkTimeClient> time_client;
-    if (server) time_client = std::make_unique<engine::NetworkTimeClient>(*server);
+    std::unique_ptr<native::NetworkTimeClient> time_client;
+    if (server) time_client = std::make_unique<native::NetworkTimeClient>(*server);
 
     engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
     engine::FrameClock clock(o.clock.value_or(engine::SystemClock().now()));

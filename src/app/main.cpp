@@ -13,6 +13,7 @@
 #include "daily/message_box.h"
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
+#include "native/network_time_client.h"
 #include "sdl/front_end.h"
 
 namespace {
@@ -47,7 +48,7 @@ int run_window(const app::Options& o) {
     }
     // The client outlives the game, whose time keeper holds its connection; closing the
     // window never waits on the network.
-    engine::NetworkTimeClient time_client(*app::time_server_setting(
+    native::NetworkTimeClient time_client(*app::time_server_setting(
         o, save_folder, engine::parse_server_address(app::kDefaultTimeServer), std::cerr));
     engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
     engine::SystemClock clock;

@@ -10,6 +10,7 @@
 #include "engine/time_client.h"
 #include "harness.h"
 #include "loopback_server.h"
+#include "native/network_time_client.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ void frames_until(Harness& h, std::int64_t last, const std::function<bool()>& do
     }
 }
 
-engine::NetworkTimeClient client_for(const LoopbackServer& server) {
-    return engine::NetworkTimeClient(*engine::parse_server_address(server.address()));
+native::NetworkTimeClient client_for(const LoopbackServer& server) {
+    return native::NetworkTimeClient(*engine::parse_server_address(server.address()));
 }
 
 TEST(NetworkTime, ARealReplyPassesTheCheckAndTheRequestIsTwentyBytes) {
@@ -151,15 +152,15 @@ TEST(NetworkTime, RefusedAndUnresolvedConnectionsDeliverNothing) {
     struct Case {
         const char* what;
         engine::ServerAddress server;
-        engine::NameLookup lookup;
+        native::NameLookup lookup;
     } cases[] = {
-        {"refused", {"127.0.0.1", LoopbackServer::closed_port()}, engine::system_name_lookup},
+        {"refused", {"127.0.0.1", LoopbackServer::closed_port()}, native::system_name_lookup},
         {"a name that does not resolve",
          {"nowhere.invalid", 80},
-         [](const std::string&, std::uint16_t) { return std::vector<engine::SocketAddress>{}; }},
+         [](const std::string&, std::uint16_t) { return std::vector<native::SocketAddress>{}; }},
     };
     for (const Case& c : cases) {
-        engine::NetworkTimeClient client(c.server, c.lookup);
+        native::NetworkTimeClient client(c.server, c.lookup);
         Harness h;
         h.game.services().time = &client;
         h.start();
@@ -174,9 +175,9 @@ TEST(NetworkTime, ClosingNeverWaitsOnAHungNameLookup) {
     // that waited for the lookup would never return.
     auto release = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = release->get_future().share();
-    engine::NetworkTimeClient client({"slow.example", 80}, [released](const std::string&, std::uint16_t) {
+    native::NetworkTimeClient client({"slow.example", 80}, [released](const std::string&, std::uint16_t) {
         released.wait();
-        return std::vector<engine::SocketAddress>{};
+        return std::vector<native::SocketAddress>{};
     });
     auto connection = client.connect("GET");
     for (int i = 0; i < 20; ++i) EXPECT_TRUE(connection->poll().empty());
