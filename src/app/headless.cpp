@@ -78,10 +78,14 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
         return 1;
     }
     // Every output is opened or checked before the first frame.
-    std::ofstream sound_log, dump_file;
-    if (o.sounds) {
-        sound_log.open(*o.sounds, std::ios::binary | std::ios::trunc);
-        if (!sound_log) {
+    std::ofstream sound_file, dump_file;
+    std::ostream* sound_log = nullptr;  // standard output for "-", as the dump takes it
+    if (o.sounds && o.sounds->string() == "-") {
+        sound_log = &std::cout;
+    } else if (o.sounds) {
+        sound_file.open(*o.sounds, std::ios::binary | std::ios::trunc);
+        sound_log = &sound_file;
+        if (!sound_file) {
             err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
             return 1;
         }
@@ -123,7 +127,7 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
 
     auto log_sounds = [&](std::int64_t frame) {
         for (const auto& s : game.take_sounds()) {
-            if (sound_log.is_open()) sound_log << frame << ' ' << sound_word(s.kind) << ' ' << s.cue << '\n';
+            if (sound_log) *sound_log << frame << ' ' << sound_word(s.kind) << ' ' << s.cue << '\n';
         }
     };
 
@@ -181,7 +185,7 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
             << *failure << "\n";
         status = 1;
     }
-    if (sound_log.is_open() && !sound_log.flush()) {
+    if (sound_log && !sound_log->flush()) {
         err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
         status = 1;
     }

@@ -117,7 +117,8 @@ void describe(CLI::App& cli, Words& w) {
     cli.add_option("--dump", w.dump, "write the game state after the last frame ('-': standard output)")
         ->option_text("FILE|-")
         ->group(kHeadlessGroup);
-    cli.add_option("--sounds", w.sounds, "log every sound command as 'FRAME play|loop|stop CUE'")
+    cli.add_option("--sounds", w.sounds,
+                   "log every sound command as 'FRAME play|loop|stop CUE' ('-': standard output)")
         ->option_text("FILE")
         ->group(kHeadlessGroup);
     cli.add_option("--screenshot", w.screenshots, "save that frame as a picture (repeatable)")

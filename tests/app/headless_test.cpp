@@ -121,6 +121,12 @@ TEST(Headless, SoundLog) {
     std::string log = read_text(dir / "sounds.txt");
     EXPECT_EQ(log.rfind("0 stop sd_bgm2\n0 loop sd_bgm1\n", 0), 0u) << log;
     EXPECT_NE(log.find("63 play sd_punch\n"), std::string::npos) << log;
+
+    // "-" is standard output, as for the dump, and no file of that name is made.
+    auto to_stdout = run_program({"--headless", "--frames", "70", "--save-dir", dir / "s2", "--sounds", "-"});
+    ASSERT_EQ(to_stdout.exit_code, 0) << to_stdout.err;
+    EXPECT_EQ(to_stdout.out, log);
+    EXPECT_FALSE(std::filesystem::exists("-"));
 }
 
 TEST(Headless, ScriptedTapsReachTheGame) {
