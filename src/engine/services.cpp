@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
@@ -81,6 +82,13 @@ LocalTime SystemClock::now() const {
 
 LocalTime FrameClock::now() const {
     return add_seconds(start_, frame_ / 60);
+}
+
+std::string file_stamp(const LocalTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return buf;
 }
 
 LocalTime add_seconds(LocalTime t, std::int64_t seconds) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 #include "state/save_check.h"
 
@@ -75,11 +74,7 @@ void SaveFolder::remove_leftovers(const std::filesystem::path& folder) {
 }
 
 std::string SaveFolder::stamp() const {
-    engine::LocalTime t = now_();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return buf;
+    return engine::file_stamp(now_());
 }
 
 std::string SaveFolder::write_whole(const std::filesystem::path& file, std::string_view text) {

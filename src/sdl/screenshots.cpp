@@ -2,18 +2,18 @@
 
 #include <SDL_image.h>
 
-#include <cstdio>
 #include <iostream>
 #include <system_error>
 #include <utility>
 
+#include "engine/services.h"
+
 namespace sdl {
 
 std::string screenshot_name(const std::tm& when) {
-    char name[64];
-    std::snprintf(name, sizeof name, "potatofarm-%04d%02d%02d-%02d%02d%02d.png", when.tm_year + 1900,
-                  when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
-    return name;
+    const engine::LocalTime t{when.tm_year + 1900, when.tm_mon + 1, when.tm_mday,
+                              when.tm_hour,        when.tm_min,     when.tm_sec};
+    return "potatofarm-" + engine::file_stamp(t) + ".png";
 }
 
 ScreenshotWriter::ScreenshotWriter(std::filesystem::path folder) : folder_(std::move(folder)) {

@@ -1,6 +1,5 @@
 #include "web/browser_save_store.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "state/save_check.h"
@@ -129,11 +128,7 @@ bool BrowserSaveStore::import_save(const std::string& text, std::string& why) {
 }
 
 std::string BrowserSaveStore::stamp() const {
-    const engine::LocalTime t = now_();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return buf;
+    return engine::file_stamp(now_());
 }
 
 void BrowserSaveStore::write_backup(std::string_view reason, const std::string& text) {
