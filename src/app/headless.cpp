@@ -180,11 +180,7 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     // What the writer had to tell after the last frame still goes to the log, as of that frame.
     daily::tell_save_notices(game, err);
     log_sounds(last_frame);
-    if (auto failure = store->last_save_failure()) {
-        err << "potatofarm: the last save failed, so the run's play since the last good save is lost: "
-            << *failure << "\n";
-        status = 1;
-    }
+    if (store->tell_last_save_failure(err)) status = 1;
     if (sound_log && !sound_log->flush()) {
         err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
         status = 1;

@@ -75,12 +75,7 @@ int run_window(const app::Options& o) {
     store->flush();
     daily::tell_save_notices(game, std::cerr);
     if (status == 0) remember_settings(store->folder(), settings, wo);
-    if (auto failure = store->last_save_failure()) {
-        std::cerr << "potatofarm: the last save failed, so this session's play since the last good save "
-                     "is lost: "
-                  << *failure << "\n";
-        return 1;
-    }
+    if (store->tell_last_save_failure(std::cerr)) return 1;
     return status;
 }
 
@@ -97,17 +92,11 @@ app::ScreenshotWriter offscreen_screenshots() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    app::Options options;
-    try {
-        options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const app::UsageError& e) {
-        std::cerr << "potatofarm: " << e.what() << " (see potatofarm --help)\n";
-        return 2;
-    }
-    if (options.help) {
-        std::cout << app::usage();
-        return 0;
-    }
+    int exit_code = 0;
+    const auto read = app::read_command_line(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                             std::cerr, exit_code);
+    if (!read) return exit_code;
+    const app::Options& options = *read;
     if (options.version) {
         std::cout << app::kVersion << "\n";
         return 0;

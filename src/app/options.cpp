@@ -320,6 +320,20 @@ Options parse_options(const std::vector<std::string>& args) {
     return checked(w, cli, Runner::CommandLine);
 }
 
+std::optional<Options> read_command_line(const std::vector<std::string>& args, std::ostream& out,
+                                         std::ostream& err, int& exit_code) {
+    try {
+        Options o = parse_options(args);
+        if (!o.help) return o;
+        out << usage();
+        exit_code = 0;
+    } catch (const UsageError& e) {
+        err << "potatofarm: " << e.what() << " (see potatofarm --help)\n";
+        exit_code = 2;
+    }
+    return std::nullopt;
+}
+
 Options parse_query(std::string_view query) {
     Words w;
     CLI::App cli("potatofarm", "potatofarm");

@@ -70,6 +70,11 @@ struct UsageError : std::runtime_error {
 };
 
 Options parse_options(const std::vector<std::string>& args);
+// A program's command line: its options, or nullopt when the program is to end at once with
+// `exit_code` (0 after --help, written on `out`; 2 for a bad command line, told on `err` in
+// one line).
+std::optional<Options> read_command_line(const std::vector<std::string>& args, std::ostream& out,
+                                         std::ostream& err, int& exit_code);
 
 // The page's URL query read as its command line: "?seed=3&mute=1" is "--seed 3 --mute". A flag
 // is on for 1, true or no value and off for 0 or false; values are percent-decoded. The page

@@ -1,6 +1,7 @@
 #include "native/file_save_store.h"
 
 #include <cstdlib>
+#include <ostream>
 
 #include "state/save_check.h"
 
@@ -75,8 +76,9 @@ void FileSaveStore::load_backup_instead(const std::string& what_is_wrong, bool r
                                                      " was loaded");
     } else {
         loaded_ = text;
-        post(engine::SaveNotice::Kind::Damaged, about + "; it was kept as " + aside.string() +
-                                                    "; with no backup to load, what could be read of it was loaded");
+        post(engine::SaveNotice::Kind::Damaged,
+             about + "; it was kept as " + aside.string() +
+                 "; with no backup to load, what could be read of it was loaded");
     }
 }
 
@@ -117,6 +119,15 @@ std::optional<engine::SaveNotice> FileSaveStore::take_notice() {
 std::optional<std::string> FileSaveStore::last_save_failure() const {
     std::lock_guard lock(mutex_);
     return failure_;
+}
+
+bool FileSaveStore::tell_last_save_failure(std::ostream& err) const {
+    auto failure = last_save_failure();
+    if (failure) {
+        err << "potatofarm: the last save failed, so the play since the last good save is lost: " << *failure
+            << "\n";
+    }
+    return failure.has_value();
 }
 
 void FileSaveStore::writer_loop() {

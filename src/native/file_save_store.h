@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <iosfwd>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ public:
 
     // After flush(): whether the newest save failed to reach the disk, and why.
     std::optional<std::string> last_save_failure() const;
+    // After flush(): says on `err` that the newest save failed, if it did, and returns true then
+    // (the game's exit status is 1).
+    bool tell_last_save_failure(std::ostream& err) const;
     const std::filesystem::path& path() const { return file_; }
     // The folder, for other files the game keeps in it (settings.ini), written the same
     // crash-safe way.

@@ -20,17 +20,10 @@ int main(int argc, char** argv) {
     // A save's export or import runs without the game, as on the desktop.
     const bool transfer = given("--export") || given("--import");
     if (!transfer && !given("--headless")) args.insert(args.begin(), "--headless");
-    app::Options options;
-    try {
-        options = app::parse_options(args);
-    } catch (const app::UsageError& e) {
-        std::cerr << "potatofarm: " << e.what() << " (see potatofarm --help)\n";
-        return 2;
-    }
-    if (options.help) {
-        std::cout << app::usage();
-        return 0;
-    }
+    int exit_code = 0;
+    const auto read = app::read_command_line(args, std::cout, std::cerr, exit_code);
+    if (!read) return exit_code;
+    const app::Options& options = *read;
     if (options.export_file || options.import_file) return app::run_transfer(options, std::cout, std::cerr);
     if (options.time_server) {
         std::cerr
