@@ -53,12 +53,14 @@ struct Words {
 constexpr const char* kHeadlessGroup = "Headless runner (with --headless)";
 constexpr const char* kWindowGroup = "Window (without --headless)";
 
-// The options that make sense only without a window.
-constexpr const char* kHeadlessOnly[] = {"--frames",   "--clock",      "--input",       "--dump",
-                                         "--sounds",   "--screenshot", "--realtime",    "--hold-messages",
-                                         "--autoplay", "--series",     "--series-every"};
-// And those that make sense only with one.
-constexpr const char* kWindowOnly[] = {"--integer-scale", "--frame-log"};
+// The first option of a group that was given ("" for none): the options of the headless group
+// make sense only without a window, those of the window group only with one.
+std::string first_given(const CLI::App& cli, std::string_view group) {
+    for (const CLI::Option* opt : cli.get_options()) {
+        if (opt->get_group() == group && opt->count() > 0) return opt->get_name();
+    }
+    return {};
+}
 
 constexpr const char* kKeys =
     "Keys in the window:\n"
@@ -243,14 +245,11 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
     if (runner == Runner::Page) return o;
     if (o.headless && !o.frames) throw UsageError("--headless needs --frames N");
     if (!o.headless) {
-        for (const char* opt : kHeadlessOnly) {
-            if (cli.count(opt) > 0) throw UsageError(std::string(opt) + " works only with --headless");
-        }
+        if (auto opt = first_given(cli, kHeadlessGroup); !opt.empty())
+            throw UsageError(opt + " works only with --headless");
     } else {
-        for (const char* opt : kWindowOnly) {
-            if (cli.count(opt) > 0)
-                throw UsageError(std::string(opt) + " works only in the window, not with --headless");
-        }
+        if (auto opt = first_given(cli, kWindowGroup); !opt.empty())
+            throw UsageError(opt + " works only in the window, not with --headless");
     }
     return o;
 }
