@@ -705,18 +705,26 @@ private:
     }
 };
 
-TEST(RunWindow, RunsFramesWithTheInputUntilTheGameAsksToEnd) {
-    // SDL's offscreen video driver: a real window and renderer that nobody sees. All drawn
-    // in software, so that no OpenGL library is loaded (its leaks would fail a sanitised run).
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+// A game for a real window nobody sees: SDL's offscreen video driver, all drawn in software,
+// so that no OpenGL library is loaded (its leaks would fail a sanitised run).
+struct OffscreenWindowGame {
+    OffscreenWindowGame() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     TempDir dir;
-    engine::SeededRandom random(1);
-    engine::FrameClock clock({2026, 1, 1, 0, 0, 0});
+    engine::SeededRandom random{1};
+    engine::FrameClock clock{{2026, 1, 1, 0, 0, 0}};
     engine::MemorySaveStore save;
     engine::Quit quit;
-    state::Game game(engine::Services{random, clock, save, quit});
+    state::Game game{engine::Services{random, clock, save, quit}};
+};
+
+TEST(RunWindow, RunsFramesWithTheInputUntilTheGameAsksToEnd) {
+    OffscreenWindowGame w;
+    auto& dir = w.dir;
+    auto& game = w.game;
     auto& probe = game.create<WindowProbe>(0, 0, 0);
     game.loop("sd_bgm1");  // raised before the first frame, with no such cue on disk
 
@@ -753,15 +761,9 @@ public:
 };
 
 TEST(RunWindow, DrawsOnlyWhatChangedAndNothingWhileHidden) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    TempDir dir;
-    engine::SeededRandom random(1);
-    engine::FrameClock clock({2026, 1, 1, 0, 0, 0});
-    engine::MemorySaveStore save;
-    engine::Quit quit;
-    state::Game game(engine::Services{random, clock, save, quit});
+    OffscreenWindowGame w;
+    auto& dir = w.dir;
+    auto& game = w.game;
     game.create<SleepProbe>(0, 0, 0);
     sdl::WindowOptions options;
     options.mute = true;
@@ -871,15 +873,9 @@ public:
 // What the window shows, read back by its screenshot, is the picture the offscreen renderer
 // draws whole from the same list: drawing only changes into the kept canvas loses nothing.
 TEST(RunWindow, TheWindowShowsTheWholePictureThoughItDrawsOnlyChanges) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    TempDir dir;
-    engine::SeededRandom random(1);
-    engine::FrameClock clock({2026, 1, 1, 0, 0, 0});
-    engine::MemorySaveStore save;
-    engine::Quit quit;
-    state::Game game(engine::Services{random, clock, save, quit});
+    OffscreenWindowGame w;
+    auto& dir = w.dir;
+    auto& game = w.game;
     game.create<ShotProbe>(0, 0, 0);
     sdl::WindowOptions options;
     options.mute = true;
