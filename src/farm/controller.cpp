@@ -139,8 +139,7 @@ void Controller::on_release(double x, double y) {
 
 void Controller::on_key(int code) {
     if (code != engine::kBackKey) return;
-    game().gamesave();
-    game().timesave();
+    game().save_all();
     game().end_game();
 }
 

@@ -17,6 +17,11 @@ public:
     void gamesave() { save_file_.gamesave(st); }
     void timeload() { save_file_.timeload(st); }
     void timesave() { save_file_.timesave(st); }
+    // The whole record, as the back key saves it before the game ends.
+    void save_all() {
+        gamesave();
+        timesave();
+    }
 
     // Ends the game after this frame.
     void end_game() { services().quit.request(); }

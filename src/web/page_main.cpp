@@ -159,8 +159,7 @@ EMSCRIPTEN_KEEPALIVE void pf_flush() {
 // is saved as the back key saves it, and plays on if it comes back.
 EMSCRIPTEN_KEEPALIVE void pf_save_now() {
     if (!running || running->quit.requested()) return;
-    running->game.gamesave();
-    running->game.timesave();
+    running->game.save_all();
     running->store.flush();
 }
 
