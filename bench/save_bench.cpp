@@ -5,8 +5,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iostream>
 
-#include "app/start_game.h"
+#include "app/session.h"
 #include "native/file_save_store.h"
 #include "state/game.h"
 #include "state/save_check.h"
@@ -29,10 +30,9 @@ void BM_GamesaveFrameThreadShare(benchmark::State& bench) {
     native::FileSaveStore store(dir.path);
     engine::SeededRandom random{1};
     engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
-    engine::Quit quit;
-    state::Game game{engine::Services{random, clock, store, quit}};
-    app::start_game(game);
-    for (auto _ : bench) game.gamesave();
+    app::Session session({random, clock, store, nullptr, &clock}, std::cerr);
+    session.start();
+    for (auto _ : bench) session.game().gamesave();
     store.flush();
 }
 BENCHMARK(BM_GamesaveFrameThreadShare);

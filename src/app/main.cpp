@@ -6,11 +6,10 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/session.h"
 #include "app/settings.h"
-#include "app/start_game.h"
 #include "app/transfer.h"
 #include "app/version.h"
-#include "daily/message_box.h"
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
 #include "native/network_time_client.h"
@@ -52,11 +51,8 @@ int run_window(const app::Options& o) {
         o, save_folder, engine::parse_server_address(app::kDefaultTimeServer), std::cerr));
     engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
     engine::SystemClock clock;
-    engine::Quit quit;
-    state::Game game(
-        engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), &time_client});
-    app::start_game(game);
-    daily::tell_save_notices(game, std::cerr);
+    app::Session session({random, clock, *store, &time_client}, std::cerr);
+    session.start();
     const app::Settings settings = app::read_settings(app::settings_file(store->folder()), std::cerr);
     sdl::WindowOptions wo;
     wo.mute = o.mute;
@@ -71,12 +67,10 @@ int run_window(const app::Options& o) {
         wo.place = sdl::WindowPlace{*settings.window_width, *settings.window_height, settings.window_x,
                                     settings.window_y};
     }
-    int status = sdl::run_window(game, sdl::built_assets(), wo);
-    store->flush();
-    daily::tell_save_notices(game, std::cerr);
+    const int status = sdl::run_window(session, sdl::built_assets(), wo);
+    const int saved = session.finish();
     if (status == 0) remember_settings(store->folder(), settings, wo);
-    if (store->tell_last_save_failure(std::cerr)) return 1;
-    return status;
+    return saved != 0 ? saved : status;
 }
 
 // Screenshots of the headless runner, through the offscreen renderer made on first use.

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "daily/message_box.h"
+#include "engine/running_game.h"
 #include "sdl/audio.h"
 #include "sdl/cover_watch.h"
 #include "sdl/events.h"
@@ -152,7 +152,7 @@ bool hidden(SDL_Window* window) {
 
 }  // namespace
 
-int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& options) {
+int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOptions& options) {
     // A finger is a finger and a mouse a mouse: with SDL making each from the other, one tap
     // would arrive twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -324,10 +324,9 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
             if (options.frame_log) frame_log.frame(SDL_GetPerformanceCounter());  // kept only when asked for
             game.frame(input);  // what came since the last frame goes to the first one owed
             input.clear();
-            daily::tell_save_notices(game, std::cerr);
             audio.execute(game.take_sounds());
             ran = true;
-            if (game.services().quit.requested()) {
+            if (game.ended()) {
                 running = false;
                 break;
             }
@@ -353,7 +352,6 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
         redraw = false;
     }
 
-    game.services().save.flush();
     note_place();
     options.place = windowed;
     options.fullscreen = (SDL_GetWindowFlags(handles.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/session.h"
 #include "engine/display_list.h"
 #include "engine/sprites.h"
 #include "sdl/audio.h"
@@ -717,8 +719,9 @@ struct OffscreenWindowGame {
     engine::SeededRandom random{1};
     engine::FrameClock clock{{2026, 1, 1, 0, 0, 0}};
     engine::MemorySaveStore save;
-    engine::Quit quit;
-    state::Game game{engine::Services{random, clock, save, quit}};
+    // Not started: each test puts in the probe it drives.
+    app::Session session{{random, clock, save}, std::cerr};
+    state::Game& game = session.game();
 };
 
 TEST(RunWindow, RunsFramesWithTheInputUntilTheGameAsksToEnd) {
@@ -731,7 +734,7 @@ TEST(RunWindow, RunsFramesWithTheInputUntilTheGameAsksToEnd) {
     sdl::WindowOptions options;
     options.mute = true;
     options.place = sdl::WindowPlace{360, 640, {}, {}};  // 1:1, so the click lands where it was sent
-    ASSERT_EQ(sdl::run_window(game, assets_in(dir), options), 0);
+    ASSERT_EQ(sdl::run_window(w.session, assets_in(dir), options), 0);
     // A late frame may run two at once, so which frame gets an event is not pinned here.
     EXPECT_EQ(probe.log, (std::vector<std::string>{"release 100,200", "key 8"}))
         << "closing the window is the back key";
@@ -768,7 +771,7 @@ TEST(RunWindow, DrawsOnlyWhatChangedAndNothingWhileHidden) {
     sdl::WindowOptions options;
     options.mute = true;
     options.frame_log = dir.path() / "frames.txt";
-    ASSERT_EQ(sdl::run_window(game, assets_in(dir), options), 0);
+    ASSERT_EQ(sdl::run_window(w.session, assets_in(dir), options), 0);
 
     std::ifstream in(*options.frame_log);
     std::map<int, int> shown;  // frame -> 1 when it was drawn and presented
@@ -881,7 +884,7 @@ TEST(RunWindow, TheWindowShowsTheWholePictureThoughItDrawsOnlyChanges) {
     options.mute = true;
     options.place = sdl::WindowPlace{360, 640, {}, {}};
     options.screenshots = dir.path() / "shots";
-    ASSERT_EQ(sdl::run_window(game, sdl::built_assets(), options), 0);
+    ASSERT_EQ(sdl::run_window(w.session, sdl::built_assets(), options), 0);
 
     ASSERT_TRUE(fs::exists(options.screenshots));
     std::vector<fs::path> shots(fs::directory_iterator(options.screenshots), fs::directory_iterator{});
