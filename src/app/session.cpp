@@ -16,8 +16,9 @@ engine::Services Session::services(const HostServices& host, engine::Quit& quit)
 
 void Session::start() {
     start_game(game_);
+    // Start-up's boxes are answered, when they are, after frame 1, as they always were: a
+    // scripted run's first frame meets the box the start put up.
     tell_save_notices();
-    if (messages_ == Messages::AnsweredAtOnce) daily::answer_messages(game_);
 }
 
 void Session::frame(const std::vector<engine::InputEvent>& input) {

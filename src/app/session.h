@@ -32,7 +32,8 @@ struct HostServices {
 class Session final : public engine::RunningGame {
 public:
     // How message boxes are met. A player closes each with a tap (Shown); a scripted run that
-    // does not tap them away has each one answered right after the frame that raised it.
+    // does not tap them away has each one answered right after the frame that raised it (those
+    // of the start after frame 1).
     enum class Messages { Shown, AnsweredAtOnce };
 
     // `log` gets one line for each notice of the save store, and the end's report.

@@ -115,6 +115,38 @@ TEST(SaveFolder, DamagedSaveIsKeptAsideAndTheBackupPlayed) {
     EXPECT_EQ(read_text(save), whole) << "the backup was played and saved again";
 }
 
+// Held, the messages show as a player meets them: the backup's notice of the start first, and
+// "time error" (raised at frame 20) only once a tap has closed it.
+TEST(SaveFolder, HeldMessagesShowTheStartsNoticeBeforeTheTimeError) {
+    TempFolder dir;
+    write_text(dir / "back.txt", "2 back\n");
+    auto args = headless(dir, "5");
+    args.insert(args.end(), {"--input", dir / "back.txt", "--seed", "1"});
+    ASSERT_EQ(run_program(args).exit_code, 0);
+    ASSERT_EQ(run_program(args).exit_code, 0);
+    auto save = dir.path() / "s" / "save.ini";
+    std::string whole = read_text(save);
+    write_text(save, whole.substr(0, whole.size() / 3));
+
+    write_text(dir / "tap.txt", "25 tap 20 20\n");
+    auto held = headless(dir, "30");
+    held.insert(held.end(),
+                {"--input", dir / "tap.txt", "--hold-messages", "--sounds", dir / "log", "--dump", "-"});
+    auto r = run_program(held);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::string log = read_text(dir.path() / "log");
+    std::string messages;
+    for (std::size_t at = log.find(" message "); at != std::string::npos;
+         at = log.find(" message ", at + 1)) {
+        const std::size_t line = log.rfind('\n', at) + 1;
+        messages += log.substr(line, log.find('\n', at) + 1 - line);
+    }
+    EXPECT_EQ(messages, "0 message 백업에서 불러왔습니다\n25 message time error\n");
+    auto d = parse_dump(r.out);
+    EXPECT_EQ(d["o_system.potatoinfo"], "0") << "the tap at frame 25 closed the notice, nothing else";
+    EXPECT_EQ(d["count.o_message"], "1") << "time error, still up";
+}
+
 TEST(SaveFolder, UnreadableSaveWithoutBackupIsLeftAloneAndExitsOne) {
     TempFolder dir;
     std::filesystem::create_directories(dir.path() / "s" / "save.ini");
