@@ -793,8 +793,6 @@ TEST(RunWindow, DrawsOnlyWhatChangedAndNothingWhileHidden) {
 
 }  // namespace
 
-#include "app/start_game.h"
-
 namespace {
 
 // Drawing only what changed must give the very picture drawing everything gives, frame after
@@ -803,11 +801,11 @@ TEST(OffscreenRenderer, DrawingWhatChangedGivesTheWholePicture) {
     engine::SeededRandom random(3);
     engine::FrameClock clock({2026, 12, 22, 12, 0, 0});
     engine::MemorySaveStore save;
-    engine::Quit quit;
-    state::Game game(engine::Services{random, clock, save, quit});
+    app::Session session({random, clock, save}, std::cerr);
+    state::Game& game = session.game();
     for (int t = 1; t <= 8; ++t) game.st.aniget[t] = 1;
     game.st.ruby = 100000;
-    app::start_game(game);
+    session.start();
     sdl::OffscreenRenderer changes(sdl::built_assets()), whole(sdl::built_assets());
     const std::vector<std::pair<int, std::pair<double, double>>> taps = {
         {30, {180, 320}},  {60, {105, 595}},  {90, {260, 510}},  {100, {125, 370}}, {330, {125, 370}},
@@ -821,7 +819,7 @@ TEST(OffscreenRenderer, DrawingWhatChangedGivesTheWholePicture) {
             input.push_back(engine::InputEvent::release(taps[next].second.first, taps[next].second.second));
             ++next;
         }
-        game.frame(input);
+        session.frame(input);
         changes.render(game.display());
         if (frame % 3 != 0) continue;  // every third picture is compared whole
         whole.render_whole(game.display());
