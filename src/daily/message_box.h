@@ -4,6 +4,14 @@
 // is up waits, unseen, until every box raised before it has been closed. From the frame after a
 // box is shown, every touch release goes to it alone; such a release closes it and does
 // nothing else.
+//
+// When a box is met:
+//   F    it is shown (frame F raised it, or closed the box before it): drawn, and told in the
+//        sound log. A release in F came before the player could see it and is not the box's.
+//        (A box raised between frames, as the save store's notices are, counts as raised in
+//        the next frame.)
+//   F+1  from its input phase on, every release goes to the box alone, and the first closes
+//        it; the next box in line is shown in that frame, so one tap never closes two.
 #include <string>
 #include <string_view>
 
