@@ -12,7 +12,6 @@
 
 #include "engine/running_game.h"
 #include "engine/services.h"
-#include "engine/time_client.h"
 #include "state/game.h"
 
 namespace app {
