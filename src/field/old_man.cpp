@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "field/potato.h"
+#include "state/controller_base.h"
 #include "state/number_text.h"
 
 namespace field {
@@ -36,7 +37,7 @@ void OldMan::on_create() {
 
 void OldMan::on_release(double x, double y) {
     button_took_release_ = false;
-    if (qs != 1) return;
+    if (qs != 1 || state::release_under_info_popup(game())) return;
     if (kAcceptButton.holds(x, y)) {
         button_took_release_ = true;
         accept();
@@ -60,7 +61,8 @@ void OldMan::accept() {
 }
 
 void OldMan::on_release_self(double, double) {
-    if (button_took_release_ || !(st().f >= kOldManFromFloor)) return;
+    if (button_took_release_ || !(st().f >= kOldManFromFloor) || state::release_under_info_popup(game()))
+        return;
     qs = 1;
     reward = old_man_reward(st().f, st().potatogetlv);
     world().play("sd_info");
