@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "state/controller_base.h"
 #include "state/number_text.h"
 
 namespace bonus {
@@ -63,7 +64,7 @@ void BonusBox::on_step() {
 }
 
 void BonusBox::on_release(double x, double y) {
-    if (open != 1) return;
+    if (open != 1 || state::release_under_info_popup(game())) return;
     if (kClose.holds(x, y)) {
         world().play("sd_info");
         remove_box();
@@ -74,8 +75,10 @@ void BonusBox::on_release(double x, double y) {
 
 void BonusBox::on_release_self(double, double) {
     // A closed box under another pop-up stays shut: its panel would open behind that pop-up
-    // and its claim would open the gate while the other one is still up.
+    // and its claim would open the gate while the other one is still up. A tap on the
+    // potato-info pop-up only closes that.
     if (open == 0 && (st().popup == 1 || popup_at_step_ == 1)) return;
+    if (state::release_under_info_popup(game())) return;
     // The potato box speaks only when it first opens; the ruby box on every touch.
     if (box_ == BoxKind::Ruby || open == 0) world().play("sd_info");
     open = 1;
@@ -105,7 +108,7 @@ void BonusBox::on_draw(engine::Canvas& canvas) {
     if (open != 1) return;
     canvas.sprite("s_adpanel", 0, 180, 220);
     canvas.sprite(row_of(box_).icon, 0, 155, 205);
-    canvas.text(box_ == BoxKind::Potato ? state::number_text(amount) : "50", 175, 205);
+    canvas.fitted_text(box_ == BoxKind::Potato ? state::number_text(amount) : "50", 175, 205, 276 - 175);
 }
 
 void BonusBox::visit_fields(const engine::FieldVisitor& visit) const {

@@ -1,5 +1,9 @@
 #include "daily/message_box.h"
 
+#include <algorithm>
+
+#include "engine/text_metrics.h"
+
 namespace daily {
 
 namespace {
@@ -51,7 +55,11 @@ void MessageBox::on_draw(engine::Canvas& canvas) {
     // A 3-pixel rim, then the panel inside it.
     canvas.rect(x - kHalfWidth - 3, y - kHalfHeight - 3, x + kHalfWidth + 3, y + kHalfHeight + 3, kPanelEdge);
     canvas.rect(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight, kPanel);
-    canvas.text(text_, x, y, engine::Align::Centre);
+    // Smaller when it would not fit the panel, in width or in height.
+    constexpr double kRoomWidth = 2 * kHalfWidth - 16, kRoomHeight = 2 * kHalfHeight - 12;
+    const double height = engine::text_height(text_);
+    const double width = height > kRoomHeight ? engine::text_width(text_) * kRoomHeight / height : kRoomWidth;
+    canvas.fitted_text(text_, x, y, std::min(width, kRoomWidth), engine::Align::Centre);
 }
 
 void show_message(state::Game& game, std::string_view text) {

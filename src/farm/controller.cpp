@@ -128,8 +128,10 @@ void Controller::derive_stats() {
 }
 
 void Controller::on_release(double x, double y) {
+    const engine::Instance* info = potatoinfo == 1 ? world().first("o_infopotato") : nullptr;
+    release_under_info_popup_ = info && world().picture_holds(*info, x, y);
     game().gamesave();  // every release saves, whatever else it does
-    if (st().popup == 1) return;
+    if (st().popup == 1 || release_under_info_popup_) return;
     if (map == kFarmScreen) {
         release_on_farm(x, y);
     } else {

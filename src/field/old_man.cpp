@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "field/potato.h"
+#include "state/controller_base.h"
 #include "state/number_text.h"
+#include "widgets/drawing.h"
 
 namespace field {
 
@@ -36,7 +38,7 @@ void OldMan::on_create() {
 
 void OldMan::on_release(double x, double y) {
     button_took_release_ = false;
-    if (qs != 1) return;
+    if (qs != 1 || state::release_under_info_popup(game())) return;
     if (kAcceptButton.holds(x, y)) {
         button_took_release_ = true;
         accept();
@@ -60,7 +62,8 @@ void OldMan::accept() {
 }
 
 void OldMan::on_release_self(double, double) {
-    if (button_took_release_ || !(st().f >= kOldManFromFloor)) return;
+    if (button_took_release_ || !(st().f >= kOldManFromFloor) || state::release_under_info_popup(game()))
+        return;
     qs = 1;
     reward = old_man_reward(st().f, st().potatogetlv);
     world().play("sd_info");
@@ -78,7 +81,7 @@ void OldMan::on_draw(engine::Canvas& canvas) {
     canvas.text(kOfferText, 85, 205, engine::Align::Left);
     canvas.sprite("s_topmenu", 0, 128, 300);
     canvas.sprite("s_potato1icon", 0, 96, 300);
-    canvas.text(state::number_text(reward), 170, 300, engine::Align::Right);
+    widgets::draw_amount_beside_icon(canvas, state::number_text(reward), 170, 300, 96);
     canvas.sprite("s_topmenu", 0, 232, 300);
     canvas.text("싫어요", 232, 300, engine::Align::Centre);
 }

@@ -3,6 +3,7 @@
 #include "state/controller_base.h"
 #include "state/number_text.h"
 #include "tower/dragon.h"
+#include "widgets/drawing.h"
 
 namespace tower {
 
@@ -39,7 +40,8 @@ void DragonReward::on_draw(engine::Canvas& canvas) {
     canvas.text("획득루비", 180, 210, Align::Centre);
     canvas.sprite("s_topmenu", 0, 180, 240);
     canvas.sprite("s_rubyicon", 0, 148, 240);
-    canvas.text(state::number_text(doubled == 1 ? run_rubies() * 2 : run_rubies()), 220, 240, Align::Right);
+    widgets::draw_amount_beside_icon(
+        canvas, state::number_text(doubled == 1 ? run_rubies() * 2 : run_rubies()), 220, 240, 148);
     if (doubled == 0) {
         canvas.sprite("s_x2button", 0, 130, 310);
         canvas.text("X2", 130, 310, Align::Centre);

@@ -22,6 +22,7 @@
 #include "app/session.h"
 #include "engine/display_list.h"
 #include "engine/sprites.h"
+#include "engine/text_metrics.h"
 #include "sdl/audio.h"
 #include "sdl/events.h"
 #include "sdl/front_end.h"
@@ -406,6 +407,49 @@ TEST(OffscreenRenderer, LinesOfTextStackEvenlyAroundTheAnchor) {
     EXPECT_GT(mid1 - mid0, sdl::TextCache::kFontSize);
     EXPECT_LT(mid1 - mid0, 2 * sdl::TextCache::kFontSize);
     EXPECT_NEAR(all.left + all.right, 2 * 180, 3) << "every line centred on x";
+}
+
+// The core fits texts by the font's advances: the window's font must draw them that wide.
+TEST(OffscreenRenderer, TextIsAsWideAsTheCoreMeasuresIt) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    for (const char* text :
+         {"99999만", "1.7e308/1.7e308", "23634192/23634192", "감자농장 12345 층", "MAX", "time error"}) {
+        SCOPED_TRACE(text);
+        r.render(on_white(text, 20, 320, engine::Align::Left));
+        const Ink all = ink(r, 0, 0, 360, 640);
+        const double model = engine::text_width(text);
+        // Ink starts a little after the first advance begins and ends a little before the last
+        // one does.
+        EXPECT_LE(all.right - all.left + 1, model + 1);
+        EXPECT_GE(all.right - all.left + 1, model - 6);
+    }
+}
+
+TEST(OffscreenRenderer, FittedTextIsDrawnSmallerInsideItsBoxOnTheSameAnchor) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    const std::string text = "1234567890123456";
+    const double room = 60;
+    ASSERT_GT(engine::text_width(text), 2 * room);
+    struct Case {
+        engine::Align align;
+        double box_left;
+    } cases[] = {{engine::Align::Left, 180}, {engine::Align::Centre, 150}, {engine::Align::Right, 120}};
+    for (const Case& c : cases) {
+        DisplayList list;
+        engine::Canvas canvas(list);
+        canvas.rect(0, 0, 360, 640, engine::kWhite);
+        canvas.fitted_text(text, 180, 320, room, c.align);
+        r.render(list);
+        const Ink all = ink(r, 0, 0, 360, 640);
+        ASSERT_GT(all.count, 0);
+        EXPECT_GE(all.left, c.box_left - 1);
+        EXPECT_LE(all.right, c.box_left + room + 1);
+        EXPECT_GE(all.right - all.left, room - 8) << "uses its room";
+        EXPECT_NEAR((all.top + all.bottom) / 2.0, 320, 2) << "on its line";
+        EXPECT_LT(all.bottom - all.top, 9) << "smaller in height too";
+    }
 }
 
 TEST(OffscreenRenderer, TextTakesItsColourAndAlpha) {

@@ -9,8 +9,8 @@ const LINE_SPACING = 1.25; // line to line, in font heights
 
 // The columns of a packed row, as web::Column in display_pack.h has them.
 const KIND = 0, X = 1, Y = 2, X2 = 3, Y2 = 4, ANGLE = 5, PERCENT = 6, ALIGN = 7, COLOR = 8, BACK = 9,
-  BORDER = 10, OUTLINE = 11, SOURCE_X = 12, W = 13, H = 14, ORIGIN_X = 15, ORIGIN_Y = 16;
-export const COLUMNS = 17;
+  BORDER = 10, OUTLINE = 11, SOURCE_X = 12, W = 13, H = 14, ORIGIN_X = 15, ORIGIN_Y = 16, SCALE = 17;
+export const COLUMNS = 18;
 const SPRITE = 0, TEXT = 1, BAR = 2;
 const ALIGNS = ["left", "center", "right"];
 
@@ -23,6 +23,7 @@ export class CanvasDisplay {
   constructor(canvas, fontFamily) {
     this.canvas = canvas;
     this.g = canvas.getContext("2d", { alpha: false });
+    this.fontFamily = fontFamily;
     this.font = `${FONT_SIZE}px ${fontFamily}`;
     this.pictures = new Map(); // name -> HTMLImageElement (complete or on its way)
     // The strips drawn finest enough for this screen (the build makes 1x, 2x and 3x).
@@ -139,8 +140,11 @@ export class CanvasDisplay {
     if (!text) return;
     const g = this.g, k = this.scale;
     const lines = text.split("\n");
+    // A text fitted to its box is drawn smaller about its anchor.
+    const size = row[SCALE] > 0 && row[SCALE] < 1 ? row[SCALE] : 1;
+    if (size !== 1) g.font = `${FONT_SIZE * size}px ${this.fontFamily}`;
     // Laid out in device pixels, as the desktop lays out its rasterised lines.
-    const fontH = this.fontHeight * k, lineH = fontH * LINE_SPACING;
+    const fontH = this.fontHeight * k * size, lineH = fontH * LINE_SPACING;
     const top = row[Y] * k - ((lines.length - 1) * lineH + fontH) / 2;
     const color = row[COLOR];
     g.globalAlpha = (color & 255) / 255;
@@ -148,10 +152,11 @@ export class CanvasDisplay {
     g.textAlign = ALIGNS[row[ALIGN]] ?? "left";
     g.textBaseline = "alphabetic";
     for (let i = 0; i < lines.length; i++) {
-      const baseline = Math.round(top + i * lineH) + this.ascent * k;
+      const baseline = Math.round(top + i * lineH) + this.ascent * k * size;
       g.fillText(lines[i], Math.round(row[X] * k) / k, baseline / k);
     }
     g.globalAlpha = 1;
+    if (size !== 1) g.font = this.font;
   }
 
   span(x1, y1, x2, y2) {
