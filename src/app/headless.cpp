@@ -10,7 +10,9 @@
 
 #include "app/autoplay.h"
 #include "app/dump.h"
+#include "app/input_script.h"
 #include "app/series.h"
+#include "app/settings.h"
 #include "app/start_game.h"
 #include "daily/message_box.h"
 #include "engine/time_client.h"
@@ -114,7 +116,7 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     }
 
     // A scripted run asks no server unless one is set, so that it plays the same everywhere.
-    auto server = time_server_setting(o, save_folder, std::nullopt, err);
+    auto server = time_server_setting(o, read_settings(settings_file(save_folder), err), std::nullopt);
     std::unique_ptr<native::NetworkTimeClient> time_client;
     if (server) time_client = std::make_unique<native::NetworkTimeClient>(*server);
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/headless.h"
-#include "app/options.h"
 #include "app/settings.h"
 #include "app/start_game.h"
 #include "app/transfer.h"
@@ -46,10 +46,11 @@ int run_window(const app::Options& o) {
         sdl::show_start_error(e.what());
         return 1;
     }
+    const app::Settings settings = app::read_settings(app::settings_file(save_folder), std::cerr);
     // The client outlives the game, whose time keeper holds its connection; closing the
     // window never waits on the network.
-    native::NetworkTimeClient time_client(*app::time_server_setting(
-        o, save_folder, engine::parse_server_address(app::kDefaultTimeServer), std::cerr));
+    native::NetworkTimeClient time_client(
+        *app::time_server_setting(o, settings, engine::parse_server_address(app::kDefaultTimeServer)));
     engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
     engine::SystemClock clock;
     engine::Quit quit;
@@ -57,7 +58,6 @@ int run_window(const app::Options& o) {
         engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), &time_client});
     app::start_game(game);
     daily::tell_save_notices(game, std::cerr);
-    const app::Settings settings = app::read_settings(app::settings_file(store->folder()), std::cerr);
     sdl::WindowOptions wo;
     wo.mute = o.mute;
     wo.integer_scale = o.integer_scale;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/dump.h"
-#include "app/options.h"
+#include "app/page_query.h"
 #include "app/start_game.h"
 #include "daily/message_box.h"
 #include "engine/services.h"
