@@ -1,4 +1,5 @@
 #include "daily/message_box.h"
+#include "state/kind_names.h"
 
 #include <ostream>
 
@@ -59,7 +60,7 @@ void tell_save_notices(state::Game& game, std::ostream& err) {
 
 void dismiss_messages(state::Game& game) {
     for (engine::Instance* i : game.live()) {
-        if (i->kind() == "o_message") {
+        if (i->kind() == state::kinds::kMessageBox) {
             game.set_modal(nullptr);
             i->destroy();
         }

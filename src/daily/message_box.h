@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "state/game.h"
+#include "state/kind_names.h"
 
 namespace daily {
 
@@ -14,7 +15,7 @@ inline constexpr double kMessageDepth = -1e9;  // in front of every pop-up
 
 class MessageBox final : public state::Kind {
 public:
-    explicit MessageBox(std::string text) : Kind("o_message"), text_(std::move(text)) {}
+    explicit MessageBox(std::string text) : Kind(state::kinds::kMessageBox), text_(std::move(text)) {}
     const std::string& text() const { return text_; }
 
     void on_create() override;

@@ -18,7 +18,7 @@ namespace state {
 
 class IniDocument {
 public:
-    static IniDocument parse(std::string_view text);
+    [[nodiscard]] static IniDocument parse(std::string_view text);
     std::string serialize() const;
 
     // A copy of the value, so that it may outlive the document.
@@ -62,13 +62,13 @@ void for_each_line(std::string_view text, Visit visit) {
 
 // Bytes no text editor writes into an INI file: NUL and the other control characters but tab,
 // CR and LF, and anything that is not UTF-8.
-bool has_binary_bytes(std::string_view text);
+[[nodiscard]] bool has_binary_bytes(std::string_view text);
 
 // Numbers as the save file writes them: whole values without decimals, others in the
 // shortest form that reads back to the same double.
 std::string format_number(double v);
 // A finite number, or nullopt for anything else (empty, text, "inf", "nan", trailing junk).
 // Surrounding double quotes are allowed.
-std::optional<double> parse_number(std::string_view text);
+[[nodiscard]] std::optional<double> parse_number(std::string_view text);
 
 }  // namespace state

@@ -126,6 +126,30 @@ TEST(World, RearmingReplacesAndPeriodsRound) {
     EXPECT_EQ(a.alarm_left(3), 1);
 }
 
+// A broken contract stops the program, naming it, in every build: an alarm index out of range
+// would otherwise write into the kind's own first field without a word.
+class Other : public engine::Instance {
+public:
+    Other() : Instance("probe") {}
+};
+
+TEST(WorldDeathTest, BrokenContractsStopTheProgram) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    Fixture f;
+    std::vector<std::string> log;
+    auto& a = f.world.create<Probe>(0, 0, 0, log, "a");
+    EXPECT_DEATH(a.set_alarm(engine::kAlarmCount, 1), "an alarm index is 0 to 11");
+    EXPECT_DEATH(a.set_alarm(-1, 1), "an alarm index is 0 to 11");
+    EXPECT_DEATH(a.clear_alarm(engine::kAlarmCount), "an alarm index is 0 to 11");
+    EXPECT_DEATH((void)a.alarm_left(99), "an alarm index is 0 to 11");
+    EXPECT_DEATH(f.world.create<Probe>(0, 0, 0, log, "b", ""), "a kind has a name");
+    f.world.create<Other>(0, 0, 0);
+    EXPECT_EQ(f.world.first_of<Probe>("probe"), &a) << "the first of the kind is a Probe";
+    EXPECT_DEATH((void)f.world.first_of<Other>("probe"), "first_of asks for the class");
+    EXPECT_EQ(f.world.first_of<Probe>("none"), nullptr) << "no instance of a kind is no contract broken";
+    EXPECT_EQ(a.alarm_left(engine::kAlarmCount - 1), std::nullopt);
+}
+
 TEST(World, InstanceCreatedDuringAReleaseDoesNotGetThatRelease) {
     Fixture f;
     std::vector<std::string> log;
