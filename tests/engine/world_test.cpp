@@ -245,6 +245,30 @@ TEST(World, CollisionsSeeThisFramesMotion) {
     EXPECT_LT(collision_at, draw_at);
 }
 
+// Collision boxes are inclusive pixel boxes: two boxes that share only an edge or a corner
+// pixel collide; one pixel further apart, they do not.
+TEST(World, BoxesThatOnlyTouchCollide) {
+    // box20's box is pixels 0 to 19 of its picture, so at 19 pixels apart the last column of one
+    // is the first of the other.
+    struct Case {
+        double dx, dy;
+        bool meet;
+    } cases[] = {
+        {19, 0, true},  {-19, 0, true}, {0, 19, true},   {0, -19, true},   {19, 19, true},  {-19, 19, true},
+        {20, 0, false}, {0, 20, false}, {-20, 0, false}, {19.5, 0, false}, {19, 20, false}, {20, 19, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        std::vector<std::string> log;
+        auto& a = f.world.create<Probe>(100, 100, 0, log, "a");
+        f.world.create<Probe>(100 + c.dx, 100 + c.dy, 0, log, "b");
+        a.collide = true;
+        f.world.frame();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "a:collision@1"), c.meet ? 1 : 0)
+            << "b at (" << c.dx << ", " << c.dy << ") from a";
+    }
+}
+
 TEST(World, CollisionPairsAreFoundFirstAndASideRemovedEarlierIsSkipped) {
     Fixture f;
     std::vector<std::string> log;
