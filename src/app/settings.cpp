@@ -28,56 +28,10 @@ constexpr Range kFlag{0, 1, "0 or 1"};
 constexpr Range kSize{1, 16384, "a whole number of pixels from 1 to 16384"};
 constexpr Range kPosition{-32768, 32767, "a whole number of pixels from -32768 to 32767"};
 
-std::string_view trim(std::string_view s) {
-    auto space = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// One line of the file as the reader and the writer both see it.
-struct Line {
-    enum class Kind { Blank, Comment, Section, Entry, NotText, NoEquals } kind;
-    std::string_view raw;      // as in the file, without its line end
-    std::string_view section;  // the section it stands in ("" before any, or under a bad one)
-    std::string_view key, value;
-};
+using Line = state::IniLine;
 
 bool is_utf16(std::string_view text) {
     return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
-}
-
-std::vector<Line> lines_of(std::string_view text) {
-    std::vector<Line> lines;
-    std::string_view section;
-    bool first = true;
-    state::for_each_line(text, [&](std::string_view raw) {
-        Line l{Line::Kind::Blank, raw, section, {}, {}};
-        std::string_view s = raw;
-        if (first && s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
-        first = false;
-        s = trim(s);
-        if (s.empty()) {
-            l.kind = Line::Kind::Blank;
-        } else if (s.front() == ';' || s.front() == '#') {
-            l.kind = Line::Kind::Comment;
-        } else if (state::has_binary_bytes(s)) {
-            l.kind = Line::Kind::NotText;
-            if (s.front() == '[') section = {};
-        } else if (s.front() == '[' && s.find(']') != std::string_view::npos) {
-            l.kind = Line::Kind::Section;
-            section = trim(s.substr(1, s.find(']') - 1));
-            l.section = section;
-        } else if (const auto eq = s.find('='); eq != std::string_view::npos && eq > 0 && !section.empty()) {
-            l.kind = Line::Kind::Entry;
-            l.key = trim(s.substr(0, eq));
-            l.value = trim(s.substr(eq + 1));
-        } else {
-            l.kind = Line::Kind::NoEquals;
-        }
-        lines.push_back(l);
-    });
-    return lines;
 }
 
 // The file's text; false when it is there but cannot be read (missing is an empty file).
@@ -170,11 +124,11 @@ Settings read_settings(const std::filesystem::path& file, std::ostream& err) {
             << ": UTF-16 text, which is not read (save it as UTF-8); using the default settings\n";
         return s;
     }
-    const std::vector<Line> lines = lines_of(text);
+    const std::vector<Line> lines = state::ini_lines(text);
     std::vector<int> not_text, no_equals;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].kind == Line::Kind::NotText) not_text.push_back(static_cast<int>(i + 1));
-        if (lines[i].kind == Line::Kind::NoEquals) no_equals.push_back(static_cast<int>(i + 1));
+        if (lines[i].kind == Line::Kind::Junk) no_equals.push_back(static_cast<int>(i + 1));
     }
     if (!not_text.empty()) {
         err << "potatofarm: " << file.string() << ": " << numbered(not_text)
@@ -211,7 +165,7 @@ bool write_settings(native::SaveFolder& folder, const Settings& s, std::string& 
         error = "it is there but cannot be read (" + error + "), so it is left as it is";
         return false;
     }
-    const std::vector<Line> lines = lines_of(text);
+    const std::vector<Line> lines = state::ini_lines(text);
     for (const Line& l : lines) {
         if (is_utf16(text) || l.kind == Line::Kind::NotText) {
             error = "it holds lines that are not text, so it is left as it is";
@@ -232,7 +186,7 @@ bool write_settings(native::SaveFolder& folder, const Settings& s, std::string& 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].section == kSection && lines[i].kind != Line::Kind::Blank) end_of_section = i;
     }
-    std::string out;
+    std::string out = text.starts_with("\xEF\xBB\xBF") ? "\xEF\xBB\xBF" : "";
     auto missing = [&] {
         std::string more;
         for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -255,7 +209,7 @@ bool write_settings(native::SaveFolder& folder, const Settings& s, std::string& 
         if (end_of_section == i) out += missing();
     }
     if (!end_of_section) {
-        if (!out.empty() && !out.ends_with(eol + eol)) out += eol;
+        if (!lines.empty() && !out.ends_with(eol + eol)) out += eol;
         out += "[" + std::string(kSection) + "]" + eol + missing();
     }
     error = folder.write_whole(file, out);

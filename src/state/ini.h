@@ -1,8 +1,8 @@
 #pragma once
 // A small INI document: sections of key = value lines, kept in file order.
 // Reading forgives everything (CRLF or CR-only line ends, a byte-order mark, binary junk,
-// missing '='): what does not parse as a line is skipped, and so is a line with binary bytes
-// in it (with the keys under it, for a section line), so that what is written back is text.
+// missing '='): it keeps the sections and entries of ini_lines() and skips the rest, so that
+// what is written back is text.
 // Writing gives back every section and key it holds. Parsing, lookups and changes take time
 // in proportion to the text, not its square.
 #include <cstddef>
@@ -15,6 +15,24 @@
 #include <vector>
 
 namespace state {
+
+// One line of an INI text, as every reader of INI files in the game takes it.
+struct IniLine {
+    enum class Kind {
+        Blank,
+        Comment,  // ';' or '#' first
+        Section,  // "[name]"
+        Entry,    // "key = value" under a section
+        NotText,  // binary bytes; a section line that is not text hides the keys under it
+        Junk,     // anything else: no '=', no key, no section yet, no closing ']'
+    } kind;
+    std::string_view raw;         // as in the text, without its line end
+    std::string_view section;     // the section it stands in (its own, for a section line)
+    std::string_view key, value;  // of an entry, trimmed
+};
+
+// The lines of a text (a byte-order mark at its start passed over), in order.
+[[nodiscard]] std::vector<IniLine> ini_lines(std::string_view text);
 
 class IniDocument {
 public:
