@@ -46,7 +46,7 @@ bool read_text(const std::filesystem::path& file, std::string& text, std::string
     return true;
 }
 
-// "line 4" or "lines 2, 3 and 9", at most a few of them named.
+// "line 4 is" or "lines 2, 3 and 9 are", at most a few of them named.
 std::string numbered(const std::vector<int>& numbers) {
     constexpr std::size_t kNamed = 5;
     std::string out = numbers.size() == 1 ? "line " : "lines ";
@@ -55,7 +55,7 @@ std::string numbered(const std::vector<int>& numbers) {
         out += std::to_string(numbers[i]);
     }
     if (numbers.size() > kNamed) out += " and " + std::to_string(numbers.size() - kNamed) + " more";
-    return out;
+    return out + (numbers.size() == 1 ? " is" : " are");
 }
 
 class Reader {

@@ -75,16 +75,16 @@ TEST(Settings, LinesThatAreNotSettingsAreToldOnce) {
         int music_volume;  // what is read all the same
     } cases[] = {
         {"binary line", bytes("[settings]\nmusic_volume=40\nmu\0te=1\x01\neffects_volume=5\n"),
-         "settings.ini: line 3 not text (binary bytes, or not UTF-8); passed over", 40},
+         "settings.ini: line 3 is not text (binary bytes, or not UTF-8); passed over", 40},
         {"not UTF-8", "[settings]\nmusic_volume=40\n\xC0\xAF\xFF=1\nwindow_x\xFE=1\n",
-         "settings.ini: lines 3 and 4 not text", 40},
+         "settings.ini: lines 3 and 4 are not text", 40},
         {"no equals sign, and a key before any section",
          "orphan=1\n[settings]\n# a comment\nmusic_volume 30\nmusic_volume=30\n",
-         "settings.ini: lines 1 and 4 not 'key=value' under a [section]; passed over", 30},
+         "settings.ini: lines 1 and 4 are not 'key=value' under a [section]; passed over", 30},
         {"UTF-16 with its byte-order mark", bytes("\xFF\xFE[\0s\0]\0\n\0"),
          "settings.ini: UTF-16 text, which is not read (save it as UTF-8); using the default settings", 100},
         {"UTF-16 without a mark", bytes("[\0s\0e\0t\0]\0\n\0m\0=\0\x31\0\n\0"),
-         "settings.ini: lines 1, 2 and 3 not text", 100},
+         "settings.ini: lines 1, 2 and 3 are not text", 100},
     };
     for (const Case& c : cases) {
         TempFolder dir;
