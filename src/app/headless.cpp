@@ -10,8 +10,10 @@
 
 #include "app/autoplay.h"
 #include "app/dump.h"
+#include "app/input_script.h"
 #include "app/series.h"
 #include "app/session.h"
+#include "app/settings.h"
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
 #include "native/network_time_client.h"
@@ -191,7 +193,7 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
 
     // A scripted run asks no server unless one is set, so that it plays the same everywhere.
     // The client outlives the game, whose time keeper holds its connection.
-    auto server = time_server_setting(o, save_folder, std::nullopt, err);
+    auto server = time_server_setting(o, read_settings(settings_file(save_folder), err), std::nullopt);
     std::unique_ptr<native::NetworkTimeClient> time_client;
     if (server) time_client = std::make_unique<native::NetworkTimeClient>(*server);
     engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));

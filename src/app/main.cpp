@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/session.h"
@@ -45,15 +46,15 @@ int run_window(const app::Options& o) {
         sdl::show_start_error(e.what());
         return 1;
     }
+    const app::Settings settings = app::read_settings(app::settings_file(save_folder), std::cerr);
     // The client outlives the game, whose time keeper holds its connection; closing the
     // window never waits on the network.
-    native::NetworkTimeClient time_client(*app::time_server_setting(
-        o, save_folder, engine::parse_server_address(app::kDefaultTimeServer), std::cerr));
+    native::NetworkTimeClient time_client(
+        *app::time_server_setting(o, settings, engine::parse_server_address(app::kDefaultTimeServer)));
     engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
     engine::SystemClock clock;
     app::Session session({random, clock, *store, &time_client}, std::cerr);
     session.start();
-    const app::Settings settings = app::read_settings(app::settings_file(store->folder()), std::cerr);
     sdl::WindowOptions wo;
     wo.mute = o.mute;
     wo.integer_scale = o.integer_scale;

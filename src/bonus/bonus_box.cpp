@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "state/controller_base.h"
+#include "state/kind_names.h"
 #include "state/number_text.h"
 
 namespace bonus {
@@ -18,8 +19,8 @@ struct BoxRow {
 
 constexpr BoxRow kRows[3] = {
     {"", "", 0, 0, ""},
-    {"o_ad1", "s_ad1", 265, 102, "s_potato1icon"},
-    {"o_ad2", "s_ad2", 85, 88, "s_rubyicon"},
+    {state::kinds::kBonusBox1, "s_ad1", 265, 102, "s_potato1icon"},
+    {state::kinds::kBonusBox2, "s_ad2", 85, 88, "s_rubyicon"},
 };
 constexpr double kBoxDepth = -20;
 

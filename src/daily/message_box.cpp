@@ -15,7 +15,7 @@ constexpr double kHalfWidth = 130, kHalfHeight = 50;
 
 // The box on the screen or next in line: the oldest one alive.
 MessageBox* first_box(state::Game& game) {
-    return game.first_of<MessageBox>("o_message");
+    return game.first_of<MessageBox>(state::kinds::kMessageBox);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "engine/services.h"
 #include "state/game.h"
+#include "state/kind_names.h"
 
 namespace daily {
 
@@ -24,7 +25,7 @@ inline constexpr double kMessageDepth = -1e9;  // in front of every pop-up
 
 class MessageBox final : public state::Kind {
 public:
-    explicit MessageBox(std::string text) : Kind("o_message"), text_(std::move(text)) {}
+    explicit MessageBox(std::string text) : Kind(state::kinds::kMessageBox), text_(std::move(text)) {}
     const std::string& text() const { return text_; }
     // On the screen; the boxes after it wait their turn.
     bool shown() const { return shown_; }

@@ -4,6 +4,7 @@
 
 #include "field/potato.h"
 #include "state/controller_base.h"
+#include "state/kind_names.h"
 #include "state/number_text.h"
 #include "widgets/drawing.h"
 
@@ -53,7 +54,7 @@ void OldMan::accept() {
     // The tap that accepts has just been saved: that save is what a player would want back.
     world().services().save.keep_restore_point("before-reset");
     world().play("sd_aniget");
-    world().destroy_all("o_potato");
+    world().destroy_all(state::kinds::kPotato);
     st().f = 1;
     st().stage = 1;
     world().create<Potato>(kPotatoX, kPotatoY, kPotatoDepth);

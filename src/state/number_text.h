@@ -31,6 +31,6 @@ std::string shortest_text(double v);
 // either side of it), an optional exponent ('e' or 'E', optional sign, digits). The nearest
 // double, or nullopt for anything else: other characters anywhere, "inf", "nan", hexadecimal,
 // or a value that overflows or underflows to zero (a written zero such as "0.0e5" is zero).
-std::optional<double> read_decimal(std::string_view text);
+[[nodiscard]] std::optional<double> read_decimal(std::string_view text);
 
 }  // namespace state

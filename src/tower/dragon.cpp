@@ -1,4 +1,5 @@
 #include "tower/dragon.h"
+#include "state/kind_names.h"
 
 #include <string>
 
@@ -88,7 +89,7 @@ void DragonAxe::on_step() {
 }
 
 std::span<const std::string_view> DragonAxe::collision_kinds() const {
-    static constexpr std::string_view kTargets[] = {"o_dragon"};
+    static constexpr std::string_view kTargets[] = {state::kinds::kDragon};
     return kTargets;
 }
 

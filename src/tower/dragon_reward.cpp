@@ -1,4 +1,5 @@
 #include "tower/dragon_reward.h"
+#include "state/kind_names.h"
 
 #include "state/controller_base.h"
 #include "state/number_text.h"
@@ -13,7 +14,7 @@ void DragonReward::on_create() {
 
 double DragonReward::run_rubies() const {
     // Read from the dragon every time: a late axe can still clear a floor under the pop-up.
-    auto* dragon = world().first_of<Dragon>("o_dragon");
+    auto* dragon = world().first_of<Dragon>(state::kinds::kDragon);
     return dragon ? dragon->rubyreward : 0;
 }
 

@@ -1,4 +1,5 @@
 #include "tower/tower_screen.h"
+#include "state/kind_names.h"
 
 #include <cmath>
 #include <cstdio>
@@ -118,8 +119,8 @@ void TowerScreen::enter(ControllerBase&) {
 void TowerScreen::leave(ControllerBase& c) {
     game_.stop("sd_bgm2");
     c.towerstart = 0;  // a run under way is abandoned; its entry stays spent
-    game_.destroy_all("o_dragon");
-    game_.destroy_all("o_dragonaxe");
+    game_.destroy_all(state::kinds::kDragon);
+    game_.destroy_all(state::kinds::kDragonAxe);
 }
 
 void start_run(state::Game& game, ControllerBase& c) {

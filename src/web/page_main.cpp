@@ -15,6 +15,7 @@
 
 #include "app/dump.h"
 #include "app/options.h"
+#include "app/page_query.h"
 #include "app/session.h"
 #include "engine/services.h"
 #include "web/browser_save_store.h"

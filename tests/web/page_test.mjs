@@ -282,7 +282,7 @@ test("the back key saves and ends the game; the save exports; a file that is not
 
 test("what the page cannot run with is a message on the page, not a blank screen", async () => {
   const cases = [
-    { query: "seed=many", message: /--seed takes a whole number, not 'many'/ },
+    { query: "seed=many", message: /seed 값 'many'은\(는\) 쓸 수 없습니다/ },
     { query: "", message: /WebAssembly/, before: () => delete window.WebAssembly },
     {
       query: "", message: /keeps no storage/,
@@ -301,9 +301,10 @@ test("what the page cannot run with is a message on the page, not a blank screen
     assert.ok(await page.isVisible("#note-text"));
     await context.close();
   }
-  // A second tab on the same save would overwrite the first one's saves.
+  // A second tab on the same save would overwrite the first one's saves. (The first is opened
+  // by a shared link: what a messenger adds to it is passed over.)
   const { context, page } = await phone();
-  await open(page, "seed=1&save=fresh&mute=1");
+  await open(page, "fbclid=IwAR0x&seed=1&save=fresh&mute=1&utm_source=kakao");
   const second = await context.newPage();
   await second.goto(`${origin}/?mute=1`);
   const failed = await second.evaluate(() => window.potatofarm.ready.then(() => "", (e) => e.message));
