@@ -12,8 +12,7 @@
 namespace {
 
 native::SaveFolder folder_in(const TempFolder& dir) {
-    return native::SaveFolder(dir.path(), native::real_file_system(),
-                              [] { return engine::LocalTime{2026, 1, 2, 3, 4, 5}; });
+    return native::SaveFolder(dir.path(), native::real_file_system());
 }
 
 TEST(Settings, AMissingFileGivesTheDefaults) {
