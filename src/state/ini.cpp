@@ -18,7 +18,7 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-IniDocument IniDocument::parse(std::string_view text) {
+IniDocument IniDocument::parse(std::string_view text, const KeyFilter& keep) {
     IniDocument doc;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Section* current = nullptr;
@@ -38,7 +38,7 @@ IniDocument IniDocument::parse(std::string_view text) {
         auto eq = line.find('=');
         if (!current || eq == std::string_view::npos) return;
         auto key = trim(line.substr(0, eq));
-        if (key.empty()) return;
+        if (key.empty() || (keep && !keep(current->name, key))) return;
         auto value = std::string(trim(line.substr(eq + 1)));
         if (auto at = current->keys.find(key); at != current->keys.end()) {
             current->entries[at->second].second = std::move(value);
@@ -108,7 +108,7 @@ void IniDocument::erase_section(std::string_view name) {
     for (std::size_t i = 0; i < sections_.size(); ++i) by_name_.emplace(sections_[i].name, i);
 }
 
-void IniDocument::keep_only(const std::function<bool(std::string_view, std::string_view)>& keep) {
+void IniDocument::keep_only(const KeyFilter& keep) {
     std::vector<Section> kept;
     for (auto& s : sections_) {
         std::vector<std::pair<std::string, std::string>> entries;

@@ -1,5 +1,7 @@
 #include "state/save_check.h"
 
+#include <unordered_set>
+
 #include "state/game_state.h"
 #include "state/ini.h"
 
@@ -26,7 +28,18 @@ bool well_formed(std::string_view line) {
 // in a key's name), would load as less than it was. Daily keys are checked when present: the
 // first save of a new game comes before the time keeper's first one.
 std::string missing_or_broken_key(std::string_view text) {
-    const IniDocument doc = IniDocument::parse(text);
+    static const std::unordered_set<std::string_view> saved = [] {
+        std::unordered_set<std::string_view> names;
+        for (const Key& k : keys()) {
+            if (k.group == Group::Game || k.group == Group::Time || k.group == Group::Both)
+                names.insert(k.name);
+        }
+        return names;
+    }();
+    // Only the game's keys are kept: a save padded with lines of its own stays cheap to check.
+    const IniDocument doc = IniDocument::parse(text, [](std::string_view section, std::string_view key) {
+        return section == "save" && saved.contains(key);
+    });
     for (const Key& k : keys()) {
         const bool game_key = k.group == Group::Game || k.group == Group::Both;
         if (!game_key && k.group != Group::Time) continue;
