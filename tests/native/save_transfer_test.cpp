@@ -1,7 +1,12 @@
 // Export and import of a save while no game runs on the folder.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "native/file_save_store.h"
 #include "native/save_transfer.h"
@@ -100,12 +105,19 @@ TEST(SaveTransfer, ExportWritesOnlyToARegularFileOrANewName) {
     ASSERT_EQ(mkfifo((dir.root() / "fifo").c_str(), 0644), 0);
     std::filesystem::create_directories(dir.root() / "folder");
     SaveFolderFixture::put(dir.root() / "old.ini", "an older export");
+    // A socket stands for every other kind of file: a test never writes near a real device,
+    // even when the code it tests is broken.
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (dir.root() / "socket").c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     struct Case {
         std::filesystem::path to;
         const char* refusal;  // nullptr: written
     } cases[] = {
         {dir.root() / "fifo", "a FIFO, not a regular file"},
-        {"/dev/null", "a device, not a regular file"},
+        {dir.root() / "socket", "a socket, not a regular file"},
         {dir.root() / "folder", "a folder, not a regular file"},
         {dir.root() / "old.ini", nullptr},
         {dir.root() / "new.ini", nullptr},
@@ -124,6 +136,7 @@ TEST(SaveTransfer, ExportWritesOnlyToARegularFileOrANewName) {
             EXPECT_EQ(SaveFolderFixture::bytes(c.to), save) << c.to;
         }
     }
+    ::close(sock);
     EXPECT_EQ(std::filesystem::status(dir.root() / "fifo").type(), std::filesystem::file_type::fifo);
     EXPECT_EQ(SaveFolderFixture::names(dir.root(), "fifo"), std::vector<std::string>{"fifo"})
         << "no temporary file left beside it";
