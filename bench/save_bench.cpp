@@ -37,10 +37,13 @@ void BM_GamesaveFrameThreadShare(benchmark::State& bench) {
 }
 BENCHMARK(BM_GamesaveFrameThreadShare);
 
-// A save padded with lines the game does not know, up to the given size.
+// A save as the game writes it, padded with lines the game does not know up to the given size.
 std::string padded_save(std::size_t size) {
-    std::string text(state::kSaveFirstLine);
-    text += "\n[save]\npotato=5\n";
+    engine::MemorySaveStore store;
+    state::SaveFile file(store);
+    file.gamesave(state::GameState{});
+    std::string text = store.text();
+    text.resize(text.size() - state::kSaveEndLine.size() - 1);  // the [end] line goes back last
     for (int n = 0; text.size() + 16 < size; ++n)
         text.append("unknown").append(std::to_string(n)).append("=1\n");
     text += "[end]\n";
@@ -74,7 +77,7 @@ void BM_OpenSaveFolderWith1MiBSave(benchmark::State& bench) {
         store.write(padded_save(1 << 20));
     }
     for (auto _ : bench) {
-        native::FileSaveStore store(dir.path, {nullptr, {}, std::chrono::hours(1)});
+        native::FileSaveStore store(dir.path, {nullptr, {}, std::chrono::hours(1), {}});
         benchmark::DoNotOptimize(store.read().size());
         bench.PauseTiming();
         store.flush();

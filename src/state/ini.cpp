@@ -48,12 +48,12 @@ std::vector<IniLine> ini_lines(std::string_view text) {
     return lines;
 }
 
-IniDocument IniDocument::parse(std::string_view text) {
+IniDocument IniDocument::parse(std::string_view text, const KeyFilter& keep) {
     IniDocument doc;
     Section* current = nullptr;
     for (const IniLine& l : ini_lines(text)) {
         if (l.kind == IniLine::Kind::Section) current = &doc.section(l.section);
-        if (l.kind != IniLine::Kind::Entry) continue;
+        if (l.kind != IniLine::Kind::Entry || (keep && !keep(current->name, l.key))) continue;
         auto value = std::string(l.value);
         if (auto at = current->keys.find(l.key); at != current->keys.end()) {
             current->entries[at->second].second = std::move(value);
@@ -123,7 +123,7 @@ void IniDocument::erase_section(std::string_view name) {
     for (std::size_t i = 0; i < sections_.size(); ++i) by_name_.emplace(sections_[i].name, i);
 }
 
-void IniDocument::keep_only(const std::function<bool(std::string_view, std::string_view)>& keep) {
+void IniDocument::keep_only(const KeyFilter& keep) {
     std::vector<Section> kept;
     for (auto& s : sections_) {
         std::vector<std::pair<std::string, std::string>> entries;

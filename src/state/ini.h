@@ -36,7 +36,11 @@ struct IniLine {
 
 class IniDocument {
 public:
-    [[nodiscard]] static IniDocument parse(std::string_view text);
+    using KeyFilter = std::function<bool(std::string_view section, std::string_view key)>;
+    [[nodiscard]] static IniDocument parse(std::string_view text) { return parse(text, nullptr); }
+    // Only the keys `keep` says yes to, read by the same rules (a check that needs a few keys of
+    // a large file).
+    [[nodiscard]] static IniDocument parse(std::string_view text, const KeyFilter& keep);
     std::string serialize() const;
 
     // A copy of the value, so that it may outlive the document.
@@ -44,7 +48,7 @@ public:
     void set(std::string_view section, std::string_view key, std::string value);
     void erase_section(std::string_view section);
     // Keeps only the sections and keys `keep` says yes to.
-    void keep_only(const std::function<bool(std::string_view section, std::string_view key)>& keep);
+    void keep_only(const KeyFilter& keep);
 
 private:
     struct Hash {

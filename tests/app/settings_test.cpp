@@ -18,8 +18,7 @@ std::string bytes(const char (&text)[N]) {
 }
 
 native::SaveFolder folder_in(const TempFolder& dir) {
-    return native::SaveFolder(dir.path(), native::real_file_system(),
-                              [] { return engine::LocalTime{2026, 1, 2, 3, 4, 5}; });
+    return native::SaveFolder(dir.path(), native::real_file_system());
 }
 
 TEST(Settings, AMissingFileGivesTheDefaults) {
