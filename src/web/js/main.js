@@ -228,8 +228,10 @@ async function start() {
       shown = true;
       note.classList.remove("shown");
       readyResolve();
-      pictures.rest();
-      if (sound) cues.start();
+      setTimeout(() => {
+        pictures.rest();
+        if (sound) cues.start();
+      });
     }
   };
   display.onPictureLoaded = () => redraw(true);

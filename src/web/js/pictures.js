@@ -57,11 +57,12 @@ export class Pictures {
   }
 
   // True once the picture can be drawn, or once every bundle has come without it (it is then
-  // drawn as nothing); otherwise the bundles still to come are asked for.
+  // drawn as nothing). A picture the first bundle did not bring has the others asked for.
   ready(name) {
     if (this.sources.has(name)) return true;
     if (this.urls.every((url) => this.settled.has(url))) return true;
-    this.rest();
+    if (this.settled.has(this.urls[0])) this.rest();
+    else this.first();
     return false;
   }
 
