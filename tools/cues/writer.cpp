@@ -54,7 +54,8 @@ void finish(Samples& s, Kind kind) {
 std::vector<std::int16_t> to_pcm16(std::span<const double> samples) {
     std::vector<std::int16_t> pcm;
     pcm.reserve(samples.size());
-    for (double v : samples) pcm.push_back(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0)));
+    for (double v : samples)
+        pcm.push_back(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0)));
     return pcm;
 }
 
