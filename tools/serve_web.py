@@ -66,7 +66,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.refuse(404, "not found")
         name = os.path.basename(file)
         ext = os.path.splitext(name)[1]
-        accepted = {e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")}
+        accepted = {e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")
+                    if not re.search(r";\s*q=0(\.0*)?\s*$", e)}
         sent, encoding = file, None
         for enc, suffix in (("br", ".br"), ("gzip", ".gz")):
             if enc in accepted and os.path.isfile(file + suffix):

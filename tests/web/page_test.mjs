@@ -501,3 +501,19 @@ test("installed, the page starts from what it kept when the network connects but
     silent.close();
   }
 });
+
+test("the page's server keeps to its folder and answers the time check's HEAD with a Date", async () => {
+  const head = await fetch(`${origin}/`, { method: "HEAD" });
+  assert.equal(head.status, 200);
+  assert.ok(!Number.isNaN(Date.parse(head.headers.get("date"))));
+  // fetch() would tidy the dots away; a raw request keeps them.
+  const raw = (line) => new Promise((resolve) => {
+    const socket = net.connect(Number(new URL(origin).port), "127.0.0.1", () => socket.write(`${line}\r\nHost: x\r\nConnection: close\r\n\r\n`));
+    let text = "";
+    socket.on("data", (d) => (text += d));
+    socket.on("end", () => resolve(text.split(" ")[1]));
+  });
+  assert.equal(await raw("GET /../../../etc/passwd HTTP/1.1"), "400");
+  assert.equal(await raw("GET /%2e%2e/index.html HTTP/1.1"), "400");
+  assert.equal(await raw("GET /no-such-file.js HTTP/1.1"), "404");
+});
