@@ -239,13 +239,15 @@ test("the time check passes against the page's own server", async () => {
   await context.close();
 });
 
-test("sound starts with the first touch; a hidden page is silent and has saved the game", async () => {
+test("sound starts with the first touch, with music made in the page; a hidden page is silent and has saved the game", async () => {
   const { context, page } = await phone();
   await open(page, "seed=2&save=fresh");
   // Made by the touch: a context made before one is refused sound on a phone.
   assert.equal(await page.evaluate(() => window.potatofarm.stats().audio), "none");
   await page.touchscreen.tap(180, 150);
   await page.waitForFunction(() => window.potatofarm.stats().audio === "running");
+  // The farm's music, made in the page, plays.
+  await page.waitForFunction(() => window.potatofarm.stats().music === "sd_bgm1");
 
   // No frame runs between the event and the read: the save is the hiding's own.
   const setHidden = (hidden) => page.evaluate((h) => {

@@ -215,7 +215,8 @@ async function start() {
     }
     return { simMs: sim / frames, drawMs: draw / frames };
   };
-  hook.stats = () => ({ simMs: mean(timings.sim), drawMs: mean(timings.draw), audio: sound ? sound.state : "muted" });
+  hook.stats = () => ({ simMs: mean(timings.sim), drawMs: mean(timings.draw), audio: sound ? sound.state : "muted",
+    music: sound?.music?.cue ?? null });
 
   // Ready once a frame has been drawn with every picture there: the loading note goes, and
   // what the first screen did not need (the other pictures, the sounds) is made or fetched.
