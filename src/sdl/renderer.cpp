@@ -42,7 +42,10 @@ void Renderer::reset_textures() {
 }
 
 void Renderer::load_pictures() {
-    for (std::string_view name : sprites_.names()) sheets_.get(std::string(name));
+    for (std::string_view name : sprites_.names()) {
+        if (const engine::SpriteInfo* info = sprites_.find(name))
+            sheets_.get(info->name, info->frames, info->width, info->height);
+    }
 }
 
 void Renderer::draw(const engine::DisplayList& list) {
@@ -224,9 +227,10 @@ void Renderer::outline(SDL_Rect r, engine::Color color) {
 void Renderer::sprite(const engine::DrawCommand& c) {
     const engine::SpriteInfo* info = sprites_.find(c.name);
     if (!info) return;  // nothing says how big it is, so there is nothing to draw
-    const SDL_Rect dst{at(c.x - info->origin_x), at(c.y - info->origin_y), at(info->width), at(info->height)};
-    Sheet& sheet = sheets_.get(info->name);
+    Sheet& sheet = sheets_.get(info->name, info->frames, info->width, info->height);
     if (!sheet.texture) {
+        const SDL_Rect dst{at(c.x - info->origin_x), at(c.y - info->origin_y), at(info->width),
+                           at(info->height)};
         engine::Color faint = kPlaceholder;
         faint.a = 64;
         fill(dst, faint);
@@ -235,30 +239,29 @@ void Renderer::sprite(const engine::DrawCommand& c) {
     }
     // Animations run past their last frame and wrap, both ways.
     const int frame = ((c.frame % info->frames) + info->frames) % info->frames;
-    const int d = sheet.density;
-    const SDL_Rect src{frame * info->width * d, 0, info->width * d, info->height * d};
+    // Frames are at the picture's own scale: every copy is 1:1.
+    const SDL_Rect src{frame * sheet.frame_w, 0, sheet.frame_w, sheet.frame_h};
+    const SDL_Rect dst{at(c.x - info->origin_x), at(c.y - info->origin_y), sheet.frame_w, sheet.frame_h};
     if (c.angle == 0) {
-        // Split only where nothing is scaled: scaled pieces would each be filtered on their own.
-        if (sheet.pixels && !sheet.opaque && scale_ == static_cast<float>(d)) {
+        if (sheet.pixels && !sheet.opaque) {
             copy_around_core(sheet, frame, src, dst);
         } else {
             SDL_RenderCopy(renderer_, sheet.texture, &src, &dst);
         }
         return;
     }
-    const double k = scale_ / d;  // picture pixels per texture pixel
-    auto scaled = [k](int v) { return static_cast<int>(std::lround(v * k)); };
+    const double k = static_cast<double>(sheet.frame_w) / info->width;  // texture pixels per logical one
     if (sheet.pixels) {
         // Turning on the CPU: a copy turned once, then only copied.
         if (const TurnedFrame* t =
-                turned_.get(sheet.pixels, src, info->origin_x * d, info->origin_y * d, c.angle)) {
-            const SDL_Rect to{at(c.x) + scaled(t->left), at(c.y) + scaled(t->top), scaled(t->width),
-                              scaled(t->height)};
+                turned_.get(sheet.pixels, src, info->origin_x * k, info->origin_y * k, c.angle)) {
+            const SDL_Rect to{at(c.x) + t->left, at(c.y) + t->top, t->width, t->height};
             SDL_RenderCopy(renderer_, t->texture, nullptr, &to);
             return;
         }
     }
-    const SDL_Point centre{at(info->origin_x), at(info->origin_y)};
+    const SDL_Point centre{static_cast<int>(std::lround(info->origin_x * k)),
+                           static_cast<int>(std::lround(info->origin_y * k))};
     // The game turns counter-clockwise; SDL turns clockwise.
     SDL_RenderCopyEx(renderer_, sheet.texture, &src, &dst, -c.angle, &centre, SDL_FLIP_NONE);
 }
@@ -286,7 +289,6 @@ void Renderer::copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect 
                                {k.x + k.w, k.y, src.w - k.x - k.w, k.h}};
     auto copy = [&](SDL_Rect part) {
         if (part.w <= 0 || part.h <= 0) return;
-        // Texture and picture pixels are one to one here.
         const SDL_Rect from{src.x + part.x, src.y + part.y, part.w, part.h};
         const SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
         SDL_RenderCopy(renderer_, sheet.texture, &from, &to);
