@@ -78,16 +78,29 @@ std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
     long long changed = 0;
     for (const SDL_Rect& a : areas) changed += static_cast<long long>(a.w) * a.h;
     std::vector<SDL_Rect> drawn;
+    std::vector<SDL_Rect> boxes;
+    boxes.reserve(list.size());
+    for (const engine::DrawCommand& c : list) boxes.push_back(bounds(c));
+    find_covers(list);
+    // Draws in `area` (the picture's pixels) what shows there: a command wholly under a later
+    // opaque one is passed over, as is the black under a picture that fills the area.
+    auto draw_in = [&](const SDL_Rect& area, const SDL_Rect& logical) {
+        if (!covered(0, area)) fill(area, engine::kBlack);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!SDL_HasIntersection(&boxes[i], &logical)) continue;
+            SDL_Rect ink = device_box(boxes[i]);
+            if (!SDL_IntersectRect(&ink, &area, &ink) || covered(i + 1, ink)) continue;
+            drawing_ = i;
+            command(list[i]);
+        }
+        drawing_.reset();
+    };
     // Nearly all the screen changed: drawing it all is cheaper than drawing it in pieces.
     if (!last_valid_ || 4 * changed > 3 * static_cast<long long>(kScreenWidth) * kScreenHeight) {
-        set_colour(engine::kBlack);
-        SDL_RenderClear(renderer_);
-        draw_all(list);
-        drawn.push_back({0, 0, target_->w, target_->h});
+        const SDL_Rect whole{0, 0, target_->w, target_->h};
+        draw_in(whole, kScreen);
+        drawn.push_back(whole);
     } else {
-        std::vector<SDL_Rect> boxes;
-        boxes.reserve(list.size());
-        for (const engine::DrawCommand& c : list) boxes.push_back(bounds(c));
         for (const SDL_Rect& a : areas) {
             // The area in the picture's pixels: every pixel it touches.
             const int left = static_cast<int>(std::floor(a.x * scale_));
@@ -98,10 +111,7 @@ std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
             if (area.w <= 0 || area.h <= 0) continue;
             clip_ = area;
             SDL_RenderSetClipRect(renderer_, &area);
-            fill(area, engine::kBlack);
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (SDL_HasIntersection(&boxes[i], &a)) command(list[i]);
-            }
+            draw_in(area, a);
             drawn.push_back(area);
         }
         clip_.reset();
@@ -110,6 +120,59 @@ std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
     last_ = list;
     last_valid_ = true;
     return drawn;
+}
+
+SDL_Rect Renderer::device_box(const SDL_Rect& logical) const {
+    const int left = static_cast<int>(std::floor(logical.x * scale_));
+    const int top = static_cast<int>(std::floor(logical.y * scale_));
+    const int right = static_cast<int>(std::ceil((logical.x + logical.w) * scale_));
+    const int bottom = static_cast<int>(std::ceil((logical.y + logical.h) * scale_));
+    return {left, top, right - left, bottom - top};
+}
+
+void Renderer::find_covers(const engine::DisplayList& list) {
+    covers_.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const engine::DrawCommand& c = list[i];
+        SDL_Rect r{0, 0, 0, 0};
+        switch (c.kind) {
+            case engine::DrawCommand::Kind::Sprite: {
+                const engine::SpriteInfo* info = c.angle == 0 ? sprites_.find(c.name) : nullptr;
+                if (!info) break;
+                Sheet& sheet = sheets_.get(info->name, info->frames, info->width, info->height);
+                if (!sheet.texture) break;
+                const int frame = ((c.frame % info->frames) + info->frames) % info->frames;
+                const SDL_Rect dst{at(c.x - info->origin_x), at(c.y - info->origin_y), sheet.frame_w,
+                                   sheet.frame_h};
+                if (sheet.opaque) {
+                    r = dst;
+                } else if (sheet.pixels) {
+                    const SDL_Rect k = core_of(sheet, frame);
+                    r = {dst.x + k.x, dst.y + k.y, k.w, k.h};
+                }
+                break;
+            }
+            case engine::DrawCommand::Kind::Rect:
+                if (!c.outline && c.color.a == 255) r = span(c.x, c.y, c.x2, c.y2);
+                break;
+            case engine::DrawCommand::Kind::Bar:
+                if (c.back.a == 255) r = span(c.x, c.y, c.x2, c.y2);
+                break;
+            case engine::DrawCommand::Kind::Text: break;
+        }
+        // Only what hides a good deal is worth asking about for every command below it.
+        if (r.w >= 32 && r.h >= 32) covers_.push_back({i, r});
+    }
+}
+
+bool Renderer::covered(std::size_t from, const SDL_Rect& r) const {
+    for (const Cover& k : covers_) {
+        if (k.index < from) continue;
+        if (r.x >= k.rect.x && r.y >= k.rect.y && r.x + r.w <= k.rect.x + k.rect.w &&
+            r.y + r.h <= k.rect.y + k.rect.h)
+            return true;
+    }
+    return false;
 }
 
 SDL_Rect Renderer::bounds(const engine::DrawCommand& c) {
@@ -202,7 +265,28 @@ void Renderer::fill(SDL_Rect r, engine::Color color) {
         // Straight into the picture: what SDL has queued goes first, so the order holds.
         SDL_RenderFlush(renderer_);
         if (clip_ && !SDL_IntersectRect(&r, &*clip_, &r)) return;
-        blend_fill(target_, r, color);
+        // A dim under a panel drawn later need not reach under it: what it hides there, it
+        // hides whatever the dim made of it.
+        const Cover* under = nullptr;
+        long long most = 0;
+        for (const Cover& k : drawing_ ? covers_ : std::vector<Cover>{}) {
+            SDL_Rect both;
+            if (k.index <= *drawing_ || !SDL_IntersectRect(&k.rect, &r, &both)) continue;
+            if (static_cast<long long>(both.w) * both.h > most) {
+                most = static_cast<long long>(both.w) * both.h;
+                under = &k;
+            }
+        }
+        SDL_Rect hole;
+        if (!under || !SDL_IntersectRect(&under->rect, &r, &hole)) {
+            blend_fill(target_, r, color);
+            return;
+        }
+        // Above, below, and the two sides of the hole.
+        blend_fill(target_, {r.x, r.y, r.w, hole.y - r.y}, color);
+        blend_fill(target_, {r.x, hole.y + hole.h, r.w, r.y + r.h - hole.y - hole.h}, color);
+        blend_fill(target_, {r.x, hole.y, hole.x - r.x, hole.h}, color);
+        blend_fill(target_, {hole.x + hole.w, hole.y, r.x + r.w - hole.x - hole.w, hole.h}, color);
         return;
     }
     set_colour(color);
@@ -268,20 +352,25 @@ void Renderer::sprite(const engine::DrawCommand& c) {
 
 // Blending on the CPU costs several times a plain copy, and most panels are opaque but for a
 // soft rim: their opaque inside is copied, and only the four strips around it are blended.
-void Renderer::copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect dst) {
+SDL_Rect Renderer::core_of(Sheet& sheet, int frame) {
     if (sheet.cores.size() <= static_cast<std::size_t>(frame)) sheet.cores.resize(frame + 1);
     std::optional<SDL_Rect>& core = sheet.cores[frame];
     if (!core) {
+        const SDL_Rect src{frame * sheet.frame_w, 0, sheet.frame_w, sheet.frame_h};
         core = opaque_core(sheet.pixels, src);
         // Small pictures, or little inside: one blended copy is cheaper than five.
         constexpr int kWorthIt = 64 * 64;
         if (core->w * core->h < kWorthIt || 2 * core->w * core->h < src.w * src.h) *core = {0, 0, 0, 0};
     }
-    if (core->w == 0) {
+    return *core;
+}
+
+void Renderer::copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect dst) {
+    const SDL_Rect k = core_of(sheet, frame);
+    if (k.w == 0) {
         SDL_RenderCopy(renderer_, sheet.texture, &src, &dst);
         return;
     }
-    const SDL_Rect k = *core;
     // Top, bottom, left, right, in the frame's pixels; then the inside, unblended.
     const SDL_Rect parts[4] = {{0, 0, src.w, k.y},
                                {0, k.y + k.h, src.w, src.h - k.y - k.h},

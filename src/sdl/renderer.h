@@ -52,6 +52,13 @@ public:
 private:
     void sprite(const engine::DrawCommand& c);
     void copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect dst);
+    // The frame's largest opaque rectangle worth copying apart, in its pixels; empty for none.
+    SDL_Rect core_of(Sheet& sheet, int frame);
+    // Notes the opaque rectangles the list's commands draw, in the picture's pixels.
+    void find_covers(const engine::DisplayList& list);
+    // Whether a command from index `from` on leaves `r` (the picture's pixels) wholly opaque.
+    bool covered(std::size_t from, const SDL_Rect& r) const;
+    SDL_Rect device_box(const SDL_Rect& logical) const;
     void text(const engine::DrawCommand& c);
     void bar(const engine::DrawCommand& c);
     void rect(const engine::DrawCommand& c);
@@ -74,7 +81,13 @@ private:
     RotatedSprites turned_;
     engine::DisplayList last_;  // what the target shows, for draw_changes()
     bool last_valid_ = false;
-    std::optional<SDL_Rect> clip_;  // where drawing may land just now, in the picture's pixels
+    struct Cover {
+        std::size_t index;  // of the command in the list
+        SDL_Rect rect;
+    };
+    std::vector<Cover> covers_;           // of the list being drawn
+    std::optional<std::size_t> drawing_;  // the command being drawn by draw_changes()
+    std::optional<SDL_Rect> clip_;        // where drawing may land just now, in the picture's pixels
     TextCache text_;
     float scale_ = 1;
 };
