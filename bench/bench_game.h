@@ -1,6 +1,9 @@
 #pragma once
 // A whole game for the benchmarks: fixed seed, a clock that moves per frame, a save in memory;
 // and the two ways the benchmarks keep a scene busy.
+#include <string>
+#include <utility>
+
 #include "app/start_game.h"
 #include "draws/roulette.h"
 #include "engine/services.h"
@@ -14,7 +17,11 @@ struct BenchWorld {
     engine::Quit quit;
     state::Game game{engine::Services{random, clock, save, quit}};
 
-    BenchWorld() { app::start_game(game); }
+    // Starts from the save text given, or as a first start.
+    explicit BenchWorld(std::string save_text = {}) {
+        if (!save_text.empty()) save.set_text(std::move(save_text));
+        app::start_game(game);
+    }
 
     // Pickups in flight on a busy field.
     static constexpr int kBusyField = 50;
