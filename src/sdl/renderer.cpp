@@ -34,13 +34,6 @@ void Renderer::set_pixel_scale(float scale) {
     text_.set_scale(scale);
 }
 
-void Renderer::reset_textures() {
-    last_valid_ = false;
-    turned_.clear();
-    sheets_.clear();
-    text_.clear();
-}
-
 void Renderer::load_pictures() {
     for (std::string_view name : sprites_.names()) {
         if (const engine::SpriteInfo* info = sprites_.find(name))

@@ -41,8 +41,6 @@ public:
     // Device pixels per logical pixel: positions snap to whole device pixels and text is
     // rasterised at that size.
     void set_pixel_scale(float scale);
-    // Drops every texture, after the graphics device lost them; they are made again on use.
-    void reset_textures();
     // Loads every picture of the manifest now, at the current pixel scale, so that no frame
     // later waits on the disk for a picture it draws for the first time.
     void load_pictures();
