@@ -125,15 +125,17 @@ SDL_Rect Renderer::device_box(const SDL_Rect& logical) const {
 
 void Renderer::find_covers(const engine::DisplayList& list) {
     covers_.clear();
+    looked_up_.assign(list.size(), {});
     for (std::size_t i = 0; i < list.size(); ++i) {
         const engine::DrawCommand& c = list[i];
         SDL_Rect r{0, 0, 0, 0};
         switch (c.kind) {
             case engine::DrawCommand::Kind::Sprite: {
-                const engine::SpriteInfo* info = c.angle == 0 ? sprites_.find(c.name) : nullptr;
+                const engine::SpriteInfo* info = sprites_.find(c.name);
                 if (!info) break;
                 Sheet& sheet = sheets_.get(info->name, info->frames, info->width, info->height);
-                if (!sheet.texture) break;
+                looked_up_[i] = {info, &sheet};
+                if (!sheet.texture || c.angle != 0) break;
                 const int frame = ((c.frame % info->frames) + info->frames) % info->frames;
                 const SDL_Rect dst{at(c.x - info->origin_x), at(c.y - info->origin_y), sheet.frame_w,
                                    sheet.frame_h};
@@ -302,9 +304,12 @@ void Renderer::outline(SDL_Rect r, engine::Color color) {
 }
 
 void Renderer::sprite(const engine::DrawCommand& c) {
-    const engine::SpriteInfo* info = sprites_.find(c.name);
+    // A command drawn in several areas is looked up once a frame.
+    const bool known = drawing_ && *drawing_ < looked_up_.size() && looked_up_[*drawing_].info;
+    const engine::SpriteInfo* info = known ? looked_up_[*drawing_].info : sprites_.find(c.name);
     if (!info) return;  // nothing says how big it is, so there is nothing to draw
-    Sheet& sheet = sheets_.get(info->name, info->frames, info->width, info->height);
+    Sheet& sheet = known ? *looked_up_[*drawing_].sheet
+                         : sheets_.get(info->name, info->frames, info->width, info->height);
     if (!sheet.texture) {
         const SDL_Rect dst{at(c.x - info->origin_x), at(c.y - info->origin_y), at(info->width),
                            at(info->height)};

@@ -83,7 +83,12 @@ private:
         std::size_t index;  // of the command in the list
         SDL_Rect rect;
     };
-    std::vector<Cover> covers_;           // of the list being drawn
+    std::vector<Cover> covers_;  // of the list being drawn
+    struct LookedUp {
+        const engine::SpriteInfo* info = nullptr;
+        Sheet* sheet = nullptr;
+    };
+    std::vector<LookedUp> looked_up_;     // each sprite command's of the list being drawn
     std::optional<std::size_t> drawing_;  // the command being drawn by draw_changes()
     std::optional<SDL_Rect> clip_;        // where drawing may land just now, in the picture's pixels
     TextCache text_;
