@@ -22,7 +22,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const AssetPaths
       target_(target),
       sprites_(sprites),
       sheets_(renderer, assets.pictures, /*keep_pixels=*/true),
-      turned_(renderer),
+
       text_(renderer, assets.font) {}
 
 void Renderer::set_pixel_scale(float scale) {
@@ -337,8 +337,7 @@ void Renderer::sprite(const engine::DrawCommand& c) {
         // Turning on the CPU: a copy turned once, then only copied.
         if (const TurnedFrame* t =
                 turned_.get(sheet.pixels, src, info->origin_x * k, info->origin_y * k, c.angle)) {
-            const SDL_Rect to{at(c.x) + t->left, at(c.y) + t->top, t->width, t->height};
-            SDL_RenderCopy(renderer_, t->texture, nullptr, &to);
+            blend(t->pixels, {0, 0, t->width, t->height}, at(c.x) + t->left, at(c.y) + t->top);
             return;
         }
     }
@@ -366,7 +365,7 @@ SDL_Rect Renderer::core_of(Sheet& sheet, int frame) {
 void Renderer::copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect dst) {
     const SDL_Rect k = core_of(sheet, frame);
     if (k.w == 0) {
-        SDL_RenderCopy(renderer_, sheet.texture, &src, &dst);
+        blend(sheet.pixels, src, dst.x, dst.y);
         return;
     }
     // Top, bottom, left, right, in the frame's pixels; then the inside, unblended.
@@ -376,14 +375,19 @@ void Renderer::copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect 
                                {k.x + k.w, k.y, src.w - k.x - k.w, k.h}};
     auto copy = [&](SDL_Rect part) {
         if (part.w <= 0 || part.h <= 0) return;
-        const SDL_Rect from{src.x + part.x, src.y + part.y, part.w, part.h};
-        const SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
-        SDL_RenderCopy(renderer_, sheet.texture, &from, &to);
+        blend(sheet.pixels, {src.x + part.x, src.y + part.y, part.w, part.h}, dst.x + part.x, dst.y + part.y);
     };
     for (const SDL_Rect& part : parts) copy(part);
+    const SDL_Rect from{src.x + k.x, src.y + k.y, k.w, k.h}, to{dst.x + k.x, dst.y + k.y, k.w, k.h};
     SDL_SetTextureBlendMode(sheet.texture, SDL_BLENDMODE_NONE);
-    copy(k);
+    SDL_RenderCopy(renderer_, sheet.texture, &from, &to);
     SDL_SetTextureBlendMode(sheet.texture, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::blend(const SDL_Surface* pixels, SDL_Rect from, int x, int y) {
+    // Straight into the picture: what SDL has queued goes first, so the order holds.
+    SDL_RenderFlush(renderer_);
+    blend_copy(pixels, from, target_, x, y, clip_ ? &*clip_ : nullptr);
 }
 
 void Renderer::text(const engine::DrawCommand& c) {

@@ -50,6 +50,8 @@ public:
 private:
     void sprite(const engine::DrawCommand& c);
     void copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect dst);
+    // `from` of a see-through picture copied 1:1 to (x, y), blended on the CPU as SDL would.
+    void blend(const SDL_Surface* pixels, SDL_Rect from, int x, int y);
     // The frame's largest opaque rectangle worth copying apart, in its pixels; empty for none.
     SDL_Rect core_of(Sheet& sheet, int frame);
     // Notes the opaque rectangles the list's commands draw, in the picture's pixels.

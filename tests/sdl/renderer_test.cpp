@@ -1110,3 +1110,57 @@ TEST(ChangedAreas, MoreSeparateChangesThanItKeepsApartAreAllStillCovered) {
 }
 
 }  // namespace
+
+#include "sdl/surface_fill.h"
+
+namespace {
+
+// The window's and the offscreen renderer's see-through pictures are blended by our own loop:
+// it must give SDL's very pixels (the headless runner's screenshots were SDL's), every alpha
+// over every colour, cut and clipped as SDL cuts and clips.
+TEST(BlendCopy, GivesTheVeryPixelsOfSdlsBlendedBlit) {
+    constexpr int kW = 259, kH = 257;  // not a whole number of vector steps
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sdl_made = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(src && sdl_made && ours);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            // Row y holds alpha y (0 and 255 included), over colours of every value.
+            const std::uint32_t alpha = static_cast<std::uint32_t>(std::min(y, 255));
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(src->pixels) + y * src->pitch)[x] =
+                alpha << 24 | (next() >> 8 & 0xFFFFFF);
+            const std::uint32_t under = next();
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(sdl_made->pixels) +
+                                             y * sdl_made->pitch)[x] = under;
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(ours->pixels) + y * ours->pitch)[x] =
+                under;
+        }
+    }
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(src, nullptr, sdl_made, nullptr);
+    sdl::blend_copy(src, {0, 0, kW, kH}, ours, 0, 0, nullptr);
+    // A piece put partly off the picture, inside a clip.
+    SDL_Rect from{13, 17, 120, 90}, to{-5, 7, 120, 90};
+    const SDL_Rect clip{0, 10, 100, 60};
+    SDL_SetClipRect(sdl_made, &clip);
+    SDL_BlitSurface(src, &from, sdl_made, &to);
+    sdl::blend_copy(src, from, ours, -5, 7, &clip);
+    int differing = 0;
+    for (int y = 0; y < kH && differing < 5; ++y) {
+        for (int x = 0; x < kW && differing < 5; ++x) {
+            const std::uint32_t a = at(sdl_made, x, y), b = at(ours, x, y);
+            if (a != b) {
+                ADD_FAILURE() << "at " << x << "," << y << std::hex << ": SDL " << a << ", ours " << b;
+                ++differing;
+            }
+        }
+    }
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(sdl_made);
+    SDL_FreeSurface(ours);
+}
+
+}  // namespace
