@@ -37,6 +37,10 @@ void blend_fill(SDL_Surface* argb, SDL_Rect r, engine::Color color) {
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define POTATOFARM_AVX2 1
+#endif
 
 namespace sdl {
 
@@ -55,8 +59,52 @@ std::uint32_t blend_pixel(std::uint32_t s, std::uint32_t d) {
     return out;
 }
 
+#if defined(POTATOFARM_AVX2)
+// Two pixels' channels, widened to 16 bits: (s * a >> 8) + (d * (255 - a) >> 8).
+__attribute__((target("avx2"))) inline __m256i blend_half(__m256i ps, __m256i ds, __m256i as) {
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), as);
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(ps, as), 8),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(ds, keep), 8));
+}
+
+// Eight pixels at a time where the processor has AVX2; the same sums as the loop below.
+__attribute__((target("avx2"))) int blend_row_avx2(const std::uint32_t* s, std::uint32_t* d, int w) {
+    int i = 0;
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i ff32 = _mm256_set1_epi32(255);
+    for (; i + 8 <= w; i += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i a = _mm256_srli_epi32(src, 24);
+        const __m256i a4 =
+            _mm256_or_si256(_mm256_or_si256(a, _mm256_slli_epi32(a, 8)),
+                            _mm256_or_si256(_mm256_slli_epi32(a, 16), _mm256_slli_epi32(a, 24)));
+        const __m256i p = _mm256_or_si256(src, full);
+        // Unpacking and packing both work within each 128-bit half, so the order comes back.
+        const __m256i lo = blend_half(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(dst, zero),
+                                      _mm256_unpacklo_epi8(a4, zero));
+        const __m256i hi = blend_half(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(dst, zero),
+                                      _mm256_unpackhi_epi8(a4, zero));
+        __m256i out = _mm256_packus_epi16(lo, hi);
+        const __m256i clear = _mm256_cmpeq_epi32(a, zero), opaque = _mm256_cmpeq_epi32(a, ff32);
+        out = _mm256_blendv_epi8(out, src, opaque);
+        out = _mm256_blendv_epi8(out, dst, clear);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    }
+    return i;
+}
+
+bool has_avx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
+#endif
+
 void blend_row(const std::uint32_t* s, std::uint32_t* d, int w) {
     int i = 0;
+#if defined(POTATOFARM_AVX2)
+    if (has_avx2()) i = blend_row_avx2(s, d, w);
+#endif
 #if defined(__SSE2__)
     // Four pixels at a time, each channel widened to 16 bits.
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(static_cast<int>(0xFF000000u));
