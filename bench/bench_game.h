@@ -3,6 +3,8 @@
 // moves per frame, a save in memory;
 // and the two ways the benchmarks keep a scene busy.
 #include <iostream>
+#include <string>
+#include <utility>
 
 #include "app/session.h"
 #include "draws/roulette.h"
@@ -17,7 +19,11 @@ struct BenchWorld {
     app::Session session{{random, clock, save, nullptr, &clock}, std::cerr};
     state::Game& game = session.game();
 
-    BenchWorld() { session.start(); }
+    // Starts from the save text given, or as a first start.
+    explicit BenchWorld(std::string save_text = {}) {
+        if (!save_text.empty()) save.set_text(std::move(save_text));
+        session.start();
+    }
 
     // Pickups in flight on a busy field.
     static constexpr int kBusyField = 50;

@@ -1,8 +1,12 @@
 // What a frame costs against the least a frame can cost. BM_BareBackgroundBlit is the floor:
 // a clear and one copy of the opaque farm background, drawn whole every time. BM_BusiestFrame is the busiest
 // scene the game puts up: every animal on a field of 50 pickups, a ten-fold draw spinning over it and the
-// time error message dimming it all; its simulation, display list and render.
+// time error message dimming it all; its simulation, display list and render. BM_MidGameFarm is
+// the farm of a player well into the game.
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "bench_game.h"
 #include "daily/message_box.h"
@@ -56,5 +60,31 @@ void BM_BusiestFrame(benchmark::State& bench) {
     bench.counters["commands"] = static_cast<double>(s.game.display().size());
 }
 BENCHMARK(BM_BusiestFrame);
+
+// The scripted mid-game farm that scripts/measure-window shows in the window: a save that owns
+// every animal, on a floor with the old man and item pickups, played on from the farm for 600
+// frames; then each frame's simulation, display list and render.
+void BM_MidGameFarm(benchmark::State& bench) {
+    std::ifstream in(POTATOFARM_MID_GAME_SAVE);
+    std::stringstream text;
+    text << in.rdbuf();
+    BenchWorld s(text.str());
+    if (s.game.st.aniget[8] != 1) {
+        bench.SkipWithError("the mid-game save did not load");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) s.game.frame();
+    // No time server here: the clock check's message is closed as a player would.
+    if (s.game.count("o_message") > 0) s.game.frame({engine::InputEvent::release(180, 320)});
+    for (int i = 0; i < 600; ++i) s.game.frame();
+    sdl::OffscreenRenderer renderer(sdl::built_assets());
+    renderer.render(s.game.display());
+    for (auto _ : bench) {
+        s.game.frame();
+        renderer.render(s.game.display());
+    }
+    bench.counters["commands"] = static_cast<double>(s.game.display().size());
+}
+BENCHMARK(BM_MidGameFarm);
 
 }  // namespace

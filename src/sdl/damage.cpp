@@ -9,6 +9,8 @@ namespace sdl {
 
 namespace {
 
+constexpr int kCell = 24;  // logical pixels a side
+
 std::size_t mix(std::size_t h, std::size_t v) {
     return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
@@ -32,10 +34,6 @@ std::size_t hash_of(const engine::DrawCommand& c) {
         h = mix(h, v);
     }
     return h;
-}
-
-bool touch(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
 }
 
 SDL_Rect around(const SDL_Rect& a, const SDL_Rect& b) {
@@ -78,29 +76,60 @@ std::vector<SDL_Rect> changed_areas(const engine::DisplayList& before, const eng
         if (!old_paired[i]) add(before[i]);
     }
 
-    // Boxes that meet become one, pass after pass until none do.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            for (std::size_t j = i + 1; j < boxes.size();) {
-                if (!touch(boxes[i], boxes[j])) {
-                    ++j;
-                    continue;
-                }
-                boxes[i] = around(boxes[i], boxes[j]);
-                boxes[j] = boxes.back();
-                boxes.pop_back();
-                merged = true;
-                j = i + 1;  // box i grew: look again at those already passed
-            }
+    if (boxes.empty()) return boxes;
+
+    // The boxes are marked on a grid of cells, and the marked cells taken as rectangles: runs
+    // of cells along each row, joined with the same run of the rows below. Unlike boxes
+    // merged wherever they meet, this does not grow a chain of small changes across a field
+    // into one rectangle around them all.
+    const int cols = (screen.w + kCell - 1) / kCell, rows = (screen.h + kCell - 1) / kCell;
+    std::vector<std::uint8_t> marked(static_cast<std::size_t>(cols) * rows, 0);
+    for (const SDL_Rect& b : boxes) {
+        const int c0 = (b.x - screen.x) / kCell, c1 = (b.x + b.w - 1 - screen.x) / kCell;
+        const int r0 = (b.y - screen.y) / kCell, r1 = (b.y + b.h - 1 - screen.y) / kCell;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) marked[static_cast<std::size_t>(r) * cols + c] = 1;
         }
     }
-    if (boxes.size() > max_rects) {
-        SDL_Rect all = boxes.front();
-        for (const SDL_Rect& b : boxes) all = around(all, b);
-        boxes.assign(1, all);
+    auto cell_rect = [&](int c0, int c1, int r0, int r1) {
+        SDL_Rect r{screen.x + c0 * kCell, screen.y + r0 * kCell, (c1 - c0) * kCell, (r1 - r0) * kCell};
+        SDL_IntersectRect(&r, &screen, &r);
+        return r;
+    };
+    struct Run {
+        int c0, c1, r0;  // columns [c0, c1), from row r0 down to the row before this one
+    };
+    std::vector<SDL_Rect> areas;
+    std::vector<Run> open, row;
+    for (int r = 0; r <= rows; ++r) {
+        row.clear();
+        for (int c = 0; r < rows && c < cols;) {
+            if (!marked[static_cast<std::size_t>(r) * cols + c]) {
+                ++c;
+                continue;
+            }
+            const int c0 = c;
+            while (c < cols && marked[static_cast<std::size_t>(r) * cols + c]) ++c;
+            row.push_back({c0, c, r});
+        }
+        // A run that goes on in this row keeps its first row; one that does not is done.
+        for (const Run& o : open) {
+            auto same = std::find_if(row.begin(), row.end(),
+                                     [&](const Run& n) { return n.c0 == o.c0 && n.c1 == o.c1; });
+            if (same != row.end()) {
+                same->r0 = o.r0;
+            } else {
+                areas.push_back(cell_rect(o.c0, o.c1, o.r0, r));
+            }
+        }
+        open.swap(row);
     }
-    return boxes;
+    if (areas.size() > max_rects) {
+        SDL_Rect all = areas.front();
+        for (const SDL_Rect& a : areas) all = around(all, a);
+        areas.assign(1, all);
+    }
+    return areas;
 }
 
 }  // namespace sdl

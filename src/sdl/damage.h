@@ -14,9 +14,10 @@ namespace sdl {
 // The screen pixels a command may touch, in logical pixels (empty when it draws nothing).
 using CommandBox = std::function<SDL_Rect(const engine::DrawCommand&)>;
 
-// The rectangles to draw again, clipped to the screen, merged where they meet; at most
-// `max_rects` of them (more become one around them all).
+// The rectangles to draw again, clipped to the screen, none overlapping another: the changed
+// boxes rounded out to a grid of cells. At most `max_rects` of them (more become one around
+// them all).
 std::vector<SDL_Rect> changed_areas(const engine::DisplayList& before, const engine::DisplayList& now,
-                                    const CommandBox& box, SDL_Rect screen, std::size_t max_rects = 16);
+                                    const CommandBox& box, SDL_Rect screen, std::size_t max_rects = 48);
 
 }  // namespace sdl

@@ -15,7 +15,7 @@ std::optional<engine::InputEvent> translate(const SDL_Event& event) {
             return engine::InputEvent::release(b.x, b.y);
         }
         case SDL_FINGERUP: {
-            // SDL has already made these fractions of the logical screen, and pinned a finger
+            // The window has already made these fractions of the screen, and pinned a finger
             // in the bars to exactly 0 or 1: those are the ones to drop.
             const SDL_TouchFingerEvent& f = event.tfinger;
             if (!(f.x > 0 && f.x < 1 && f.y > 0 && f.y < 1)) return std::nullopt;

@@ -10,8 +10,9 @@ namespace sdl {
 
 // The input for one SDL event, or nothing when the game has no use for it.
 //  - a left mouse button or a finger let go: a release where it was let go, in logical
-//    screen pixels (the renderer's logical size has SDL map both into the 360 x 640 screen);
-//    one let go in the letterbox bars is no touch of the game's and is dropped;
+//    screen pixels (the window maps both into the 360 x 640 screen first: mouse positions in
+//    its pixels, fingers in fractions of it, pinned to 0 or 1 in the bars); one let go in the
+//    letterbox bars is no touch of the game's and is dropped;
 //  - Backspace or the device's back key pressed (repeats ignored): the back key;
 //  - the window closed: the back key too, so that closing saves and ends like it.
 // A double tap or double click is simply two releases.

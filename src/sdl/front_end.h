@@ -55,14 +55,16 @@ void show_start_error(const std::string& message);
 // Renders display lists to PNG files without any display.
 class OffscreenRenderer {
 public:
-    // The manifest must outlive the renderer.
+    // The manifest must outlive the renderer. `scale` is pixels per logical pixel, as in a
+    // window that size.
     explicit OffscreenRenderer(const AssetPaths& assets,
-                               const engine::SpriteManifest& sprites = engine::SpriteManifest::builtin());
+                               const engine::SpriteManifest& sprites = engine::SpriteManifest::builtin(),
+                               float scale = 1);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
-    // Draws the list onto a fresh 360 x 640 picture (kept for save_png / pixels).
+    // Draws the list onto a fresh 360 x 640 picture at the scale (kept for save_png / pixels).
     // Successive lists are drawn only where they differ.
     void render(const engine::DisplayList& list);
     // Draws the whole list from black, whatever was drawn before.

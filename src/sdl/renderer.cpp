@@ -22,13 +22,13 @@ double text_size(const engine::DrawCommand& c) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, const AssetPaths& assets, const engine::SpriteManifest& sprites,
-                   SDL_Surface* target)
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const AssetPaths& assets,
+                   const engine::SpriteManifest& sprites)
     : renderer_(renderer),
       target_(target),
       sprites_(sprites),
-      sheets_(renderer, assets.pictures, /*keep_pixels=*/target != nullptr),
-      turned_(renderer),
+      sheets_(renderer, assets.pictures, /*keep_pixels=*/true),
+
       text_(renderer, assets.font) {}
 
 void Renderer::set_pixel_scale(float scale) {
@@ -40,15 +40,11 @@ void Renderer::set_pixel_scale(float scale) {
     text_.set_scale(scale);
 }
 
-void Renderer::reset_textures() {
-    last_valid_ = false;
-    turned_.clear();
-    sheets_.clear();
-    text_.clear();
-}
-
 void Renderer::load_pictures() {
-    for (std::string_view name : sprites_.names()) sheets_.get(std::string(name));
+    for (std::string_view name : sprites_.names()) {
+        if (const engine::SpriteInfo* info = sprites_.find(name))
+            sheets_.get(info->name, info->frames, info->width, info->height);
+    }
 }
 
 void Renderer::draw(const engine::DisplayList& list) {
@@ -58,18 +54,20 @@ void Renderer::draw(const engine::DisplayList& list) {
     last_valid_ = false;
 }
 
-void Renderer::draw_all(const engine::DisplayList& list) {
-    for (const engine::DrawCommand& c : list) {
-        switch (c.kind) {
-            case engine::DrawCommand::Kind::Sprite: sprite(c); break;
-            case engine::DrawCommand::Kind::Text: text(c); break;
-            case engine::DrawCommand::Kind::Bar: bar(c); break;
-            case engine::DrawCommand::Kind::Rect: rect(c); break;
-        }
+void Renderer::command(const engine::DrawCommand& c) {
+    switch (c.kind) {
+        case engine::DrawCommand::Kind::Sprite: sprite(c); break;
+        case engine::DrawCommand::Kind::Text: text(c); break;
+        case engine::DrawCommand::Kind::Bar: bar(c); break;
+        case engine::DrawCommand::Kind::Rect: rect(c); break;
     }
 }
 
-void Renderer::draw_changes(const engine::DisplayList& list) {
+void Renderer::draw_all(const engine::DisplayList& list) {
+    for (const engine::DrawCommand& c : list) command(c);
+}
+
+std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
     constexpr SDL_Rect kScreen{0, 0, kScreenWidth, kScreenHeight};
     std::vector<SDL_Rect> areas;
     if (last_valid_) {
@@ -78,37 +76,104 @@ void Renderer::draw_changes(const engine::DisplayList& list) {
     }
     long long changed = 0;
     for (const SDL_Rect& a : areas) changed += static_cast<long long>(a.w) * a.h;
+    std::vector<SDL_Rect> drawn;
+    std::vector<SDL_Rect> boxes;
+    boxes.reserve(list.size());
+    for (const engine::DrawCommand& c : list) boxes.push_back(bounds(c));
+    find_covers(list);
+    // Draws in `area` (the picture's pixels) what shows there: a command wholly under a later
+    // opaque one is passed over, as is the black under a picture that fills the area.
+    auto draw_in = [&](const SDL_Rect& area, const SDL_Rect& logical) {
+        if (!covered(0, area)) fill(area, engine::kBlack);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!SDL_HasIntersection(&boxes[i], &logical)) continue;
+            SDL_Rect ink = device_box(boxes[i]);
+            if (!SDL_IntersectRect(&ink, &area, &ink) || covered(i + 1, ink)) continue;
+            drawing_ = i;
+            command(list[i]);
+        }
+        drawing_.reset();
+    };
     // Nearly all the screen changed: drawing it all is cheaper than drawing it in pieces.
     if (!last_valid_ || 4 * changed > 3 * static_cast<long long>(kScreenWidth) * kScreenHeight) {
-        set_colour(engine::kBlack);
-        SDL_RenderClear(renderer_);
-        draw_all(list);
+        const SDL_Rect whole{0, 0, target_->w, target_->h};
+        draw_in(whole, kScreen);
+        drawn.push_back(whole);
     } else {
-        std::vector<SDL_Rect> boxes;
-        boxes.reserve(list.size());
-        for (const engine::DrawCommand& c : list) boxes.push_back(bounds(c));
         for (const SDL_Rect& a : areas) {
-            clip_ = a;
-            SDL_RenderSetClipRect(renderer_, &a);
-            fill({static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.w),
-                  static_cast<float>(a.h)},
-                 engine::kBlack);
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (!SDL_HasIntersection(&boxes[i], &a)) continue;
-                const engine::DrawCommand& c = list[i];
-                switch (c.kind) {
-                    case engine::DrawCommand::Kind::Sprite: sprite(c); break;
-                    case engine::DrawCommand::Kind::Text: text(c); break;
-                    case engine::DrawCommand::Kind::Bar: bar(c); break;
-                    case engine::DrawCommand::Kind::Rect: rect(c); break;
-                }
-            }
+            // The area in the picture's pixels: every pixel it touches.
+            const int left = static_cast<int>(std::floor(a.x * scale_));
+            const int top = static_cast<int>(std::floor(a.y * scale_));
+            const int right = std::min(target_->w, static_cast<int>(std::ceil((a.x + a.w) * scale_)));
+            const int bottom = std::min(target_->h, static_cast<int>(std::ceil((a.y + a.h) * scale_)));
+            const SDL_Rect area{left, top, right - left, bottom - top};
+            if (area.w <= 0 || area.h <= 0) continue;
+            clip_ = area;
+            SDL_RenderSetClipRect(renderer_, &area);
+            draw_in(area, a);
+            drawn.push_back(area);
         }
         clip_.reset();
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     last_ = list;
     last_valid_ = true;
+    return drawn;
+}
+
+SDL_Rect Renderer::device_box(const SDL_Rect& logical) const {
+    const int left = static_cast<int>(std::floor(logical.x * scale_));
+    const int top = static_cast<int>(std::floor(logical.y * scale_));
+    const int right = static_cast<int>(std::ceil((logical.x + logical.w) * scale_));
+    const int bottom = static_cast<int>(std::ceil((logical.y + logical.h) * scale_));
+    return {left, top, right - left, bottom - top};
+}
+
+void Renderer::find_covers(const engine::DisplayList& list) {
+    covers_.clear();
+    looked_up_.assign(list.size(), {});
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const engine::DrawCommand& c = list[i];
+        SDL_Rect r{0, 0, 0, 0};
+        switch (c.kind) {
+            case engine::DrawCommand::Kind::Sprite: {
+                const engine::SpriteInfo* info = sprites_.find(c.name);
+                if (!info) break;
+                Sheet& sheet = sheets_.get(info->name, info->frames, info->width, info->height);
+                looked_up_[i] = {info, &sheet};
+                if (!sheet.texture || c.angle != 0) break;
+                const int frame = ((c.frame % info->frames) + info->frames) % info->frames;
+                const SDL_Rect dst{at(c.x - info->origin_x), at(c.y - info->origin_y), sheet.frame_w,
+                                   sheet.frame_h};
+                if (sheet.opaque) {
+                    r = dst;
+                } else if (sheet.pixels) {
+                    const SDL_Rect k = core_of(sheet, frame);
+                    r = {dst.x + k.x, dst.y + k.y, k.w, k.h};
+                }
+                break;
+            }
+            case engine::DrawCommand::Kind::Rect:
+                if (!c.outline && c.color.a == 255) r = span(c.x, c.y, c.x2, c.y2);
+                break;
+            case engine::DrawCommand::Kind::Bar:
+                if (c.back.a == 255) r = span(c.x, c.y, c.x2, c.y2);
+                break;
+            case engine::DrawCommand::Kind::Text: break;
+        }
+        // Only what hides a good deal is worth asking about for every command below it.
+        if (r.w >= 32 && r.h >= 32) covers_.push_back({i, r});
+    }
+}
+
+bool Renderer::covered(std::size_t from, const SDL_Rect& r) const {
+    for (const Cover& k : covers_) {
+        if (k.index < from) continue;
+        if (r.x >= k.rect.x && r.y >= k.rect.y && r.x + r.w <= k.rect.x + k.rect.w &&
+            r.y + r.h <= k.rect.y + k.rect.h)
+            return true;
+    }
+    return false;
 }
 
 SDL_Rect Renderer::bounds(const engine::DrawCommand& c) {
@@ -177,15 +242,16 @@ SDL_Rect Renderer::bounds(const engine::DrawCommand& c) {
             static_cast<int>(bottom - top)};
 }
 
-// Every edge lands on a whole device pixel, so nothing shimmers as it moves and two shapes
-// sharing an edge neither overlap nor leave a gap.
-float Renderer::snap(double v) const {
-    return static_cast<float>(std::round(v * scale_) / scale_);
+// Every edge lands on a whole pixel of the picture, so nothing shimmers as it moves and two
+// shapes sharing an edge neither overlap nor leave a gap.
+int Renderer::at(double v) const {
+    // Far off the picture is as good as a little off it, and stays a valid int.
+    return static_cast<int>(std::clamp(std::round(v * scale_), -1e6, 1e6));
 }
 
-SDL_FRect Renderer::span(double x1, double y1, double x2, double y2) const {
-    const float l = snap(std::min(x1, x2)), t = snap(std::min(y1, y2));
-    const float r = snap(std::max(x1, x2)), b = snap(std::max(y1, y2));
+SDL_Rect Renderer::span(double x1, double y1, double x2, double y2) const {
+    const int l = at(std::min(x1, x2)), t = at(std::min(y1, y2));
+    const int r = at(std::max(x1, x2)), b = at(std::max(y1, y2));
     return {l, t, r - l, b - t};
 }
 
@@ -195,89 +261,120 @@ void Renderer::set_colour(engine::Color c) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
 }
 
-void Renderer::fill(SDL_FRect r, engine::Color color) {
+void Renderer::fill(SDL_Rect r, engine::Color color) {
     if (r.w <= 0 || r.h <= 0) return;
-    if (target_ && color.a < 255) {
+    if (color.a < 255) {
         // Straight into the picture: what SDL has queued goes first, so the order holds.
         SDL_RenderFlush(renderer_);
-        const int left = static_cast<int>(std::lround(r.x * scale_)),
-                  top = static_cast<int>(std::lround(r.y * scale_));
-        const int right = static_cast<int>(std::lround((r.x + r.w) * scale_));
-        const int bottom = static_cast<int>(std::lround((r.y + r.h) * scale_));
-        SDL_Rect area{left, top, right - left, bottom - top};
-        if (clip_) {
-            const SDL_Rect c{static_cast<int>(std::lround(clip_->x * scale_)),
-                             static_cast<int>(std::lround(clip_->y * scale_)),
-                             static_cast<int>(std::lround(clip_->w * scale_)),
-                             static_cast<int>(std::lround(clip_->h * scale_))};
-            if (!SDL_IntersectRect(&area, &c, &area)) return;
+        if (clip_ && !SDL_IntersectRect(&r, &*clip_, &r)) return;
+        // A dim under a panel drawn later need not reach under it: what it hides there, it
+        // hides whatever the dim made of it.
+        const Cover* under = nullptr;
+        long long most = 0;
+        for (const Cover& k : drawing_ ? covers_ : std::vector<Cover>{}) {
+            SDL_Rect both;
+            if (k.index <= *drawing_ || !SDL_IntersectRect(&k.rect, &r, &both)) continue;
+            if (static_cast<long long>(both.w) * both.h > most) {
+                most = static_cast<long long>(both.w) * both.h;
+                under = &k;
+            }
         }
-        blend_fill(target_, area, color);
+        SDL_Rect hole;
+        if (!under || !SDL_IntersectRect(&under->rect, &r, &hole)) {
+            blend_fill(target_, r, color);
+            return;
+        }
+        // Above, below, and the two sides of the hole.
+        blend_fill(target_, {r.x, r.y, r.w, hole.y - r.y}, color);
+        blend_fill(target_, {r.x, hole.y + hole.h, r.w, r.y + r.h - hole.y - hole.h}, color);
+        blend_fill(target_, {r.x, hole.y, hole.x - r.x, hole.h}, color);
+        blend_fill(target_, {hole.x + hole.w, hole.y, r.x + r.w - hole.x - hole.w, hole.h}, color);
         return;
     }
     set_colour(color);
-    SDL_RenderFillRectF(renderer_, &r);
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void Renderer::outline(SDL_Rect r, engine::Color color) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (scale_ == 1) {
+        set_colour(color);
+        SDL_RenderDrawRect(renderer_, &r);
+        return;
+    }
+    // A line one logical pixel wide, drawn as four strips that do not overlap.
+    const int t = std::clamp(static_cast<int>(std::lround(scale_)), 1, std::min(r.w, r.h));
+    fill({r.x, r.y, r.w, t}, color);
+    fill({r.x, r.y + r.h - t, r.w, t}, color);
+    fill({r.x, r.y + t, t, r.h - 2 * t}, color);
+    fill({r.x + r.w - t, r.y + t, t, r.h - 2 * t}, color);
 }
 
 void Renderer::sprite(const engine::DrawCommand& c) {
-    const engine::SpriteInfo* info = sprites_.find(c.name);
+    // A command drawn in several areas is looked up once a frame.
+    const bool known = drawing_ && *drawing_ < looked_up_.size() && looked_up_[*drawing_].info;
+    const engine::SpriteInfo* info = known ? looked_up_[*drawing_].info : sprites_.find(c.name);
     if (!info) return;  // nothing says how big it is, so there is nothing to draw
-    const SDL_FRect dst{snap(c.x - info->origin_x), snap(c.y - info->origin_y),
-                        static_cast<float>(info->width), static_cast<float>(info->height)};
-    Sheet& sheet = sheets_.get(info->name);
+    Sheet& sheet = known ? *looked_up_[*drawing_].sheet
+                         : sheets_.get(info->name, info->frames, info->width, info->height);
     if (!sheet.texture) {
+        const SDL_Rect dst{at(c.x - info->origin_x), at(c.y - info->origin_y), at(info->width),
+                           at(info->height)};
         engine::Color faint = kPlaceholder;
         faint.a = 64;
         fill(dst, faint);
-        set_colour(kPlaceholder);
-        SDL_RenderDrawRectF(renderer_, &dst);
+        outline(dst, kPlaceholder);
         return;
     }
     // Animations run past their last frame and wrap, both ways.
     const int frame = ((c.frame % info->frames) + info->frames) % info->frames;
-    const int d = sheet.density;
-    const SDL_Rect src{frame * info->width * d, 0, info->width * d, info->height * d};
+    // Frames are at the picture's own scale: every copy is 1:1.
+    const SDL_Rect src{frame * sheet.frame_w, 0, sheet.frame_w, sheet.frame_h};
+    const SDL_Rect dst{at(c.x - info->origin_x), at(c.y - info->origin_y), sheet.frame_w, sheet.frame_h};
     if (c.angle == 0) {
         if (sheet.pixels && !sheet.opaque) {
             copy_around_core(sheet, frame, src, dst);
         } else {
-            SDL_RenderCopyF(renderer_, sheet.texture, &src, &dst);
+            SDL_RenderCopy(renderer_, sheet.texture, &src, &dst);
         }
         return;
     }
+    const double k = static_cast<double>(sheet.frame_w) / info->width;  // texture pixels per logical one
     if (sheet.pixels) {
         // Turning on the CPU: a copy turned once, then only copied.
         if (const TurnedFrame* t =
-                turned_.get(sheet.pixels, src, info->origin_x * d, info->origin_y * d, c.angle)) {
-            const SDL_FRect at{snap(c.x) + static_cast<float>(t->left) / d,
-                               snap(c.y) + static_cast<float>(t->top) / d, static_cast<float>(t->width) / d,
-                               static_cast<float>(t->height) / d};
-            SDL_RenderCopyF(renderer_, t->texture, nullptr, &at);
+                turned_.get(sheet.pixels, src, info->origin_x * k, info->origin_y * k, c.angle)) {
+            blend(t->pixels, {0, 0, t->width, t->height}, at(c.x) + t->left, at(c.y) + t->top);
             return;
         }
     }
-    const SDL_FPoint centre{static_cast<float>(info->origin_x), static_cast<float>(info->origin_y)};
+    const SDL_Point centre{static_cast<int>(std::lround(info->origin_x * k)),
+                           static_cast<int>(std::lround(info->origin_y * k))};
     // The game turns counter-clockwise; SDL turns clockwise.
-    SDL_RenderCopyExF(renderer_, sheet.texture, &src, &dst, -c.angle, &centre, SDL_FLIP_NONE);
+    SDL_RenderCopyEx(renderer_, sheet.texture, &src, &dst, -c.angle, &centre, SDL_FLIP_NONE);
 }
 
 // Blending on the CPU costs several times a plain copy, and most panels are opaque but for a
 // soft rim: their opaque inside is copied, and only the four strips around it are blended.
-void Renderer::copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_FRect dst) {
+SDL_Rect Renderer::core_of(Sheet& sheet, int frame) {
     if (sheet.cores.size() <= static_cast<std::size_t>(frame)) sheet.cores.resize(frame + 1);
     std::optional<SDL_Rect>& core = sheet.cores[frame];
     if (!core) {
+        const SDL_Rect src{frame * sheet.frame_w, 0, sheet.frame_w, sheet.frame_h};
         core = opaque_core(sheet.pixels, src);
         // Small pictures, or little inside: one blended copy is cheaper than five.
         constexpr int kWorthIt = 64 * 64;
         if (core->w * core->h < kWorthIt || 2 * core->w * core->h < src.w * src.h) *core = {0, 0, 0, 0};
     }
-    if (core->w == 0) {
-        SDL_RenderCopyF(renderer_, sheet.texture, &src, &dst);
+    return *core;
+}
+
+void Renderer::copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect dst) {
+    const SDL_Rect k = core_of(sheet, frame);
+    if (k.w == 0) {
+        blend(sheet.pixels, src, dst.x, dst.y);
         return;
     }
-    const float d = static_cast<float>(sheet.density);
-    const SDL_Rect k = *core;
     // Top, bottom, left, right, in the frame's pixels; then the inside, unblended.
     const SDL_Rect parts[4] = {{0, 0, src.w, k.y},
                                {0, k.y + k.h, src.w, src.h - k.y - k.h},
@@ -285,14 +382,19 @@ void Renderer::copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_FRect
                                {k.x + k.w, k.y, src.w - k.x - k.w, k.h}};
     auto copy = [&](SDL_Rect part) {
         if (part.w <= 0 || part.h <= 0) return;
-        const SDL_Rect from{src.x + part.x, src.y + part.y, part.w, part.h};
-        const SDL_FRect to{dst.x + part.x / d, dst.y + part.y / d, part.w / d, part.h / d};
-        SDL_RenderCopyF(renderer_, sheet.texture, &from, &to);
+        blend(sheet.pixels, {src.x + part.x, src.y + part.y, part.w, part.h}, dst.x + part.x, dst.y + part.y);
     };
     for (const SDL_Rect& part : parts) copy(part);
+    const SDL_Rect from{src.x + k.x, src.y + k.y, k.w, k.h}, to{dst.x + k.x, dst.y + k.y, k.w, k.h};
     SDL_SetTextureBlendMode(sheet.texture, SDL_BLENDMODE_NONE);
-    copy(k);
+    SDL_RenderCopy(renderer_, sheet.texture, &from, &to);
     SDL_SetTextureBlendMode(sheet.texture, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::blend(const SDL_Surface* pixels, SDL_Rect from, int x, int y) {
+    // Straight into the picture: what SDL has queued goes first, so the order holds.
+    SDL_RenderFlush(renderer_);
+    blend_copy(pixels, from, target_, x, y, clip_ ? &*clip_ : nullptr);
 }
 
 void Renderer::text(const engine::DrawCommand& c) {
@@ -301,8 +403,8 @@ void Renderer::text(const engine::DrawCommand& c) {
     int lines = 1;
     for (char ch : rest) lines += ch == '\n';
 
-    // Laid out in device pixels, where the glyphs were rasterised, then handed to SDL in
-    // logical ones. A text fitted to its box is its lines drawn smaller about the anchor.
+    // Laid out in the picture's pixels, where the glyphs were rasterised. A text fitted to its
+    // box is its lines drawn smaller about the anchor.
     const double size = text_size(c);
     const double font_h = text_.font_height() * size;
     const double line_h = font_h * kLineSpacing;
@@ -319,34 +421,30 @@ void Renderer::text(const engine::DrawCommand& c) {
         double left = c.x * scale_;
         if (c.align == engine::Align::Centre) left -= width / 2.0;
         if (c.align == engine::Align::Right) left -= width;
-        const SDL_FRect dst{static_cast<float>(std::round(left) / scale_),
-                            static_cast<float>(std::round(top + i * line_h) / scale_),
-                            static_cast<float>(width / scale_), static_cast<float>(height / scale_)};
+        const SDL_Rect dst{static_cast<int>(std::clamp(std::round(left), -1e6, 1e6)),
+                           static_cast<int>(std::clamp(std::round(top + i * line_h), -1e6, 1e6)),
+                           static_cast<int>(std::round(width)), static_cast<int>(std::round(height))};
         SDL_SetTextureAlphaMod(line.texture, c.color.a);
-        SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
+        SDL_RenderCopy(renderer_, line.texture, nullptr, &dst);
     }
 }
 
 void Renderer::bar(const engine::DrawCommand& c) {
-    const SDL_FRect whole = span(c.x, c.y, c.x2, c.y2);
+    const SDL_Rect whole = span(c.x, c.y, c.x2, c.y2);
     fill(whole, c.back);
     const double percent = std::isnan(c.percent) ? 0 : std::clamp(c.percent, 0.0, 100.0);
     const double left = std::min(c.x, c.x2);
     fill(span(left, c.y, left + std::fabs(c.x2 - c.x) * percent / 100, c.y2), c.color);
-    if (whole.w <= 0 || whole.h <= 0) return;
-    set_colour(c.border);
-    SDL_RenderDrawRectF(renderer_, &whole);
+    outline(whole, c.border);
 }
 
 void Renderer::rect(const engine::DrawCommand& c) {
-    const SDL_FRect r = span(c.x, c.y, c.x2, c.y2);
-    if (!c.outline) {
+    const SDL_Rect r = span(c.x, c.y, c.x2, c.y2);
+    if (c.outline) {
+        outline(r, c.color);
+    } else {
         fill(r, c.color);
-        return;
     }
-    if (r.w <= 0 || r.h <= 0) return;
-    set_colour(c.color);
-    SDL_RenderDrawRectF(renderer_, &r);
 }
 
 }  // namespace sdl

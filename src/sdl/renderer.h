@@ -1,10 +1,12 @@
 #pragma once
-// Executes a frame's display list on an SDL renderer whose drawing space is the game's
-// 360 x 640 logical screen. The window and the offscreen renderer share this code.
+// Executes a frame's display list on SDL's software renderer, into a picture in memory that
+// holds the game's 360 x 640 logical screen at a pixel scale. The window and the offscreen
+// renderer share this code.
 #include <SDL.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display_list.h"
 #include "engine/sprites.h"
@@ -20,24 +22,25 @@ inline constexpr int kScreenHeight = 640;
 
 class Renderer {
 public:
-    // The manifest must outlive the renderer. `target`, when given, is the picture a software
-    // renderer draws into: see-through fills and turned sprites then go the cheap way (straight
-    // into it, and from turned copies kept for reuse).
-    Renderer(SDL_Renderer* renderer, const AssetPaths& assets, const engine::SpriteManifest& sprites,
-             SDL_Surface* target = nullptr);
+    // The manifest must outlive the renderer. `renderer` is a software renderer drawing into
+    // `target` (ARGB8888, at least the screen at the pixel scale), with SDL's own scale left at
+    // 1: every position is worked out here in the picture's pixels, so that edges land on whole
+    // pixels at any scale. See-through fills go straight into the picture, and turned sprites
+    // from turned copies kept for reuse.
+    Renderer(SDL_Renderer* renderer, SDL_Surface* target, const AssetPaths& assets,
+             const engine::SpriteManifest& sprites);
 
     // Clears to black and draws the list in order. A rectangle or bar covers from its first
     // corner up to, not including, its second: (0, 0)-(360, 640) is the whole screen.
     void draw(const engine::DisplayList& list);
     // The same picture as draw(), drawing again only where it differs from the list drawn
-    // last, for a target that keeps its pixels from one frame to the next.
-    void draw_changes(const engine::DisplayList& list);
+    // last, for a target that keeps its pixels from one frame to the next. Returns the
+    // rectangles of the picture drawn again, in its pixels (none when nothing changed).
+    std::vector<SDL_Rect> draw_changes(const engine::DisplayList& list);
 
     // Device pixels per logical pixel: positions snap to whole device pixels and text is
     // rasterised at that size.
     void set_pixel_scale(float scale);
-    // Drops every texture, after the graphics device lost them; they are made again on use.
-    void reset_textures();
     // Loads every picture of the manifest now, at the current pixel scale, so that no frame
     // later waits on the disk for a picture it draws for the first time.
     void load_pictures();
@@ -46,17 +49,30 @@ public:
 
 private:
     void sprite(const engine::DrawCommand& c);
-    void copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_FRect dst);
+    void copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect dst);
+    // `from` of a see-through picture copied 1:1 to (x, y), blended on the CPU as SDL would.
+    void blend(const SDL_Surface* pixels, SDL_Rect from, int x, int y);
+    // The frame's largest opaque rectangle worth copying apart, in its pixels; empty for none.
+    SDL_Rect core_of(Sheet& sheet, int frame);
+    // Notes the opaque rectangles the list's commands draw, in the picture's pixels.
+    void find_covers(const engine::DisplayList& list);
+    // Whether a command from index `from` on leaves `r` (the picture's pixels) wholly opaque.
+    bool covered(std::size_t from, const SDL_Rect& r) const;
+    SDL_Rect device_box(const SDL_Rect& logical) const;
     void text(const engine::DrawCommand& c);
     void bar(const engine::DrawCommand& c);
     void rect(const engine::DrawCommand& c);
+    void command(const engine::DrawCommand& c);
     void draw_all(const engine::DisplayList& list);
     // The logical pixels a command may touch, with a margin for filtering; empty for none.
     SDL_Rect bounds(const engine::DrawCommand& c);
     void set_colour(engine::Color c);
-    void fill(SDL_FRect r, engine::Color color);
-    float snap(double v) const;
-    SDL_FRect span(double x1, double y1, double x2, double y2) const;
+    void fill(SDL_Rect r, engine::Color color);
+    void outline(SDL_Rect r, engine::Color color);
+    // A logical position or length in the picture's pixels, rounded to the nearest one.
+    int at(double v) const;
+    // The picture's pixels from one corner up to, not including, the other.
+    SDL_Rect span(double x1, double y1, double x2, double y2) const;
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
@@ -65,7 +81,18 @@ private:
     RotatedSprites turned_;
     engine::DisplayList last_;  // what the target shows, for draw_changes()
     bool last_valid_ = false;
-    std::optional<SDL_Rect> clip_;  // where drawing may land just now, in logical pixels
+    struct Cover {
+        std::size_t index;  // of the command in the list
+        SDL_Rect rect;
+    };
+    std::vector<Cover> covers_;  // of the list being drawn
+    struct LookedUp {
+        const engine::SpriteInfo* info = nullptr;
+        Sheet* sheet = nullptr;
+    };
+    std::vector<LookedUp> looked_up_;     // each sprite command's of the list being drawn
+    std::optional<std::size_t> drawing_;  // the command being drawn by draw_changes()
+    std::optional<SDL_Rect> clip_;        // where drawing may land just now, in the picture's pixels
     TextCache text_;
     float scale_ = 1;
 };

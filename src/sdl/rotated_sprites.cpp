@@ -110,16 +110,14 @@ const TurnedFrame* RotatedSprites::get(SDL_Surface* pixels, SDL_Rect frame, doub
                                          static_cast<double>(steps) / kStepsPerDegree, made.left, made.top)) {
         made.width = turned->w;
         made.height = turned->h;
-        made.texture = SDL_CreateTextureFromSurface(renderer_, turned);
-        SDL_FreeSurface(turned);
-        if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+        made.pixels = turned;
     }
-    if (!made.texture) return nullptr;
+    if (!made.pixels) return nullptr;
     copies_.push_front({key, made});
     index_.emplace(key, copies_.begin());
     while (copies_.size() > kCapacity) {
         Entry& old = copies_.back();
-        SDL_DestroyTexture(old.copy.texture);
+        SDL_FreeSurface(old.copy.pixels);
         index_.erase(old.key);
         copies_.pop_back();
     }
@@ -127,7 +125,7 @@ const TurnedFrame* RotatedSprites::get(SDL_Surface* pixels, SDL_Rect frame, doub
 }
 
 void RotatedSprites::clear() {
-    for (Entry& e : copies_) SDL_DestroyTexture(e.copy.texture);
+    for (Entry& e : copies_) SDL_FreeSurface(e.copy.pixels);
     copies_.clear();
     index_.clear();
 }

@@ -13,7 +13,7 @@
 namespace sdl {
 
 struct TurnedFrame {
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;  // ARGB8888, straight alpha
     // Where the copy's top-left corner lies from the turning point, and its size, in texture pixels.
     int left = 0, top = 0, width = 0, height = 0;
 };
@@ -23,7 +23,7 @@ public:
     static constexpr std::size_t kCapacity = 2048;
     static constexpr int kStepsPerDegree = 4;  // angles closer than this are one copy
 
-    explicit RotatedSprites(SDL_Renderer* renderer) : renderer_(renderer) {}
+    RotatedSprites() = default;
     ~RotatedSprites();
     RotatedSprites(const RotatedSprites&) = delete;
     RotatedSprites& operator=(const RotatedSprites&) = delete;
@@ -51,7 +51,6 @@ private:
         TurnedFrame copy;
     };
 
-    SDL_Renderer* renderer_;
     std::list<Entry> copies_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
 };

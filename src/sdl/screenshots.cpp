@@ -57,6 +57,7 @@ void ScreenshotWriter::write(const Job& job) {
     if (ec) {
         std::cerr << "potatofarm: cannot save a screenshot in " << folder_.string() << ": " << ec.message()
                   << "\n";
+        finished({false, folder_.filename().string()});
         return;
     }
     std::tm when{};
@@ -69,9 +70,24 @@ void ScreenshotWriter::write(const Job& job) {
     if (IMG_SavePNG(job.picture, file.string().c_str()) != 0) {
         std::cerr << "potatofarm: cannot save the screenshot " << file.string() << ": " << IMG_GetError()
                   << "\n";
+        finished({false, file.filename().string()});
         return;
     }
     std::cerr << "potatofarm: screenshot saved to " << file.string() << "\n";
+    finished({true, file.filename().string()});
+}
+
+void ScreenshotWriter::finished(Written w) {
+    std::lock_guard lock(mutex_);
+    written_.push_back(std::move(w));
+}
+
+std::optional<ScreenshotWriter::Written> ScreenshotWriter::take_written() {
+    std::lock_guard lock(mutex_);
+    if (written_.empty()) return std::nullopt;
+    Written w = std::move(written_.front());
+    written_.pop_front();
+    return w;
 }
 
 }  // namespace sdl

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,14 @@ public:
     // picture in the same second gets "-2" before ".png", and so on.
     void save(SDL_Surface* picture, std::time_t taken);
 
+    // A picture finished since last asked, in the order they were saved: whether it was
+    // written, and its file's name (or the folder that could not be made).
+    struct Written {
+        bool saved = false;
+        std::string name;
+    };
+    std::optional<Written> take_written();
+
 private:
     struct Job {
         SDL_Surface* picture;
@@ -35,11 +44,13 @@ private:
     };
     void writer_loop();
     void write(const Job& job);
+    void finished(Written w);
 
     std::filesystem::path folder_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
+    std::deque<Written> written_;
     bool stopping_ = false;
     std::thread writer_;
 };

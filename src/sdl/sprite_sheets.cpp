@@ -66,10 +66,10 @@ SpriteSheets::~SpriteSheets() {
 }
 
 void SpriteSheets::set_pixel_scale(float scale) {
+    if (!(scale > 0) || std::fabs(scale - scale_) < 1e-4f) return;
     // The smallest rasterisation that is not scaled up: 1.5x draws from 2x, 2.2x from 3x.
-    const int density = std::clamp(static_cast<int>(std::ceil(scale - 0.01f)), 1, kMaxDensity);
-    if (density == density_) return;
-    density_ = density;
+    density_ = std::clamp(static_cast<int>(std::ceil(scale - 0.01f)), 1, kMaxDensity);
+    scale_ = scale;
     clear();
 }
 
@@ -83,7 +83,7 @@ std::filesystem::path SpriteSheets::file_of(const std::string& name, int& densit
     return pictures_ / (name + ".png");
 }
 
-Sheet& SpriteSheets::get(const std::string& name) {
+Sheet& SpriteSheets::get(const std::string& name, int frames, int width, int height) {
     auto it = sheets_.find(name);
     if (it != sheets_.end()) return it->second;
 
@@ -92,6 +92,25 @@ Sheet& SpriteSheets::get(const std::string& name) {
     if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
+        sheet.frame_w = width * sheet.density;
+        sheet.frame_h = height * sheet.density;
+        const int w = static_cast<int>(std::lround(width * scale_)),
+                  h = static_cast<int>(std::lround(height * scale_));
+        if (argb && (w != sheet.frame_w || h != sheet.frame_h) && frames > 0 && w > 0 && h > 0) {
+            // Each frame on its own, so that none bleeds into the next.
+            if (SDL_Surface* scaled =
+                    SDL_CreateRGBSurfaceWithFormat(0, w * frames, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+                SDL_FillRect(scaled, nullptr, 0);
+                for (int f = 0; f < frames; ++f) {
+                    SDL_Rect from{f * sheet.frame_w, 0, sheet.frame_w, sheet.frame_h}, to{f * w, 0, w, h};
+                    SDL_SoftStretchLinear(argb, &from, scaled, &to);
+                }
+                SDL_FreeSurface(argb);
+                argb = scaled;
+                sheet.frame_w = w;
+                sheet.frame_h = h;
+            }
+        }
         if (argb) {
             sheet.opaque = fully_opaque(argb);
             sheet.texture = SDL_CreateTextureFromSurface(renderer_, argb);

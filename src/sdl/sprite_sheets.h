@@ -14,7 +14,8 @@ struct Sheet {
     SDL_Texture* texture = nullptr;
     bool opaque = false;            // no see-through pixel: copied, never blended
     SDL_Surface* pixels = nullptr;  // ARGB8888 copy, kept only when asked for
-    int density = 1;                // texture pixels per logical pixel
+    int density = 1;                // pixels per logical pixel of the picture it was loaded from
+    int frame_w = 0, frame_h = 0;   // one frame in the texture, at the pixel scale: copied 1:1
     // Per frame, once worked out from `pixels`: its largest rectangle without a see-through
     // pixel, in the frame's pixels (empty when there is none worth copying apart).
     std::vector<std::optional<SDL_Rect>> cores;
@@ -33,11 +34,14 @@ public:
     SpriteSheets(const SpriteSheets&) = delete;
     SpriteSheets& operator=(const SpriteSheets&) = delete;
 
-    // The strip of the named sprite; its texture is nullptr when the picture is missing or
-    // unreadable. A missing picture is looked for once, not every frame.
-    Sheet& get(const std::string& name);
-    // Device pixels per logical pixel: later loads pick the density that stays sharp at it.
-    // A change drops what is loaded.
+    // The strip of the named sprite, `frames` frames of `width` x `height` logical pixels;
+    // its texture is nullptr when the picture is missing or unreadable. A missing picture is
+    // looked for once, not every frame.
+    Sheet& get(const std::string& name, int frames, int width, int height);
+    // Device pixels per logical pixel: later loads pick the density that stays sharp at it,
+    // and at a scale between densities resample each frame once to exactly that scale, so
+    // that every copy is 1:1 (a scaled copy clipped to a changed area would not match the
+    // same copy drawn whole). A change drops what is loaded.
     void set_pixel_scale(float scale);
     // Forgets every texture, for when the renderer has lost them; they load again on use.
     void clear();
@@ -49,6 +53,7 @@ private:
     std::filesystem::path pictures_;
     bool keep_pixels_;
     int density_ = 1;  // wanted
+    float scale_ = 1;
     std::unordered_map<std::string, Sheet> sheets_;
 };
 

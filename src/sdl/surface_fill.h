@@ -12,3 +12,14 @@ namespace sdl {
 void blend_fill(SDL_Surface* argb, SDL_Rect r, engine::Color color);
 
 }  // namespace sdl
+
+namespace sdl {
+
+// Copies the `from` rectangle of `src` to (x, y) of `dst` (both ARGB8888), blended by each
+// source pixel's alpha, clipped to `dst` and to `clip` when given. The pixels are those of
+// SDL's own blended blit of such surfaces: a fully opaque pixel is copied, a fully clear one
+// leaves what is there, and otherwise each channel becomes (s * a >> 8) + (d * (255 - a) >> 8),
+// with the source's alpha counted as 255.
+void blend_copy(const SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, int y, const SDL_Rect* clip);
+
+}  // namespace sdl

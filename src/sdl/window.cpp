@@ -1,11 +1,12 @@
 // The desktop window: SDL's events in, the game at a fixed 60 frames a second, its display
 // list and sounds out.
 //
-// One clock paces everything: the game's own frame timer. The renderer does not wait for
-// vsync, and the loop sleeps in SDL_WaitEventTimeout until the next frame is due or an event
-// comes. A frame is drawn and presented at most once, right after it ran, and only when the
-// window can be seen and the picture changed (or the window asked for a redraw): an idle
-// window costs what its changes cost, and a hidden one nothing but the game itself.
+// One clock paces everything: the game's own frame timer (FramePacer), slept to on absolute
+// deadlines; events are taken when a frame is due. A frame is drawn at most once, right after
+// it ran, and only when the window can be seen and the picture changed (or the window asked
+// for a redraw); the picture is drawn in software, and only the parts that changed go to the
+// display: an idle window costs what its changes cost, and a hidden one nothing but the game
+// itself.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -23,6 +24,7 @@
 #include "sdl/cover_watch.h"
 #include "sdl/events.h"
 #include "sdl/frame_log.h"
+#include "sdl/frame_pacer.h"
 #include "sdl/front_end.h"
 #include "sdl/renderer.h"
 #include "sdl/screenshots.h"
@@ -33,9 +35,7 @@ namespace sdl {
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
-constexpr std::uint64_t kMaxCatchUp = 5;  // frames run at once after a stall; the rest is lost
-constexpr int kSmallestWindow = 4;        // the window may shrink to a quarter of the screen
+constexpr int kSmallestWindow = 4;  // the window may shrink to a quarter of the screen
 
 // Owns SDL itself: it is the last thing to go.
 struct SdlSession {
@@ -50,12 +50,10 @@ struct SdlSession {
 
 struct WindowHandles {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     WindowHandles() = default;
     WindowHandles(const WindowHandles&) = delete;
     WindowHandles& operator=(const WindowHandles&) = delete;
     ~WindowHandles() {
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
     }
 };
@@ -102,55 +100,12 @@ WindowPlace first_place(const WindowOptions& o) {
                         kScreenHeight / kSmallestWindow);
 }
 
-SDL_Renderer* make_renderer(SDL_Window* window) {
-    // No vsync: the game's timer paces the frames, and a present that waited for the display
-    // on top of it would make frames late.
-    for (Uint32 flags : {Uint32{SDL_RENDERER_ACCELERATED}, Uint32{SDL_RENDERER_SOFTWARE}}) {
-        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
-    }
-    return nullptr;
-}
-
-// Whole-number scaling when asked for, unless the window is smaller than the screen: SDL
-// would then keep 1:1 and cut the picture off.
-void apply_scaling(SDL_Renderer* sdl, Renderer& renderer, bool integer_scale) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl, &w, &h);
-    const bool whole = integer_scale && w >= kScreenWidth && h >= kScreenHeight;
-    SDL_RenderSetIntegerScale(sdl, whole ? SDL_TRUE : SDL_FALSE);
-    float sx = 1, sy = 1;
-    SDL_RenderGetScale(sdl, &sx, &sy);
-    renderer.set_pixel_scale(std::min(sx, sy));
-    renderer.load_pictures();
-}
-
 void set_icon(SDL_Window* window, const std::filesystem::path& icon) {
     if (icon.empty()) return;
     if (SDL_Surface* s = IMG_Load(icon.string().c_str())) {
         SDL_SetWindowIcon(window, s);
         SDL_FreeSurface(s);
     }
-}
-
-// The picture as drawn, at the window's own resolution; nullptr when it cannot be read back.
-SDL_Surface* read_back(SDL_Renderer* renderer) {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    // The logical size would narrow the read to the game's screen: the whole window is read
-    // with it off for a moment, then it is put back as it was.
-    int lw = 0, lh = 0;
-    SDL_RenderGetLogicalSize(renderer, &lw, &lh);
-    SDL_RenderSetLogicalSize(renderer, 0, 0);
-    const bool read =
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-    SDL_RenderSetLogicalSize(renderer, lw, lh);
-    if (!read) {
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return s;
 }
 
 bool hidden(SDL_Window* window) {
@@ -166,6 +121,9 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The window's surface is written straight to the display where it changed; SDL would
+    // otherwise put a whole OpenGL renderer behind it and copy all of it every frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "potatofarm: cannot open a window: " << SDL_GetError() << "\n";
@@ -196,19 +154,16 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
     }
     set_icon(handles.window, assets.icon);
     SDL_SetWindowMinimumSize(handles.window, kScreenWidth / kSmallestWindow, kScreenHeight / kSmallestWindow);
-    handles.renderer = make_renderer(handles.window);
-    if (!handles.renderer) {
+    WindowCanvas canvas(handles.window, assets, game.sprites(), options.integer_scale);
+    canvas.fit();
+    if (!SDL_GetWindowSurface(handles.window)) {
         std::cerr << "potatofarm: cannot draw in the window: " << SDL_GetError() << "\n";
         return 1;
     }
-    SDL_RenderSetLogicalSize(handles.renderer, kScreenWidth, kScreenHeight);
-
-    Renderer renderer(handles.renderer, assets, game.sprites());
-    if (!renderer.text().has_font()) std::cerr << "potatofarm: " << renderer.text().error() << "\n";
-    apply_scaling(handles.renderer, renderer, options.integer_scale);
+    if (const std::string problem = canvas.problem(); !problem.empty()) {
+        std::cerr << "potatofarm: " << problem << "\n";
+    }
     CoverWatch cover(handles.window);
-    WindowCanvas canvas(handles.renderer);
-    canvas.fit();
     Audio audio(assets.sounds, options.mute);
     if (!options.mute && !audio.active()) {
         std::cerr << "potatofarm: playing without sound: " << audio.error() << "\n";
@@ -219,34 +174,25 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
 
     audio.execute(game.take_sounds());  // start-up raises the music
 
-    // Where the window is when not fullscreen, to be remembered. A window manager may put the
-    // window a title bar away from where it was asked to: that offset, seen on its first move,
-    // is taken off again, so that a remembered window does not creep down a bar each run.
+    // Where the window is when not fullscreen, to be remembered. SDL tells where the game's
+    // own area is, inside the frame a window manager draws round it; a window asked for at a
+    // place has its frame put there. So the frame's corner is what is kept, or a remembered
+    // window would open a title bar lower each run.
     WindowPlace windowed = place;
-    int offset_x = 0, offset_y = 0;
-    bool placed = !(place.x && place.y);  // nothing asked, nothing to compare with
     auto note_place = [&] {
         if (SDL_GetWindowFlags(handles.window) &
             (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
             return;
-        int wx = 0, wy = 0;
+        int wx = 0, wy = 0, top = 0, left = 0;
         SDL_GetWindowSize(handles.window, &windowed.w, &windowed.h);
         SDL_GetWindowPosition(handles.window, &wx, &wy);
-        if (!placed) {
-            placed = true;
-            offset_x = wx - *place.x;
-            offset_y = wy - *place.y;
-        }
-        windowed.x = wx - offset_x;
-        windowed.y = wy - offset_y;
+        if (SDL_GetWindowBordersSize(handles.window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+        windowed.x = wx - left;
+        windowed.y = wy - top;
     };
 
-    // Real time is owed in units of 1/(60 * frequency) s, so that a frame costs exactly
-    // `frequency` units and no rounding builds up.
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    FrameLog frame_log(frequency);
-    std::uint64_t owed = 0;
-    std::uint64_t last = SDL_GetPerformanceCounter();
+    FramePacer pacer;
+    FrameLog frame_log(SDL_GetPerformanceFrequency());
     std::vector<engine::InputEvent> input;
     engine::DisplayList shown;  // what the window shows now
     bool visible = !hidden(handles.window);
@@ -265,7 +211,6 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED: visible = false; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    apply_scaling(handles.renderer, renderer, options.integer_scale);
                     canvas.fit();
                     note_place();
                     visible = !hidden(handles.window) && !cover.covered();
@@ -281,11 +226,6 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
                     break;
                 default: break;
             }
-        } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-            renderer.reset_textures();
-            renderer.load_pictures();
-            canvas.remake();
-            redraw = true;
         }
         if (auto command = window_command(event)) {
             switch (*command) {
@@ -297,37 +237,38 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
                     redraw = true;
                     break;
                 }
-                case WindowCommand::Screenshot:
-                    screenshot = true;
-                    redraw = true;
-                    break;
+                case WindowCommand::Screenshot: screenshot = true; break;
                 case WindowCommand::ToggleMute:
                     // --mute opened no device: there is nothing to turn on, and nothing to remember.
                     if (!options.mute) audio.set_muted(!audio.muted());
+                    canvas.sign(options.mute    ? "소리 없이 실행 중 (--mute)"
+                                : audio.muted() ? "소리 꺼짐"
+                                                : "소리 켜짐",
+                                SDL_GetTicks64());
                     break;
             }
             return;
         }
-        if (auto in = translate(event)) input.push_back(*in);
+        SDL_Event on_screen = event;
+        canvas.to_screen(on_screen);
+        if (auto in = translate(on_screen)) input.push_back(*in);
     };
 
     while (running) {
-        // Sleep until the next frame is due, or until something happens.
+        // Sleep until the next frame is due; what happened meanwhile goes to it.
+        pacer.wait();
         SDL_Event event;
-        const std::uint64_t left = owed >= frequency ? 0 : frequency - owed;
-        const int wait_ms = static_cast<int>((left * 1000 + frequency * kFramesPerSecond - 1) /
-                                             (frequency * kFramesPerSecond));
-        if (wait_ms > 0 ? SDL_WaitEventTimeout(&event, wait_ms) : SDL_PollEvent(&event)) {
-            handle(event);
-            while (SDL_PollEvent(&event)) handle(event);
+        while (SDL_PollEvent(&event)) handle(event);
+        if (shots) {
+            while (auto written = shots->take_written()) {
+                canvas.sign(written->saved ? "스크린샷 저장됨\n" + written->name
+                                           : "스크린샷을 저장하지 못했습니다\n" + written->name,
+                            SDL_GetTicks64());
+            }
         }
 
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        owed = std::min(owed + (now - last) * kFramesPerSecond, kMaxCatchUp * frequency);
-        last = now;
         bool ran = false;
-        while (owed >= frequency) {
-            owed -= frequency;
+        for (int due = pacer.take_due(); due > 0; --due) {
             if (options.frame_log) frame_log.frame(SDL_GetPerformanceCounter());  // kept only when asked for
             game.frame(input);  // what came since the last frame goes to the first one owed
             input.clear();
@@ -341,12 +282,13 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
         if (!running || !ran) continue;
 
         if (!visible && !screenshot) continue;  // nothing seen, nothing drawn
-        if (!redraw && game.display() == shown) continue;
-        canvas.show(renderer, game.display());
+        const std::uint64_t now_ms = SDL_GetTicks64();
+        if (!redraw && !screenshot && !canvas.sign_pending(now_ms) && game.display() == shown) continue;
+        canvas.show(game.display(), redraw, now_ms);
         shown = game.display();
         if (screenshot) {
             screenshot = false;
-            if (SDL_Surface* picture = read_back(handles.renderer)) {
+            if (SDL_Surface* picture = canvas.screenshot()) {
                 if (!shots) shots = std::make_unique<ScreenshotWriter>(options.screenshots);
                 shots->save(picture, std::time(nullptr));
             } else {
@@ -354,7 +296,6 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
                           << "\n";
             }
         }
-        SDL_RenderPresent(handles.renderer);
         if (options.frame_log) frame_log.shown();
         redraw = false;
     }

@@ -1,50 +1,141 @@
 #include "sdl/window_canvas.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "sdl/renderer.h"
 
 namespace sdl {
 
-WindowCanvas::~WindowCanvas() {
-    if (texture_) SDL_DestroyTexture(texture_);
-}
+WindowCanvas::WindowCanvas(SDL_Window* window, const AssetPaths& assets,
+                           const engine::SpriteManifest& sprites, bool whole_steps)
+    : window_(window), assets_(assets), sprites_(sprites), whole_steps_(whole_steps), sign_(assets.font) {}
 
 void WindowCanvas::fit() {
-    SDL_RenderGetScale(renderer_, &scale_x_, &scale_y_);
-    const int w = static_cast<int>(std::lround(kScreenWidth * scale_x_));
-    const int h = static_cast<int>(std::lround(kScreenHeight * scale_y_));
-    if (texture_ && w == width_ && h == height_) return;
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return;
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!texture_) return;
-    width_ = w;
-    height_ = h;
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    // The canvas is the window's own pixels: copied, not filtered.
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-}
-
-void WindowCanvas::remake() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    fit();
-}
-
-void WindowCanvas::show(Renderer& renderer, const engine::DisplayList& list) {
-    if (!texture_ || SDL_SetRenderTarget(renderer_, texture_) != 0) {
-        renderer.draw(list);
-        return;
+    surface_ = SDL_GetWindowSurface(window_);
+    whole_owed_ = true;
+    sign_on_screen_ = false;
+    if (!surface_) return;
+    float scale = std::min(static_cast<float>(surface_->w) / kScreenWidth,
+                           static_cast<float>(surface_->h) / kScreenHeight);
+    if (whole_steps_ && scale >= 1) scale = std::floor(scale);
+    if (!(scale > 0)) scale = 1;
+    if (!picture_ || std::fabs(picture_->scale() - scale) > 1e-4f) {
+        picture_.reset();  // its sheets go before the next ones load
+        picture_ = std::make_unique<Picture>(assets_, sprites_, scale);
+        picture_->load_pictures();
+        if (picture_->surface()) SDL_SetSurfaceBlendMode(picture_->surface(), SDL_BLENDMODE_NONE);
     }
-    SDL_RenderSetScale(renderer_, scale_x_, scale_y_);
-    renderer.draw_changes(list);
-    SDL_SetRenderTarget(renderer_, nullptr);  // back to the window, its scale and bars
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect screen{0, 0, kScreenWidth, kScreenHeight};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &screen);
+    scale_ = scale;
+    if (const SDL_Surface* p = picture_->surface()) {
+        left_ = (surface_->w - p->w) / 2;
+        top_ = (surface_->h - p->h) / 2;
+    }
+}
+
+void WindowCanvas::put(const SDL_Rect& picture_area, std::vector<SDL_Rect>& updated) {
+    SDL_Rect from = picture_area;
+    SDL_Rect to{left_ + from.x, top_ + from.y, from.w, from.h};
+    SDL_BlitSurface(picture_->surface(), &from, surface_, &to);  // `to` comes back clipped
+    if (to.w > 0 && to.h > 0) updated.push_back(to);
+}
+
+SDL_Rect WindowCanvas::sign_area() const {
+    const SDL_Surface* s = sign_.picture();
+    const SDL_Surface* p = picture_ ? picture_->surface() : nullptr;
+    if (!s || !p) return {0, 0, 0, 0};
+    // Centred on the game's screen, and never past its edges.
+    SDL_Rect area{(p->w - s->w) / 2, (p->h - s->h) / 2, s->w, s->h};
+    const SDL_Rect screen{0, 0, p->w, p->h};
+    SDL_IntersectRect(&area, &screen, &area);
+    return area;  // in the picture's pixels
+}
+
+bool WindowCanvas::show(const engine::DisplayList& list, bool whole, std::uint64_t now_ms) {
+    if (!surface_) fit();
+    if (!surface_ || !picture_ || !picture_->surface()) return false;
+    const std::vector<SDL_Rect> drawn = picture_->draw_changes(list);
+    std::vector<SDL_Rect> updated;
+    const SDL_Rect old_sign = sign_on_screen_ ? shown_sign_area_ : SDL_Rect{0, 0, 0, 0};
+    if (whole || whole_owed_) {
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+        put({0, 0, picture_->surface()->w, picture_->surface()->h}, updated);
+        updated.assign(1, {0, 0, surface_->w, surface_->h});
+        whole_owed_ = false;
+        sign_on_screen_ = false;
+    } else {
+        for (const SDL_Rect& r : drawn) put(r, updated);
+    }
+
+    // The sign: taken down when its time is up, put up again wherever the picture under it
+    // was just put in the window (blended over it once, never over itself).
+    if (sign_.expire(now_ms) || (sign_on_screen_ && sign_changed_)) {
+        if (sign_on_screen_) put(old_sign, updated);
+        sign_on_screen_ = false;
+    }
+    if (sign_.picture()) {
+        const SDL_Rect area = sign_area();
+        bool again = !sign_on_screen_;
+        for (const SDL_Rect& u : updated) {
+            const SDL_Rect in_picture{u.x - left_, u.y - top_, u.w, u.h};
+            again = again || SDL_HasIntersection(&in_picture, &area);
+        }
+        if (again) {
+            put(area, updated);
+            SDL_Rect to{left_ + area.x, top_ + area.y, area.w, area.h};
+            SDL_BlitSurface(sign_.picture(), nullptr, surface_, &to);
+            shown_sign_area_ = area;
+            sign_on_screen_ = true;
+        }
+    }
+    sign_changed_ = false;
+    if (!updated.empty())
+        SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+    return true;
+}
+
+bool WindowCanvas::sign_pending(std::uint64_t now_ms) const {
+    return sign_changed_ || sign_.due(now_ms);
+}
+
+void WindowCanvas::sign(const std::string& text, std::uint64_t now_ms) {
+    sign_.show(text, scale_, now_ms);
+    sign_changed_ = true;
+}
+
+void WindowCanvas::to_screen(SDL_Event& event) const {
+    const SDL_Surface* p = picture_ ? picture_->surface() : nullptr;
+    if (!surface_ || !p) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEBUTTONDOWN) {
+        // Window positions are in points; the surface may hold more pixels than that.
+        const double x = event.button.x * static_cast<double>(surface_->w) / w;
+        const double y = event.button.y * static_cast<double>(surface_->h) / h;
+        event.button.x = static_cast<Sint32>(std::floor((x - left_) / scale_));
+        event.button.y = static_cast<Sint32>(std::floor((y - top_) / scale_));
+    } else if (event.type == SDL_FINGERUP || event.type == SDL_FINGERDOWN) {
+        const double x = (event.tfinger.x * surface_->w - left_) / p->w;
+        const double y = (event.tfinger.y * surface_->h - top_) / p->h;
+        event.tfinger.x = static_cast<float>(std::clamp(x, 0.0, 1.0));
+        event.tfinger.y = static_cast<float>(std::clamp(y, 0.0, 1.0));
+    }
+}
+
+SDL_Surface* WindowCanvas::screenshot() const {
+    if (!surface_ || !picture_ || !picture_->surface()) return nullptr;
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (shot && sign_on_screen_) {
+        SDL_Rect from = shown_sign_area_;
+        SDL_Rect to{left_ + from.x, top_ + from.y, from.w, from.h};
+        SDL_BlitSurface(picture_->surface(), &from, shot, &to);
+    }
+    return shot;
+}
+
+std::string WindowCanvas::problem() const {
+    return picture_ ? picture_->problem() : std::string("the window has no surface to draw in");
 }
 
 }  // namespace sdl

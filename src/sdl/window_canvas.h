@@ -1,35 +1,75 @@
 #pragma once
-// The game's screen at the window's own pixels, kept from one frame to the next in a texture:
-// a frame draws into it only what changed, and then the whole of it goes to the window in one
-// copy. Without target textures, every frame is drawn whole straight into the window.
+// What the window shows: the game's screen drawn in software at the window's own pixels (a
+// Picture), put into the window's surface where it changed, with the window's sign over it.
+// Only the changed rectangles go to the display, so a frame costs what its changes cost.
 #include <SDL.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/display_list.h"
-#include "sdl/renderer.h"
+#include "engine/sprites.h"
+#include "sdl/front_end.h"
+#include "sdl/picture.h"
+#include "sdl/window_sign.h"
 
 namespace sdl {
 
 class WindowCanvas {
 public:
-    explicit WindowCanvas(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~WindowCanvas();
+    // The manifest must outlive the canvas. With `whole_steps` the screen is scaled by whole
+    // steps only (once the window holds it at 1x), with bars round it.
+    WindowCanvas(SDL_Window* window, const AssetPaths& assets, const engine::SpriteManifest& sprites,
+                 bool whole_steps);
     WindowCanvas(const WindowCanvas&) = delete;
     WindowCanvas& operator=(const WindowCanvas&) = delete;
 
-    // Sizes the canvas for the renderer's scale now, after the window's size changed.
+    // Takes the window's size now (at start and after it changed): a new scale makes a new
+    // picture. The next show() puts the whole of it in the window.
     void fit();
-    // Makes the canvas again, after the graphics device lost its textures.
-    void remake();
-    // Draws the list into the canvas where it changed, then the canvas into the window (the
-    // bars around it black). The renderer must be the one drawing all along: it remembers
-    // what the canvas shows.
-    void show(Renderer& renderer, const engine::DisplayList& list);
+    // Draws the list where it changed and puts that in the window (all of it when `whole`, as
+    // after the window was uncovered), taking the sign down once its time is up at `now_ms`.
+    // False when the window has no surface to draw in.
+    bool show(const engine::DisplayList& list, bool whole, std::uint64_t now_ms);
+    // Whether the sign is to go up or come down now, which takes a show() though the game's
+    // picture did not change.
+    bool sign_pending(std::uint64_t now_ms) const;
+    // Puts up the window's sign (over the game's picture, at the window's scale) from `now_ms`.
+    void sign(const std::string& text, std::uint64_t now_ms);
+
+    const WindowSign& shown_sign() const { return sign_; }
+
+    // A mouse or finger event's position, from the window's to the game's screen: mouse
+    // positions in logical pixels (outside 0..360 x 0..640 when in the bars), fingers in
+    // fractions of the screen, pinned to 0 or 1 in the bars. Other events are left as they are.
+    void to_screen(SDL_Event& event) const;
+
+    // The window as shown, at its own pixels, without the sign: a new surface the caller
+    // frees, or nullptr when it cannot be read.
+    SDL_Surface* screenshot() const;
+    float scale() const { return scale_; }
+    // Empty, or why pictures come out wrong.
+    std::string problem() const;
 
 private:
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
-    int width_ = 0, height_ = 0;
-    float scale_x_ = 1, scale_y_ = 1;
+    void put(const SDL_Rect& picture_area, std::vector<SDL_Rect>& updated);
+    SDL_Rect sign_area() const;
+
+    SDL_Window* window_;
+    const AssetPaths assets_;
+    const engine::SpriteManifest& sprites_;
+    bool whole_steps_;
+    std::unique_ptr<Picture> picture_;
+    SDL_Surface* surface_ = nullptr;  // the window's, valid until its size changes
+    float scale_ = 1;
+    int left_ = 0, top_ = 0;  // where the picture sits in the window's surface
+    bool whole_owed_ = true;
+    WindowSign sign_;
+    bool sign_on_screen_ = false;
+    bool sign_changed_ = false;   // replaced since it was last put in the window
+    SDL_Rect shown_sign_area_{};  // where it is in the window, in the picture's pixels
 };
 
 }  // namespace sdl

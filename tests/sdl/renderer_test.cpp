@@ -959,3 +959,253 @@ TEST(RunWindow, TheWindowShowsTheWholePictureThoughItDrawsOnlyChanges) {
 }
 
 }  // namespace
+
+#include "sdl/damage.h"
+
+namespace {
+
+// The picture in a screenshot file, as ARGB8888; nullptr when it cannot be read.
+SDL_Surface* load_shot(const fs::path& folder) {
+    if (!fs::exists(folder)) return nullptr;
+    std::vector<fs::path> shots(fs::directory_iterator(folder), fs::directory_iterator{});
+    if (shots.size() != 1) return nullptr;
+    SDL_Surface* loaded = IMG_Load(shots.front().string().c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return shot;
+}
+
+std::uint32_t at(const SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                  y * s->pitch)[x];
+}
+
+enum class Resize { Larger, WiderSameScale, Fullscreen };
+
+// Moves until frame 8 and then holds still; changes the window on frame 10, puts up the M
+// sign on frame 14 and asks for a screenshot on frame 16; ends on frame 22. With nothing
+// moving after the change, only a whole redraw puts the picture in the changed window.
+class ResizeProbe : public state::Kind {
+public:
+    explicit ResizeProbe(Resize how) : Kind("resize"), how_(how) {}
+    int frames = 0;
+    void on_step() override {
+        ++frames;
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+        if (frames == 10 && window) {
+            switch (how_) {
+                case Resize::Larger: SDL_SetWindowSize(window, 720, 1280); break;
+                case Resize::WiderSameScale: SDL_SetWindowSize(window, 600, 640); break;
+                case Resize::Fullscreen:
+                    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    break;
+            }
+        }
+        if (frames == 14 || frames == 16) {
+            SDL_Event press{};
+            press.type = SDL_KEYDOWN;
+            press.key.keysym.sym = frames == 14 ? SDLK_m : SDLK_F12;
+            SDL_PushEvent(&press);
+        }
+        if (frames == 22) game().end_game();
+    }
+    void on_draw(engine::Canvas& c) override {
+        const int t = std::min(frames, 8);
+        c.sprite("s_potatoback", 0, 0, 0);
+        c.sprite("s_iaxe3", 0, 60 + t * 20, 200 + t * 10, t * 37);
+        c.text("감자 " + std::to_string(t), 180, 400, engine::Align::Centre, {20, 20, 120});
+        c.bar(60, 480, 300, 500, t * 12.5, {200, 30, 30});
+    }
+
+private:
+    Resize how_;
+};
+
+// A window made larger, wider or fullscreen shows the whole picture at its new size at once,
+// though nothing in it moves: its screenshot is the picture drawn whole at that scale, in
+// the middle of black bars, and the M sign up at the time is not in it.
+TEST(RunWindow, APictureAfterTheWindowChangesIsWhole) {
+    const struct Case {
+        const char* what;
+        Resize how;
+    } cases[] = {
+        {"larger", Resize::Larger},
+        {"wider, at the same scale", Resize::WiderSameScale},
+        {"fullscreen", Resize::Fullscreen},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        OffscreenWindowGame w;
+        w.game.create<ResizeProbe>(0, 0, 0, k.how);
+        sdl::WindowOptions options;
+        options.mute = true;
+        options.place = sdl::WindowPlace{360, 640, {}, {}};
+        options.screenshots = w.dir.path() / "shots";
+        ASSERT_EQ(sdl::run_window(w.game, sdl::built_assets(), options), 0);
+        SDL_Surface* shot = load_shot(options.screenshots);
+        ASSERT_NE(shot, nullptr);
+        if (k.how == Resize::Larger) {
+            EXPECT_EQ(shot->w, 720);
+        }
+        if (k.how == Resize::WiderSameScale) {
+            EXPECT_EQ(shot->w, 600);
+        }
+        EXPECT_GT(shot->w, 360) << "the window did change";
+
+        const float scale = std::min(shot->w / 360.0f, shot->h / 640.0f);
+        sdl::OffscreenRenderer whole(sdl::built_assets(), engine::SpriteManifest::builtin(), scale);
+        whole.render_whole(w.game.display());
+        const int pw = static_cast<int>(std::lround(360 * scale)),
+                  ph = static_cast<int>(std::lround(640 * scale));
+        const int left = (shot->w - pw) / 2, top = (shot->h - ph) / 2;
+        int off = 0;
+        for (int y = 0; y < shot->h && off < 5; ++y) {
+            for (int x = 0; x < shot->w && off < 5; ++x) {
+                const bool inside = x >= left && x < left + pw && y >= top && y < top + ph;
+                const std::uint32_t want = inside ? whole.pixel(x - left, y - top) : kOpaqueBlack;
+                if ((at(shot, x, y) & 0xFFFFFF) != (want & 0xFFFFFF)) {
+                    ADD_FAILURE() << "at " << x << "," << y << std::hex << ": window " << at(shot, x, y)
+                                  << ", whole " << want;
+                    ++off;
+                }
+            }
+        }
+        SDL_FreeSurface(shot);
+    }
+}
+
+// The item pickups spin as they fly: drawing only what changed must leave no trail of them
+// at any angle, at 1x and at a scale between the pictures' own.
+TEST(OffscreenRenderer, TurnedPickupsLeaveNoTrailAtAnyAngle) {
+    for (const float scale : {1.0f, 1.5f}) {
+        sdl::OffscreenRenderer changes(sdl::built_assets(), engine::SpriteManifest::builtin(), scale);
+        sdl::OffscreenRenderer whole(sdl::built_assets(), engine::SpriteManifest::builtin(), scale);
+        const int w = static_cast<int>(std::lround(360 * scale)),
+                  h = static_cast<int>(std::lround(640 * scale));
+        int differing = 0;
+        for (int f = 0; f < 100 && differing == 0; ++f) {
+            DisplayList list;
+            engine::Canvas c(list);
+            c.sprite("s_potatoback", 0, 0, 0);
+            c.sprite("s_iaxe8", 0, 80 + f * 1.7, 200 + f * 0.9, f * 7.3);
+            c.sprite("s_iani5", 0, 250 - f * 1.3, 300 + f * 1.1, -f * 11.1 + 0.25);
+            changes.render(list);
+            whole.render_whole(list);
+            for (int y = 0; y < h && differing == 0; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    if (changes.pixel(x, y) != whole.pixel(x, y)) {
+                        ADD_FAILURE()
+                            << "scale " << scale << ", frame " << f << ": a trail at " << x << "," << y;
+                        ++differing;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+SDL_Rect box_of_rect(const engine::DrawCommand& c) {
+    return {static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.x2 - c.x),
+            static_cast<int>(c.y2 - c.y)};
+}
+
+bool covered(const std::vector<SDL_Rect>& areas, const SDL_Rect& r) {
+    // Every pixel of r lies in some area.
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const SDL_Point p{x, y};
+            if (std::none_of(areas.begin(), areas.end(),
+                             [&](const SDL_Rect& a) { return SDL_PointInRect(&p, &a); }))
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(ChangedAreas, TwoUnchangedPicturesThatSwapTheirOrderAreDrawnAgainWhereTheyOverlap) {
+    constexpr SDL_Rect kScreen{0, 0, 360, 640};
+    DisplayList before, now;
+    engine::Canvas(before).rect(10, 10, 110, 110, {200, 0, 0});
+    engine::Canvas(before).rect(60, 60, 160, 160, {0, 0, 200});
+    engine::Canvas(now).rect(60, 60, 160, 160, {0, 0, 200});
+    engine::Canvas(now).rect(10, 10, 110, 110, {200, 0, 0});
+    const auto areas = sdl::changed_areas(before, now, box_of_rect, kScreen);
+    EXPECT_TRUE(covered(areas, {60, 60, 50, 50})) << "which one is on top changed there";
+    EXPECT_TRUE(sdl::changed_areas(before, before, box_of_rect, kScreen).empty());
+}
+
+TEST(ChangedAreas, MoreSeparateChangesThanItKeepsApartAreAllStillCovered) {
+    constexpr SDL_Rect kScreen{0, 0, 360, 640};
+    constexpr std::size_t kKept = 4;
+    DisplayList before, now;
+    std::vector<SDL_Rect> moved;
+    for (int i = 0; i < 12; ++i) {  // far apart, each moved a little: 12 separate changes
+        const int x = (i % 3) * 120 + 10, y = (i / 3) * 150 + 10;
+        engine::Canvas(before).rect(x, y, x + 20, y + 20, {200, 0, 0});
+        engine::Canvas(now).rect(x + 5, y + 5, x + 25, y + 25, {200, 0, 0});
+        moved.push_back({x, y, 20, 20});
+        moved.push_back({x + 5, y + 5, 20, 20});
+    }
+    const auto areas = sdl::changed_areas(before, now, box_of_rect, kScreen, kKept);
+    EXPECT_LE(areas.size(), kKept);
+    for (const SDL_Rect& m : moved) EXPECT_TRUE(covered(areas, m)) << "at " << m.x << "," << m.y;
+}
+
+}  // namespace
+
+#include "sdl/surface_fill.h"
+
+namespace {
+
+// The window's and the offscreen renderer's see-through pictures are blended by our own loop:
+// it must give SDL's very pixels (the headless runner's screenshots were SDL's), every alpha
+// over every colour, cut and clipped as SDL cuts and clips.
+TEST(BlendCopy, GivesTheVeryPixelsOfSdlsBlendedBlit) {
+    constexpr int kW = 259, kH = 257;  // not a whole number of vector steps
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sdl_made = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(src && sdl_made && ours);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            // Row y holds alpha y (0 and 255 included), over colours of every value.
+            const std::uint32_t alpha = static_cast<std::uint32_t>(std::min(y, 255));
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(src->pixels) + y * src->pitch)[x] =
+                alpha << 24 | (next() >> 8 & 0xFFFFFF);
+            const std::uint32_t under = next();
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(sdl_made->pixels) +
+                                             y * sdl_made->pitch)[x] = under;
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(ours->pixels) + y * ours->pitch)[x] =
+                under;
+        }
+    }
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(src, nullptr, sdl_made, nullptr);
+    sdl::blend_copy(src, {0, 0, kW, kH}, ours, 0, 0, nullptr);
+    // A piece put partly off the picture, inside a clip.
+    SDL_Rect from{13, 17, 120, 90}, to{-5, 7, 120, 90};
+    const SDL_Rect clip{0, 10, 100, 60};
+    SDL_SetClipRect(sdl_made, &clip);
+    SDL_BlitSurface(src, &from, sdl_made, &to);
+    sdl::blend_copy(src, from, ours, -5, 7, &clip);
+    int differing = 0;
+    for (int y = 0; y < kH && differing < 5; ++y) {
+        for (int x = 0; x < kW && differing < 5; ++x) {
+            const std::uint32_t a = at(sdl_made, x, y), b = at(ours, x, y);
+            if (a != b) {
+                ADD_FAILURE() << "at " << x << "," << y << std::hex << ": SDL " << a << ", ours " << b;
+                ++differing;
+            }
+        }
+    }
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(sdl_made);
+    SDL_FreeSurface(ours);
+}
+
+}  // namespace

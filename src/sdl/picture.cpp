@@ -1,0 +1,60 @@
+#include "sdl/picture.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "sdl/renderer.h"
+
+namespace sdl {
+
+Picture::Picture(const AssetPaths& assets, const engine::SpriteManifest& sprites, float scale)
+    : scale_(scale > 0 ? scale : 1) {
+    IMG_Init(IMG_INIT_PNG);
+    const int w = static_cast<int>(std::lround(kScreenWidth * scale_));
+    const int h = static_cast<int>(std::lround(kScreenHeight * scale_));
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        error_ = std::string("cannot make a picture: ") + SDL_GetError();
+        return;
+    }
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdl_) {
+        error_ = std::string("cannot make a software renderer: ") + SDL_GetError();
+        return;
+    }
+    // A missing font still leaves pictures worth having, so it is only reported by problem().
+    renderer_ = std::make_unique<Renderer>(sdl_, surface_, assets, sprites);
+    renderer_->set_pixel_scale(scale_);
+    draw_whole({});  // a picture saved before anything is drawn is black, not garbage
+}
+
+Picture::~Picture() {
+    renderer_.reset();  // its textures belong to the SDL renderer
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    IMG_Quit();  // its loaders start it again on demand, so another picture is unhurt
+}
+
+std::vector<SDL_Rect> Picture::draw_changes(const engine::DisplayList& list) {
+    if (!renderer_) return {};
+    std::vector<SDL_Rect> drawn = renderer_->draw_changes(list);
+    SDL_RenderFlush(sdl_);
+    return drawn;
+}
+
+void Picture::draw_whole(const engine::DisplayList& list) {
+    if (!renderer_) return;
+    renderer_->draw(list);
+    SDL_RenderFlush(sdl_);
+}
+
+void Picture::load_pictures() {
+    if (renderer_) renderer_->load_pictures();
+}
+
+std::string Picture::problem() const {
+    return renderer_ ? renderer_->text().error() : error_;
+}
+
+}  // namespace sdl

@@ -1,0 +1,84 @@
+#include "sdl/window_sign.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace sdl {
+
+namespace {
+
+constexpr int kFontSize = 15;                 // logical pixels, as the game's own text
+constexpr int kPadding = 10;                  // logical pixels round the text
+constexpr SDL_Color kBoard{20, 20, 20, 200};  // the sign's board
+constexpr SDL_Color kLetters{255, 255, 255, 255};
+
+}  // namespace
+
+WindowSign::WindowSign(std::filesystem::path font) : font_file_(std::move(font)) {
+    ttf_ = TTF_Init() == 0;  // SDL_ttf counts its users
+}
+
+WindowSign::~WindowSign() {
+    clear();
+    if (ttf_) TTF_Quit();
+}
+
+void WindowSign::clear() {
+    if (picture_) SDL_FreeSurface(picture_);
+    picture_ = nullptr;
+    text_.clear();
+}
+
+void WindowSign::show(const std::string& text, float scale, std::uint64_t now_ms) {
+    clear();
+    if (!ttf_ || text.empty() || !(scale > 0)) return;
+    const int size = std::max(1, static_cast<int>(std::lround(kFontSize * scale)));
+    TTF_Font* font = TTF_OpenFont(font_file_.string().c_str(), size);
+    if (!font) return;
+    std::vector<SDL_Surface*> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        if (!line.empty()) {
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), kLetters)) lines.push_back(s);
+        }
+        start = end + 1;
+    }
+    const int line_h = TTF_FontLineSkip(font);
+    TTF_CloseFont(font);
+    if (lines.empty()) return;
+
+    const int pad = std::max(1, static_cast<int>(std::lround(kPadding * scale)));
+    int widest = 0;
+    for (SDL_Surface* s : lines) widest = std::max(widest, s->w);
+    const int w = widest + 2 * pad, h = line_h * static_cast<int>(lines.size()) + 2 * pad;
+    picture_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (picture_) {
+        SDL_FillRect(picture_, nullptr, 0);
+        // The board's corners cut off by a pixel or two, so it reads as a sign, not a hole.
+        const int cut = std::max(1, pad / 3);
+        SDL_Rect board{cut, 0, w - 2 * cut, h};
+        SDL_FillRect(picture_, &board, SDL_MapRGBA(picture_->format, kBoard.r, kBoard.g, kBoard.b, kBoard.a));
+        board = {0, cut, w, h - 2 * cut};
+        SDL_FillRect(picture_, &board, SDL_MapRGBA(picture_->format, kBoard.r, kBoard.g, kBoard.b, kBoard.a));
+        SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_BLEND);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SDL_Rect at{(w - lines[i]->w) / 2, pad + static_cast<int>(i) * line_h, lines[i]->w, lines[i]->h};
+            SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(lines[i], nullptr, picture_, &at);
+        }
+        text_ = text;
+        until_ms_ = now_ms + kShownMs;
+    }
+    for (SDL_Surface* s : lines) SDL_FreeSurface(s);
+}
+
+bool WindowSign::expire(std::uint64_t now_ms) {
+    if (!due(now_ms)) return false;
+    clear();
+    return true;
+}
+
+}  // namespace sdl
