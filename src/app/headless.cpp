@@ -1,5 +1,6 @@
 #include "app/headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include "app/autoplay.h"
 #include "app/dump.h"
+#include "app/recording.h"
 #include "app/series.h"
 #include "app/start_game.h"
 #include "daily/message_box.h"
@@ -46,6 +48,12 @@ std::string unwritable(const std::filesystem::path& file) {
     return {};
 }
 
+// settings.ini of the save folder as it is at start, for a recording (empty when there is none).
+std::string settings_text(const std::filesystem::path& folder) {
+    native::OutsideFile f = native::read_outside_file(folder / "settings.ini");
+    return f.ok() ? f.text : std::string();
+}
+
 }  // namespace
 
 int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& screenshots) {
@@ -69,14 +77,24 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
             return 2;
         }
     }
+    // --replay: the recorded game's seed, save, clock, time server and input in place of this
+    // machine's; the save folder is not even opened.
+    std::optional<Replay> replay;
+    if (o.replay) {
+        int code = 0;
+        auto recording = open_recording(*o.replay, err, code);
+        if (!recording) return code;
+        replay.emplace(std::move(*recording));
+        script = replay->inputs();
+    }
     const auto save_folder = o.save_dir.value_or(native::default_save_folder());
     std::unique_ptr<native::FileSaveStore> store;
-    try {
-        store = std::make_unique<native::FileSaveStore>(save_folder);
-    } catch (const native::SaveFolderError& e) {
-        err << "potatofarm: " << e.what() << "\n";
-        return 1;
-    }
+    if (!replay) try {
+            store = std::make_unique<native::FileSaveStore>(save_folder);
+        } catch (const native::SaveFolderError& e) {
+            err << "potatofarm: " << e.what() << "\n";
+            return 1;
+        }
     // Every output is opened or checked before the first frame.
     std::ofstream sound_file, dump_file;
     std::ostream* sound_log = nullptr;  // standard output for "-", as the dump takes it
@@ -97,6 +115,12 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
             return 1;
         }
     }
+    if (o.record) {
+        if (auto why = unwritable(*o.record); !why.empty()) {
+            err << "potatofarm: cannot write the recording " << o.record->string() << ": " << why << "\n";
+            return 1;
+        }
+    }
     for (const Screenshot& shot : o.screenshots) {
         if (auto why = unwritable(shot.file); !why.empty()) {
             err << "potatofarm: cannot write the screenshot " << shot.file.string() << ": " << why << "\n";
@@ -114,16 +138,41 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     }
 
     // A scripted run asks no server unless one is set, so that it plays the same everywhere.
-    auto server = time_server_setting(o, save_folder, std::nullopt, err);
+    auto server = replay ? std::nullopt : time_server_setting(o, save_folder, std::nullopt, err);
     std::unique_ptr<native::NetworkTimeClient> time_client;
     if (server) time_client = std::make_unique<native::NetworkTimeClient>(*server);
 
-    engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
+    const std::uint64_t seed =
+        replay ? replay->recording().seed : o.seed.value_or(engine::SeededRandom::clock_seed());
+    const bool answer_messages = replay ? replay->recording().answer_messages : !o.hold_messages;
+    const std::int64_t frames = replay ? std::min(o.frames.value_or(replay->recording().last_frame),
+                                                  replay->recording().last_frame)
+                                       : *o.frames;
+    engine::SeededRandom random(seed);
     engine::FrameClock clock(o.clock.value_or(engine::SystemClock().now()));
     engine::Quit quit;
+    engine::DeviceClock* game_clock = &clock;
+    engine::SaveStore* game_save = store.get();
+    engine::TimeClient* game_time = time_client.get();
+    if (replay) {
+        game_clock = &replay->clock();
+        game_save = &replay->save();
+        game_time = &replay->time();
+    }
+    // --record: the services as the game sees them, noted on their way.
+    std::optional<Recorder> recorder;
+    if (o.record) {
+        std::string settings = replay ? replay->recording().settings : settings_text(save_folder);
+        recorder.emplace(seed, answer_messages, std::move(settings), *game_clock, *game_save, game_time);
+        game_clock = &recorder->clock();
+        game_save = &recorder->save();
+        game_time = recorder->time();
+    }
     // The client outlives the game, whose time keeper holds its connection.
     state::Game game(
-        engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), time_client.get()});
+        engine::Services{random, *game_clock, *game_save, quit, engine::SpriteManifest::builtin(), game_time});
+    if (replay) replay->attach(game);
+    if (recorder) recorder->attach(game);
 
     auto log_sounds = [&](std::int64_t frame) {
         for (const auto& s : game.take_sounds()) {
@@ -147,7 +196,7 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     constexpr auto kFramePeriod = std::chrono::microseconds(16667);
     auto started = std::chrono::steady_clock::now();
     std::int64_t last_frame = 0;
-    for (std::int64_t frame = 1; frame <= *o.frames; ++frame) {
+    for (std::int64_t frame = 1; frame <= frames; ++frame) {
         last_frame = frame;
         if (o.realtime) std::this_thread::sleep_until(started + kFramePeriod * (frame - 1));
         clock.set_frame(frame);
@@ -159,10 +208,11 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
         if (autoplayer && input.empty()) {
             if (auto tap = autoplayer->next_tap(game)) input.push_back(*tap);
         }
+        if (recorder) recorder->input(frame, input);
         game.frame(input);
         daily::tell_save_notices(game, err);
         // A message box is logged with the sounds; unless held, it is answered at once.
-        if (!o.hold_messages) daily::dismiss_messages(game);
+        if (answer_messages) daily::dismiss_messages(game);
         log_sounds(frame);
         if (series) series->observe(game, frame);
         for (const Screenshot& shot : o.screenshots) {
@@ -176,11 +226,22 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
         }
         if (quit.requested()) break;
     }
-    store->flush();
+    game_save->flush();
     // What the writer had to tell after the last frame still goes to the log, as of that frame.
     daily::tell_save_notices(game, err);
     log_sounds(last_frame);
-    if (store->tell_last_save_failure(err)) status = 1;
+    if (store && store->tell_last_save_failure(err)) status = 1;
+    if (replay && !replay->astray().empty()) {
+        err << "potatofarm: " << o.replay->string() << ": " << replay->astray() << "\n";
+        status = 1;
+    }
+    if (recorder) {
+        std::string why;
+        if (!write_recording_file(*o.record, recorder->text(last_frame), why)) {
+            err << "potatofarm: cannot write the recording " << o.record->string() << "\n";
+            status = 1;
+        }
+    }
     if (sound_log && !sound_log->flush()) {
         err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
         status = 1;

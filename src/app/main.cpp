@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
         std::cout << app::kVersion << "\n";
         return 0;
     }
-    if (options.export_file || options.import_file) return app::run_transfer(options, std::cout, std::cerr);
+    if (options.export_file || options.import_file || options.export_code || options.import_code)
+        return app::run_transfer(options, std::cout, std::cerr);
     return options.headless ? app::run_headless(options, std::cerr, offscreen_screenshots())
                             : run_window(options);
 }

@@ -21,20 +21,9 @@ std::string checked_save(FileSystem& fs, const std::filesystem::path& file) {
     return std::move(f.text);
 }
 
-}  // namespace
-
-void export_save(const std::filesystem::path& folder, const std::filesystem::path& file, FileSystem& fs,
-                 SaveFolder::LocalClock now) {
-    SaveFolder save_folder(folder, fs, local_clock(std::move(now)));
-    std::string text = checked_save(fs, save_folder.save_file());
-    if (std::string error = save_folder.write_whole(fs.write_target(file), text); !error.empty()) {
-        throw SaveFolderError("cannot export the save: " + error);
-    }
-}
-
-void import_save(const std::filesystem::path& folder, const std::filesystem::path& file, FileSystem& fs,
-                 SaveFolder::LocalClock now) {
-    std::string text = checked_save(fs, file);
+// Keeps the folder's current save as a restore point, then puts `text` in its place.
+void install(const std::filesystem::path& folder, const std::string& text, FileSystem& fs,
+             SaveFolder::LocalClock now) {
     SaveFolder save_folder(folder, fs, local_clock(std::move(now)));
     OutsideFile current = save_folder.read_save();
     if (current.ok()) {
@@ -50,6 +39,35 @@ void import_save(const std::filesystem::path& folder, const std::filesystem::pat
     if (std::string error = save_folder.write_save(text); !error.empty()) {
         throw SaveFolderError("cannot install the imported save: " + error);
     }
+}
+
+}  // namespace
+
+void export_save(const std::filesystem::path& folder, const std::filesystem::path& file, FileSystem& fs,
+                 SaveFolder::LocalClock now) {
+    SaveFolder save_folder(folder, fs, local_clock(std::move(now)));
+    std::string text = checked_save(fs, save_folder.save_file());
+    if (std::string error = save_folder.write_whole(fs.write_target(file), text); !error.empty()) {
+        throw SaveFolderError("cannot export the save: " + error);
+    }
+}
+
+void import_save(const std::filesystem::path& folder, const std::filesystem::path& file, FileSystem& fs,
+                 SaveFolder::LocalClock now) {
+    install(folder, checked_save(fs, file), fs, std::move(now));
+}
+
+std::string exported_save_text(const std::filesystem::path& folder, FileSystem& fs, SaveFolder::LocalClock now) {
+    SaveFolder save_folder(folder, fs, local_clock(std::move(now)));
+    return checked_save(fs, save_folder.save_file());
+}
+
+void import_save_text(const std::filesystem::path& folder, const std::string& text, const std::string& source,
+                      FileSystem& fs, SaveFolder::LocalClock now) {
+    if (text.size() > state::kSaveSizeCap) throw SaveFolderError(source + " is not a whole save: too large");
+    state::SaveCheck check = state::check_save(text);
+    if (!check.whole()) throw SaveFolderError(source + " is not a whole save: " + check.reason);
+    install(folder, text, fs, std::move(now));
 }
 
 }  // namespace native

@@ -18,4 +18,12 @@ void export_save(const std::filesystem::path& folder, const std::filesystem::pat
 void import_save(const std::filesystem::path& folder, const std::filesystem::path& file,
                  FileSystem& fs = real_file_system(), SaveFolder::LocalClock now = {});
 
+// The text of the folder's save.ini, after checking that it is whole (for --export-code).
+std::string exported_save_text(const std::filesystem::path& folder, FileSystem& fs = real_file_system(),
+                               SaveFolder::LocalClock now = {});
+// As import_save, for a save's text from elsewhere (`source` names it in messages): the same
+// checks, the same restore point.
+void import_save_text(const std::filesystem::path& folder, const std::string& text, const std::string& source,
+                      FileSystem& fs = real_file_system(), SaveFolder::LocalClock now = {});
+
 }  // namespace native
