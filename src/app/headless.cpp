@@ -48,12 +48,6 @@ std::string unwritable(const std::filesystem::path& file) {
     return {};
 }
 
-// settings.ini of the save folder as it is at start, for a recording (empty when there is none).
-std::string settings_text(const std::filesystem::path& folder) {
-    native::OutsideFile f = native::read_outside_file(folder / "settings.ini");
-    return f.ok() ? f.text : std::string();
-}
-
 }  // namespace
 
 int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& screenshots) {
@@ -115,9 +109,10 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
             return 1;
         }
     }
-    if (o.record) {
-        if (auto why = unwritable(*o.record); !why.empty()) {
-            err << "potatofarm: cannot write the recording " << o.record->string() << ": " << why << "\n";
+    for (const auto* file : {&o.record, &o.replay_save}) {
+        if (!*file) continue;
+        if (auto why = unwritable(**file); !why.empty()) {
+            err << "potatofarm: cannot write " << (*file)->string() << ": " << why << "\n";
             return 1;
         }
     }
@@ -162,7 +157,7 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     // --record: the services as the game sees them, noted on their way.
     std::optional<Recorder> recorder;
     if (o.record) {
-        std::string settings = replay ? replay->recording().settings : settings_text(save_folder);
+        std::string settings = replay ? replay->recording().settings : recorded_settings(save_folder);
         recorder.emplace(seed, answer_messages, std::move(settings), *game_clock, *game_save, game_time);
         game_clock = &recorder->clock();
         game_save = &recorder->save();
@@ -234,6 +229,13 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     if (replay && !replay->astray().empty()) {
         err << "potatofarm: " << o.replay->string() << ": " << replay->astray() << "\n";
         status = 1;
+    }
+    if (o.replay_save) {
+        std::string why;
+        if (!write_recording_file(*o.replay_save, replay->saved(), why)) {
+            err << "potatofarm: cannot write " << o.replay_save->string() << "\n";
+            status = 1;
+        }
     }
     if (recorder) {
         std::string why;

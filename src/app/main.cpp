@@ -1,4 +1,5 @@
 // potatofarm: the window, the headless runner with --headless, or a save's export or import.
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/recording.h"
 #include "app/settings.h"
 #include "app/start_game.h"
 #include "app/transfer.h"
@@ -50,11 +52,21 @@ int run_window(const app::Options& o) {
     // window never waits on the network.
     native::NetworkTimeClient time_client(*app::time_server_setting(
         o, save_folder, engine::parse_server_address(app::kDefaultTimeServer), std::cerr));
-    engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
+    if (o.record && !std::ofstream(*o.record, std::ios::app)) {
+        std::cerr << "potatofarm: cannot write the recording " << o.record->string() << "\n";
+        return 1;
+    }
+    const std::uint64_t seed = o.seed.value_or(engine::SeededRandom::clock_seed());
+    engine::SeededRandom random(seed);
     engine::SystemClock clock;
     engine::Quit quit;
-    state::Game game(
-        engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), &time_client});
+    // Every game in the window is recorded from its start, in memory: F9 writes it so far, and
+    // --record once it ends. A message box waits for the player's tap.
+    app::Recorder recorder(seed, false, app::recorded_settings(save_folder), clock, *store, &time_client);
+    app::RecordingShelf shelf(save_folder / "recordings", std::cerr);
+    state::Game game(engine::Services{random, recorder.clock(), recorder.save(), quit,
+                                      engine::SpriteManifest::builtin(), recorder.time()});
+    recorder.attach(game);
     app::start_game(game);
     daily::tell_save_notices(game, std::cerr);
     const app::Settings settings = app::read_settings(app::settings_file(store->folder()), std::cerr);
@@ -71,9 +83,18 @@ int run_window(const app::Options& o) {
         wo.place = sdl::WindowPlace{*settings.window_width, *settings.window_height, settings.window_x,
                                     settings.window_y};
     }
+    wo.on_input = [&](std::int64_t frame, const std::vector<engine::InputEvent>& input) {
+        recorder.input(frame, input);
+    };
+    // Where the recording went is said on standard error; the window may show it as well.
+    wo.on_save_recording = [&] { shelf.put(recorder.text(game.frame_number()), clock.now()); };
     int status = sdl::run_window(game, sdl::built_assets(), wo);
     store->flush();
     daily::tell_save_notices(game, std::cerr);
+    if (std::string why; o.record && !app::write_recording_file(*o.record, recorder.text(game.frame_number()), why)) {
+        std::cerr << "potatofarm: " << why << "\n";
+        status = 1;
+    }
     if (status == 0) remember_settings(store->folder(), settings, wo);
     if (store->tell_last_save_failure(std::cerr)) return 1;
     return status;

@@ -44,7 +44,7 @@ bool parse_real(std::string_view s, double& out) {
 struct Words {
     std::optional<std::string> frames, seed, save_dir, clock, input, dump, sounds, time_server, export_file,
         import_file, frame_log;
-    std::optional<std::string> record, replay, import_code;
+    std::optional<std::string> record, replay, replay_save, import_code;
     bool export_code = false;
     std::optional<std::string> autoplay, series, series_every;
     std::vector<std::string> screenshots;
@@ -160,6 +160,10 @@ void describe(CLI::App& cli, Words& w) {
                    "touched)")
         ->option_text("FILE")
         ->group(kHeadlessGroup);
+    cli.add_option("--replay-save", w.replay_save,
+                   "with --replay: write the save as the replayed game left it (kept in memory till then)")
+        ->option_text("FILE")
+        ->group(kHeadlessGroup);
 }
 
 // "--frames: 1 required TEXT missing" and the like, in the game's words.
@@ -181,11 +185,13 @@ enum class Runner { CommandLine, Page };
 // --record, --replay, --export-code and --import-code, set on `o`; what is wrong, or empty.
 std::string check_recording_words(const Words& w, Options& o) {
     for (const auto& [word, given, out] :
-         {std::tuple{"--record", &w.record, &o.record}, {"--replay", &w.replay, &o.replay}}) {
+         {std::tuple{"--record", &w.record, &o.record}, {"--replay", &w.replay, &o.replay},
+          {"--replay-save", &w.replay_save, &o.replay_save}}) {
         if (!*given) continue;
         if ((*given)->empty()) return std::string(word) + " needs a file";
         *out = **given;
     }
+    if (o.replay_save && !o.replay) return "--replay-save needs --replay FILE";
     if (o.replay) {
         // The recording says all of these.
         for (const auto& [word, given] : {std::pair{"--seed", w.seed.has_value()}, {"--clock", w.clock.has_value()},

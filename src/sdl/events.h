@@ -21,7 +21,8 @@ std::optional<engine::InputEvent> translate(const SDL_Event& event);
 //   F11 or Alt+Enter   desktop fullscreen on or off
 //   F12                a screenshot of the window as drawn
 //   M                  all sound off or on
-enum class WindowCommand { ToggleFullscreen, Screenshot, ToggleMute };
+//   F9                 the recording of the game so far, to a file
+enum class WindowCommand { ToggleFullscreen, Screenshot, ToggleMute, SaveRecording };
 std::optional<WindowCommand> window_command(const SDL_Event& event);
 
 }  // namespace sdl

@@ -3,9 +3,11 @@
 // through the same SDL renderer code.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display_list.h"
 #include "engine/sprites.h"
@@ -39,6 +41,9 @@ struct WindowOptions {
     int music_volume = 100, effects_volume = 100;
     std::optional<WindowPlace> place;
     bool fullscreen = false;
+    // The recording's hooks: the input each frame is handed, before it runs; and F9.
+    std::function<void(std::int64_t frame, const std::vector<engine::InputEvent>& input)> on_input;
+    std::function<void()> on_save_recording;
 };
 
 // Opens a portrait window and runs the game at a fixed 60 frames a second until the game asks

@@ -294,6 +294,9 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
                     screenshot = true;
                     redraw = true;
                     break;
+                case WindowCommand::SaveRecording:
+                    if (options.on_save_recording) options.on_save_recording();
+                    break;
                 case WindowCommand::ToggleMute:
                     // --mute opened no device: there is nothing to turn on, and nothing to remember.
                     if (!options.mute) audio.set_muted(!audio.muted());
@@ -322,6 +325,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
         while (owed >= frequency) {
             owed -= frequency;
             if (options.frame_log) frame_log.frame(SDL_GetPerformanceCounter());  // kept only when asked for
+            if (options.on_input) options.on_input(game.frame_number() + 1, input);
             game.frame(input);  // what came since the last frame goes to the first one owed
             input.clear();
             daily::tell_save_notices(game, std::cerr);
