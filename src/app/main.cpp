@@ -8,6 +8,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/recording.h"
+#include "app/recording_shelf.h"
 #include "app/settings.h"
 #include "app/start_game.h"
 #include "app/transfer.h"

@@ -1,6 +1,5 @@
 #include "app/recording.h"
 
-#include <algorithm>
 #include <fstream>
 #include <ostream>
 
@@ -305,35 +304,6 @@ std::optional<Recording> open_recording(const std::filesystem::path& file, std::
 std::string recorded_settings(const std::filesystem::path& save_folder) {
     native::OutsideFile f = native::read_outside_file(save_folder / "settings.ini");
     return f.ok() ? f.text : std::string();
-}
-
-RecordingShelf::~RecordingShelf() {
-    for (std::thread& t : writers_) t.join();
-}
-
-std::filesystem::path RecordingShelf::put(std::string text, const engine::LocalTime& now) {
-    const std::string stem = "potatofarm-" + engine::file_stamp(now);
-    std::filesystem::path file = folder_ / (stem + ".replay");
-    std::error_code ec;
-    auto taken = [&] {
-        return std::filesystem::exists(file, ec) || std::find(given_.begin(), given_.end(), file) != given_.end();
-    };
-    for (int n = 2; taken(); ++n) file = folder_ / (stem + "-" + std::to_string(n) + ".replay");
-    given_.push_back(file);
-    writers_.emplace_back([this, file, text = std::move(text)] {
-        std::error_code made;
-        std::filesystem::create_directories(folder_, made);
-        std::string why;
-        const bool ok = !made && write_recording_file(file, text, why);
-        std::lock_guard lock(err_mutex_);
-        if (ok) {
-            err_ << "potatofarm: the recording so far is in " << file.string() << "\n";
-        } else {
-            err_ << "potatofarm: cannot write the recording " << file.string() << ": "
-                 << (made ? made.message() : why) << "\n";
-        }
-    });
-    return file;
 }
 
 bool write_recording_file(const std::filesystem::path& file, const std::string& text, std::string& why) {

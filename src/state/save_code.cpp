@@ -1,9 +1,9 @@
 #include "state/save_code.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "state/ini.h"
@@ -18,6 +18,18 @@ namespace {
 constexpr std::string_view kLetters = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 constexpr int kGroup = 5;  // letters between two dashes
 constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
+
+// The double's bits and back (the web build's standard library has no std::bit_cast).
+std::uint64_t bits_of(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+double double_of_bits(std::uint64_t b) {
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
 
 bool persisted(const Key& k) {
     return k.group == Group::Game || k.group == Group::Time || k.group == Group::Both;
@@ -138,7 +150,7 @@ void put_value(std::vector<std::uint8_t>& out, double v) {
     }
     if (auto d = decimal_of(v)) {
         const auto back = double_of(*d);
-        if (back && std::bit_cast<std::uint64_t>(*back) == std::bit_cast<std::uint64_t>(v) &&
+        if (back && bits_of(*back) == bits_of(v) &&
             d->exponent > -2000 && d->exponent < 2000) {
             put_varint(out, zigzag(d->exponent) << 2 | 1);
             put_varint(out, d->digits << 1 | (d->negative ? 1 : 0));
@@ -146,7 +158,7 @@ void put_value(std::vector<std::uint8_t>& out, double v) {
         }
     }
     put_varint(out, 3);
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const std::uint64_t bits = bits_of(v);
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 
@@ -287,7 +299,7 @@ std::optional<std::string> save_from_code(std::string_view code, std::string& wh
                 if (in.end - in.at < 8) return why = not_a_save, std::nullopt;
                 std::uint64_t b = 0;
                 for (int i = 0; i < 8; ++i) b |= static_cast<std::uint64_t>(bytes[in.at++]) << (8 * i);
-                values.push_back(std::bit_cast<double>(b));
+                values.push_back(double_of_bits(b));
                 break;
             }
         }

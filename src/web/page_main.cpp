@@ -19,6 +19,7 @@
 #include "daily/message_box.h"
 #include "engine/services.h"
 #include "state/game.h"
+#include "state/save_code.h"
 #include "web/browser_save_store.h"
 #include "web/display_pack.h"
 #include "web/local_storage.h"
@@ -188,6 +189,25 @@ EMSCRIPTEN_KEEPALIVE int pf_import(const char* text) {
     if (!running) return 1;
     std::string why;
     if (running->store.import_save(text, why)) return 0;
+    error_text = why;
+    return 1;
+}
+
+// The save as a code, of the game as it is now (as its next save would write it).
+EMSCRIPTEN_KEEPALIVE const char* pf_save_code() {
+    if (!running) return "";
+    running->text = state::save_code(running->game.st);
+    return running->text.c_str();
+}
+
+// A save code in place of the save, once the game has ended, checked as pf_import checks a
+// file: 0 when it is stored, 1 when it is refused (pf_error() says why, in Korean for a code
+// that is mistyped, from a newer game, or holds no save this game could have written).
+EMSCRIPTEN_KEEPALIVE int pf_import_code(const char* code) {
+    if (!running) return 1;
+    std::string why;
+    const std::optional<std::string> text = state::save_from_code(code, why);
+    if (text && running->store.import_save(*text, why)) return 0;
     error_text = why;
     return 1;
 }
