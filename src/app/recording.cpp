@@ -113,7 +113,6 @@ Recorder::Recorder(std::uint64_t seed, bool answer_messages, std::string setting
     recording_.seed = seed;
     recording_.answer_messages = answer_messages;
     recording_.settings = std::move(settings);
-    recording_.events.reserve(4096);
 }
 
 Recorder::~Recorder() = default;
@@ -133,7 +132,7 @@ void Recorder::input(std::int64_t frame, const std::vector<engine::InputEvent>& 
         Event e;
         e.frame = frame;
         e.input = in;
-        recording_.events.push_back(e);
+        events_.push_back(e);
     }
 }
 
@@ -153,11 +152,12 @@ void Recorder::clock_read(const engine::LocalTime& t) {
     e.kind = Event::Kind::Clock;
     e.reading = reading;
     e.time = t;
-    recording_.events.push_back(e);
+    events_.push_back(e);
 }
 
 std::string Recorder::text(std::int64_t last_frame) const {
     Recording r = recording_;
+    r.events.assign(events_.begin(), events_.end());
     r.last_frame = last_frame;
     return write_recording(r);
 }

@@ -7,6 +7,7 @@
 // input. A replay hands the game a Replay's services instead, which give back exactly what
 // was noted, on the same frames; the save is kept in memory, so the player's is never touched.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -42,14 +43,16 @@ public:
     std::string text(std::int64_t last_frame) const;
 
     std::int64_t frame() const { return world_ ? world_->frame_number() : 0; }
-    void add(Recording::Event e) { recording_.events.push_back(std::move(e)); }
+    void add(Recording::Event e) { events_.push_back(std::move(e)); }
     void started_from(const std::string& save);
     // The clock's newest reading: noted when the steady count of frames does not foretell it.
     void clock_read(const engine::LocalTime& t);
 
 private:
     struct Decorators;
-    Recording recording_;
+    Recording recording_;  // all but the events
+    // A deque, so that a long game never has a frame that copies all it has noted.
+    std::deque<Recording::Event> events_;
     bool save_seen_ = false;
     std::int64_t readings_ = 0;
     std::optional<std::pair<std::int64_t, engine::LocalTime>> last_noted_;  // frame, reading

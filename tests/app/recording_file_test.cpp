@@ -1,9 +1,15 @@
 // The recording's file and the replay's services, without the program around them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "run_program.h"
+
 #include "app/autoplay.h"
 #include "app/dump.h"
 #include "app/recording.h"
+#include "app/recording_shelf.h"
 #include "app/start_game.h"
 #include "app/version.h"
 #include "daily/message_box.h"
@@ -126,6 +132,29 @@ TEST(Recording, EveryEventAndEveryByteReadsBackAsWritten) {
     EXPECT_EQ(back.events[3].text, reply.text);
     EXPECT_EQ(back.events[4].notice, engine::SaveNotice::Kind::Restored);
     EXPECT_EQ(back.last_frame, 99);
+}
+
+TEST(RecordingShelf, NamedByLocalTimeAndNeverOverwritten) {
+    TempFolder dir;
+    std::ostringstream err;
+    const engine::LocalTime now{2026, 12, 24, 9, 5, 7};
+    {
+        app::RecordingShelf shelf(dir.path() / "recordings", err);
+        EXPECT_EQ(shelf.put("first\n", now), dir.path() / "recordings" / "potatofarm-20261224-090507.replay");
+        EXPECT_EQ(shelf.put("second\n", now), dir.path() / "recordings" / "potatofarm-20261224-090507-2.replay");
+    }
+    EXPECT_EQ(read_text(dir.path() / "recordings" / "potatofarm-20261224-090507.replay"), "first\n");
+    EXPECT_EQ(read_text(dir.path() / "recordings" / "potatofarm-20261224-090507-2.replay"), "second\n");
+    EXPECT_NE(err.str().find("the recording so far is in "), std::string::npos) << err.str();
+
+    // A folder that cannot be made is told, not thrown.
+    write_text(dir / "file", "x");
+    std::ostringstream err2;
+    {
+        app::RecordingShelf shelf(dir.path() / "file" / "recordings", err2);
+        shelf.put("x", now);
+    }
+    EXPECT_NE(err2.str().find("cannot write the recording"), std::string::npos) << err2.str();
 }
 
 }  // namespace

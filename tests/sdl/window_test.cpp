@@ -39,7 +39,7 @@ SDL_Event key(SDL_Keycode code, Uint16 mod = KMOD_NONE, bool repeat = false) {
     return e;
 }
 
-TEST(WindowKeys, FullscreenScreenshotAndMuteAreTheWindowsOwn) {
+TEST(WindowKeys, FullscreenScreenshotRecordingAndMuteAreTheWindowsOwn) {
     using sdl::WindowCommand;
     struct Case {
         const char* what;
@@ -51,6 +51,7 @@ TEST(WindowKeys, FullscreenScreenshotAndMuteAreTheWindowsOwn) {
         {"Alt+keypad Enter", key(SDLK_KP_ENTER, KMOD_RALT), WindowCommand::ToggleFullscreen},
         {"Enter alone", key(SDLK_RETURN), std::nullopt},
         {"F12", key(SDLK_F12), WindowCommand::Screenshot},
+        {"F9", key(SDLK_F9), WindowCommand::SaveRecording},
         {"M", key(SDLK_m), WindowCommand::ToggleMute},
         {"Shift+M", key(SDLK_m, KMOD_LSHIFT), WindowCommand::ToggleMute},
         {"Ctrl+M", key(SDLK_m, KMOD_LCTRL), std::nullopt},
