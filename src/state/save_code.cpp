@@ -144,8 +144,8 @@ std::optional<double> double_of(const Decimal& d) {
 }
 
 void put_value(std::vector<std::uint8_t>& out, double v) {
-    if (v == std::trunc(v) && std::fabs(v) <= kWholeLimit && !(v == 0 && std::signbit(v))) {
-        put_varint(out, zigzag(static_cast<std::int64_t>(v)) << 2);
+    if (v == std::trunc(v) && v >= 0 && v <= kWholeLimit && !std::signbit(v)) {
+        put_varint(out, static_cast<std::uint64_t>(v) << 2);
         return;
     }
     if (auto d = decimal_of(v)) {
@@ -282,7 +282,7 @@ std::optional<std::string> save_from_code(std::string_view code, std::string& wh
         if (!head) break;
         const std::uint64_t rest = *head >> 2;
         switch (*head & 3) {
-            case 0: values.push_back(static_cast<double>(unzigzag(rest))); break;
+            case 0: values.push_back(static_cast<double>(rest)); break;
             case 1: {
                 auto digits = in.varint();
                 if (!digits) return why = not_a_save, std::nullopt;

@@ -9,9 +9,10 @@
 //   format (1) · count of values (varint) · the values · CRC-32 of all before it (4 bytes, big end)
 //
 // A value is one varint whose two low bits say what it is, and what follows:
-//   0  a whole number of at most 2^53: the rest is it, zigzagged (0, -1, 1, -2, ... -> 0, 1, 2, 3, ...)
-//   1  a decimal: the rest is its power of ten, zigzagged; a varint of (digits << 1 | sign) follows,
-//      the shortest digits that read back to the same double (the save file's own numbers)
+//   0  a whole number from 0 to 2^53: the rest is it
+//   1  any other number as a decimal: the rest is its power of ten, zigzagged (0, -1, 1, -2, ...
+//      as 0, 1, 2, 3, ...); a varint of (digits << 1 | sign) follows, the shortest digits that
+//      read back to the same double (as the save file writes its numbers)
 //   2  a run of values equal to their load defaults: the rest is how many
 //   3  the eight bytes of the double, lowest first (for what the decimal cannot hold)
 // Keys added to the table later come after the old ones, so an old code stays good: the keys
