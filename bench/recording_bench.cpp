@@ -70,8 +70,9 @@ std::vector<app::ScriptedEvent> eager_minute() {
 // Runs the taps as the headless runner runs an input script; returns the recording's text
 // when `recorder` services are asked for.
 std::string run_minute(const std::vector<app::ScriptedEvent>& taps, engine::DeviceClock& clock_in,
-                       engine::FrameClock* frame_clock, engine::SaveStore& save_in, engine::TimeClient* time_in,
-                       bool record, std::uint64_t seed, app::Replay* replay = nullptr) {
+                       engine::FrameClock* frame_clock, engine::SaveStore& save_in,
+                       engine::TimeClient* time_in, bool record, std::uint64_t seed,
+                       app::Replay* replay = nullptr) {
     std::optional<app::Recorder> recorder;
     engine::DeviceClock* clock = &clock_in;
     engine::SaveStore* save = &save_in;
@@ -132,8 +133,8 @@ void BM_ReplayedMinute(benchmark::State& bench) {
     for (auto _ : bench) {
         app::Replay replay(app::read_recording(text, app::kVersion));
         const auto taps = replay.inputs();
-        run_minute(taps, replay.clock(), nullptr, replay.save(), &replay.time(), false, replay.recording().seed,
-                   &replay);
+        run_minute(taps, replay.clock(), nullptr, replay.save(), &replay.time(), false,
+                   replay.recording().seed, &replay);
         if (!replay.astray().empty()) bench.SkipWithError(replay.astray().c_str());
     }
 }

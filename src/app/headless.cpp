@@ -140,9 +140,9 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     const std::uint64_t seed =
         replay ? replay->recording().seed : o.seed.value_or(engine::SeededRandom::clock_seed());
     const bool answer_messages = replay ? replay->recording().answer_messages : !o.hold_messages;
-    const std::int64_t frames = replay ? std::min(o.frames.value_or(replay->recording().last_frame),
-                                                  replay->recording().last_frame)
-                                       : *o.frames;
+    const std::int64_t frames =
+        replay ? std::min(o.frames.value_or(replay->recording().last_frame), replay->recording().last_frame)
+               : *o.frames;
     engine::SeededRandom random(seed);
     engine::FrameClock clock(o.clock.value_or(engine::SystemClock().now()));
     engine::Quit quit;
@@ -164,8 +164,8 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
         game_time = recorder->time();
     }
     // The client outlives the game, whose time keeper holds its connection.
-    state::Game game(
-        engine::Services{random, *game_clock, *game_save, quit, engine::SpriteManifest::builtin(), game_time});
+    state::Game game(engine::Services{random, *game_clock, *game_save, quit,
+                                      engine::SpriteManifest::builtin(), game_time});
     if (replay) replay->attach(game);
     if (recorder) recorder->attach(game);
 

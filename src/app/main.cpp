@@ -17,7 +17,9 @@
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
 #include "native/network_time_client.h"
+#include "sdl/code_card.h"
 #include "sdl/front_end.h"
+#include "state/save_code.h"
 
 namespace {
 
@@ -89,10 +91,12 @@ int run_window(const app::Options& o) {
     };
     // Where the recording went is said on standard error; the window may show it as well.
     wo.on_save_recording = [&] { shelf.put(recorder.text(game.frame_number()), clock.now()); };
+    wo.code_card = [&] { return sdl::code_card(state::save_code(game.st), settings.web_address); };
     int status = sdl::run_window(game, sdl::built_assets(), wo);
     store->flush();
     daily::tell_save_notices(game, std::cerr);
-    if (std::string why; o.record && !app::write_recording_file(*o.record, recorder.text(game.frame_number()), why)) {
+    if (std::string why;
+        o.record && !app::write_recording_file(*o.record, recorder.text(game.frame_number()), why)) {
         std::cerr << "potatofarm: " << why << "\n";
         status = 1;
     }

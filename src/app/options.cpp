@@ -71,13 +71,15 @@ constexpr const char* kKeys =
     "  F11, Alt+Enter     fullscreen on or off\n"
     "  F12                save a picture of the window to screenshots/ in the save folder\n"
     "  F9                 save the recording so far to recordings/ in the save folder\n"
+    "  T                  show the save's code (a QR code of web_address#import=CODE)\n"
     "  M                  all sound off or on\n"
     "\n"
     "settings.ini in the save folder, section [settings]:\n"
     "  music_volume, effects_volume   0 to 100 (default 100)\n"
     "  mute, fullscreen               0 or 1, remembered from the last run\n"
     "  window_width, window_height, window_x, window_y   remembered from the last run\n"
-    "  time_server                    HOST or HOST:PORT, as --time-server\n";
+    "  time_server                    HOST or HOST:PORT, as --time-server\n"
+    "  web_address                    the page's address, for T's QR code\n";
 
 void describe(CLI::App& cli, Words& w) {
     cli.option_defaults()->always_capture_default(false);
@@ -118,7 +120,8 @@ void describe(CLI::App& cli, Words& w) {
                    "and exit")
         ->option_text("CODE");
     cli.add_flag("--headless", w.headless, "run without a window, as fast as the machine allows");
-    cli.add_option("--frames", w.frames, "run frames 1 to N (required with --headless, but for --replay: at most N of its frames)")
+    cli.add_option("--frames", w.frames,
+                   "run frames 1 to N (required with --headless, but for --replay: at most N of its frames)")
         ->option_text("N")
         ->group(kHeadlessGroup);
     cli.add_option("--clock", w.clock, "the device clock at start-up")
@@ -184,9 +187,9 @@ enum class Runner { CommandLine, Page };
 
 // --record, --replay, --export-code and --import-code, set on `o`; what is wrong, or empty.
 std::string check_recording_words(const Words& w, Options& o) {
-    for (const auto& [word, given, out] :
-         {std::tuple{"--record", &w.record, &o.record}, {"--replay", &w.replay, &o.replay},
-          {"--replay-save", &w.replay_save, &o.replay_save}}) {
+    for (const auto& [word, given, out] : {std::tuple{"--record", &w.record, &o.record},
+                                           {"--replay", &w.replay, &o.replay},
+                                           {"--replay-save", &w.replay_save, &o.replay_save}}) {
         if (!*given) continue;
         if ((*given)->empty()) return std::string(word) + " needs a file";
         *out = **given;
@@ -194,10 +197,13 @@ std::string check_recording_words(const Words& w, Options& o) {
     if (o.replay_save && !o.replay) return "--replay-save needs --replay FILE";
     if (o.replay) {
         // The recording says all of these.
-        for (const auto& [word, given] : {std::pair{"--seed", w.seed.has_value()}, {"--clock", w.clock.has_value()},
-                                          {"--input", w.input.has_value()}, {"--autoplay", w.autoplay.has_value()},
+        for (const auto& [word, given] : {std::pair{"--seed", w.seed.has_value()},
+                                          {"--clock", w.clock.has_value()},
+                                          {"--input", w.input.has_value()},
+                                          {"--autoplay", w.autoplay.has_value()},
                                           {"--time-server", w.time_server.has_value()},
-                                          {"--hold-messages", w.hold_messages}, {"--save-dir", w.save_dir.has_value()}}) {
+                                          {"--hold-messages", w.hold_messages},
+                                          {"--save-dir", w.save_dir.has_value()}}) {
             if (given) return std::string(word) + " does not go with --replay: the recording has its own";
         }
     }
@@ -206,8 +212,8 @@ std::string check_recording_words(const Words& w, Options& o) {
         if (w.import_code->empty()) return "--import-code needs a code";
         o.import_code = *w.import_code;
     }
-    const int transfers = (o.export_file ? 1 : 0) + (o.import_file ? 1 : 0) + (o.export_code ? 1 : 0) +
-                          (o.import_code ? 1 : 0);
+    const int transfers =
+        (o.export_file ? 1 : 0) + (o.import_file ? 1 : 0) + (o.export_code ? 1 : 0) + (o.import_code ? 1 : 0);
     if (transfers > 1) return "--export, --import, --export-code and --import-code go one at a time";
     if (transfers == 1 && w.headless) {
         if (o.export_code) return "--export-code does not go with --headless";

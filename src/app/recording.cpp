@@ -223,7 +223,8 @@ Replay::Replay(Recording recording) : recording_(std::move(recording)) {
         if (e.kind == Event::Kind::Reply) replies_.push_back(&e);
         if (e.kind == Event::Kind::Notice) notices_.push_back(&e);
     }
-    services_.reset(new Services{ReplayClock(*this), ReplaySaveStore(*this, recording_.save), ReplayTimeClient(*this)});
+    services_.reset(
+        new Services{ReplayClock(*this), ReplaySaveStore(*this, recording_.save), ReplayTimeClient(*this)});
 }
 
 Replay::~Replay() = default;
@@ -273,7 +274,8 @@ engine::LocalTime Replay::clock_read() {
 std::vector<std::string> Replay::replies() {
     std::vector<std::string> out;
     for (; next_reply_ < replies_.size() && replies_[next_reply_]->frame <= frame(); ++next_reply_) {
-        if (replies_[next_reply_]->frame != frame()) went_astray(*replies_[next_reply_], "the time server's reply");
+        if (replies_[next_reply_]->frame != frame())
+            went_astray(*replies_[next_reply_], "the time server's reply");
         out.push_back(replies_[next_reply_]->text);
     }
     return out;
@@ -286,7 +288,8 @@ std::optional<engine::SaveNotice> Replay::notice() {
     return engine::SaveNotice{e.notice, e.text};
 }
 
-std::optional<Recording> open_recording(const std::filesystem::path& file, std::ostream& err, int& exit_code) {
+std::optional<Recording> open_recording(const std::filesystem::path& file, std::ostream& err,
+                                        int& exit_code) {
     exit_code = 2;
     native::OutsideFile in = native::read_outside_file(file, kRecordingCap);
     if (!in.ok()) {

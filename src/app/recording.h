@@ -72,7 +72,7 @@ public:
     Replay& operator=(const Replay&) = delete;
 
     engine::DeviceClock& clock();
-    engine::SaveStore& save();  // in memory: starts from the recorded save
+    engine::SaveStore& save();         // in memory: starts from the recorded save
     const std::string& saved() const;  // the save as the game last wrote it
     engine::TimeClient& time();
     void attach(const engine::World& world) { world_ = &world; }

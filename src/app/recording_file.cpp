@@ -274,8 +274,9 @@ Recording read_recording(std::string_view text, std::string_view program) {
     });
     if (header == 0) throw RecordingError(RecordingError::Kind::Damaged, line_no, "it is empty");
     if (!ended) {
-        throw RecordingError(RecordingError::Kind::Damaged, line_no,
-                             "line " + std::to_string(line_no) + " is damaged: the end line is missing (cut off?)");
+        throw RecordingError(
+            RecordingError::Kind::Damaged, line_no,
+            "line " + std::to_string(line_no) + " is damaged: the end line is missing (cut off?)");
     }
     return r;
 }

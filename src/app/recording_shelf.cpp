@@ -16,7 +16,8 @@ std::filesystem::path RecordingShelf::put(std::string text, const engine::LocalT
     std::filesystem::path file = folder_ / (stem + ".replay");
     std::error_code ec;
     auto taken = [&] {
-        return std::filesystem::exists(file, ec) || std::find(given_.begin(), given_.end(), file) != given_.end();
+        return std::filesystem::exists(file, ec) ||
+               std::find(given_.begin(), given_.end(), file) != given_.end();
     };
     for (int n = 2; taken(); ++n) file = folder_ / (stem + "-" + std::to_string(n) + ".replay");
     given_.push_back(file);

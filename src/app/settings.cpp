@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <utility>
@@ -94,6 +95,18 @@ Settings read_settings(const std::filesystem::path& file, std::ostream& err) {
     s.window_x = r.number("window_x", kPosition);
     s.window_y = r.number("window_y", kPosition);
     r.flag("fullscreen", s.fullscreen);
+    if (auto address = doc.get(kSection, "web_address")) {
+        const bool web = address->starts_with("https://") || address->starts_with("http://");
+        const bool plain =
+            address->size() <= 200 && std::all_of(address->begin(), address->end(),
+                                                  [](char c) { return c > ' ' && c < 0x7f && c != '#'; });
+        if (web && plain) {
+            s.web_address = *address;
+        } else {
+            err << "potatofarm: " << file.string() << ": web_address takes an http:// or https:// address "
+                << "without blanks or '#', not '" << printable(*address) << "'; passed over\n";
+        }
+    }
     return s;
 }
 

@@ -6,6 +6,8 @@
 //   window_width, window_height    the window's size when not fullscreen
 //   window_x, window_y             and its position
 //   fullscreen                     0 or 1 (F11 or Alt+Enter in the window)
+//   web_address                    the page's address (http:// or https://, no '#'): T in the
+//                                  window shows a QR code of it that carries the save's code
 //
 // The file may hold other keys (time_server, read by the command line's code) and sections;
 // writing keeps them as they were.
@@ -23,6 +25,7 @@ struct Settings {
     bool mute = false;
     std::optional<int> window_width, window_height, window_x, window_y;
     bool fullscreen = false;
+    std::optional<std::string> web_address;  // read only; the window never writes it
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 

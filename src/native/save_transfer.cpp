@@ -57,7 +57,8 @@ void import_save(const std::filesystem::path& folder, const std::filesystem::pat
     install(folder, checked_save(fs, file), fs, std::move(now));
 }
 
-std::string exported_save_text(const std::filesystem::path& folder, FileSystem& fs, SaveFolder::LocalClock now) {
+std::string exported_save_text(const std::filesystem::path& folder, FileSystem& fs,
+                               SaveFolder::LocalClock now) {
     SaveFolder save_folder(folder, fs, local_clock(std::move(now)));
     return checked_save(fs, save_folder.save_file());
 }

@@ -22,7 +22,8 @@ std::optional<engine::InputEvent> translate(const SDL_Event& event);
 //   F12                a screenshot of the window as drawn
 //   M                  all sound off or on
 //   F9                 the recording of the game so far, to a file
-enum class WindowCommand { ToggleFullscreen, Screenshot, ToggleMute, SaveRecording };
+//   T                  the save's code (and its QR code) over the game, or away again
+enum class WindowCommand { ToggleFullscreen, Screenshot, ToggleMute, SaveRecording, ShowCode };
 std::optional<WindowCommand> window_command(const SDL_Event& event);
 
 }  // namespace sdl

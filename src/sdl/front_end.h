@@ -44,6 +44,8 @@ struct WindowOptions {
     // The recording's hooks: the input each frame is handed, before it runs; and F9.
     std::function<void(std::int64_t frame, const std::vector<engine::InputEvent>& input)> on_input;
     std::function<void()> on_save_recording;
+    // T: what to show over the game (the save's code); a tap or T again takes it away.
+    std::function<engine::DisplayList()> code_card;
 };
 
 // Opens a portrait window and runs the game at a fixed 60 frames a second until the game asks

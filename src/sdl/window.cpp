@@ -246,6 +246,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
     bool redraw = true;
     bool screenshot = false;
     bool running = true;
+    engine::DisplayList card, carded;  // what T shows over the game, and the game with it
 
     auto handle = [&](const SDL_Event& event) {
         if (cover.handle(event)) {
@@ -294,6 +295,14 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
                     screenshot = true;
                     redraw = true;
                     break;
+                case WindowCommand::ShowCode:
+                    if (!card.empty()) {
+                        card.clear();
+                    } else if (options.code_card) {
+                        card = options.code_card();
+                    }
+                    redraw = true;
+                    break;
                 case WindowCommand::SaveRecording:
                     if (options.on_save_recording) options.on_save_recording();
                     break;
@@ -304,7 +313,15 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
             }
             return;
         }
-        if (auto in = translate(event)) input.push_back(*in);
+        if (auto in = translate(event)) {
+            // A tap on the card takes it away, and is not the game's.
+            if (!card.empty() && in->kind == engine::InputEvent::Kind::Release) {
+                card.clear();
+                redraw = true;
+                return;
+            }
+            input.push_back(*in);
+        }
     };
 
     while (running) {
@@ -339,9 +356,15 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
         if (!running || !ran) continue;
 
         if (!visible && !screenshot) continue;  // nothing seen, nothing drawn
-        if (!redraw && game.display() == shown) continue;
-        canvas.show(renderer, game.display());
-        shown = game.display();
+        const engine::DisplayList* list = &game.display();
+        if (!card.empty()) {
+            carded = game.display();
+            carded.insert(carded.end(), card.begin(), card.end());
+            list = &carded;
+        }
+        if (!redraw && *list == shown) continue;
+        canvas.show(renderer, *list);
+        shown = *list;
         if (screenshot) {
             screenshot = false;
             if (SDL_Surface* picture = read_back(handles.renderer)) {

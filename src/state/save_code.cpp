@@ -16,7 +16,7 @@ namespace state {
 namespace {
 
 constexpr std::string_view kLetters = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
-constexpr int kGroup = 5;  // letters between two dashes
+constexpr int kGroup = 5;                           // letters between two dashes
 constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
 
 // The double's bits and back (the web build's standard library has no std::bit_cast).
@@ -123,7 +123,8 @@ std::optional<Decimal> decimal_of(double v) {
         const bool down = j < text.size() && text[j] == '-';
         if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
         std::int64_t e = 0;
-        for (; j < text.size() && text[j] >= '0' && text[j] <= '9' && e < 100000; ++j) e = e * 10 + (text[j] - '0');
+        for (; j < text.size() && text[j] >= '0' && text[j] <= '9' && e < 100000; ++j)
+            e = e * 10 + (text[j] - '0');
         if (j != text.size()) return std::nullopt;
         d.exponent += down ? -e : e;
     }
@@ -150,8 +151,7 @@ void put_value(std::vector<std::uint8_t>& out, double v) {
     }
     if (auto d = decimal_of(v)) {
         const auto back = double_of(*d);
-        if (back && bits_of(*back) == bits_of(v) &&
-            d->exponent > -2000 && d->exponent < 2000) {
+        if (back && bits_of(*back) == bits_of(v) && d->exponent > -2000 && d->exponent < 2000) {
             put_varint(out, zigzag(d->exponent) << 2 | 1);
             put_varint(out, d->digits << 1 | (d->negative ? 1 : 0));
             return;
@@ -311,7 +311,8 @@ std::optional<std::string> save_from_code(std::string_view code, std::string& wh
     }
 
     IniDocument doc;
-    for (std::size_t i = 0; i < values.size(); ++i) doc.set(kSaveSection, saved[i]->name, format_number(values[i]));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        doc.set(kSaveSection, saved[i]->name, format_number(values[i]));
     std::string text(kSaveFirstLine);
     text += '\n';
     text += doc.serialize();

@@ -141,7 +141,8 @@ TEST(RecordingShelf, NamedByLocalTimeAndNeverOverwritten) {
     {
         app::RecordingShelf shelf(dir.path() / "recordings", err);
         EXPECT_EQ(shelf.put("first\n", now), dir.path() / "recordings" / "potatofarm-20261224-090507.replay");
-        EXPECT_EQ(shelf.put("second\n", now), dir.path() / "recordings" / "potatofarm-20261224-090507-2.replay");
+        EXPECT_EQ(shelf.put("second\n", now),
+                  dir.path() / "recordings" / "potatofarm-20261224-090507-2.replay");
     }
     EXPECT_EQ(read_text(dir.path() / "recordings" / "potatofarm-20261224-090507.replay"), "first\n");
     EXPECT_EQ(read_text(dir.path() / "recordings" / "potatofarm-20261224-090507-2.replay"), "second\n");

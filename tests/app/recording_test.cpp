@@ -36,18 +36,18 @@ TEST(Replay, PlaysTheRecordedGameToTheSameDumpSoundsAndPictures) {
                   .exit_code,
               0);
     write_text(dir / "in.txt", "9000 tap 30 30\n9001 tap 30 30\n");
-    auto played = run_program({"--headless", "--frames", "12000", "--seed", "5", "--save-dir", dir / "s",
-                               "--autoplay", "eager", "--input", dir / "in.txt", "--record", dir / "game.replay",
-                               "--dump", dir / "dump", "--sounds", dir / "sounds", "--screenshot",
-                               "11000:" + dir / "shot.png"});
+    auto played =
+        run_program({"--headless", "--frames", "12000", "--seed", "5", "--save-dir", dir / "s", "--autoplay",
+                     "eager", "--input", dir / "in.txt", "--record", dir / "game.replay", "--dump",
+                     dir / "dump", "--sounds", dir / "sounds", "--screenshot", "11000:" + dir / "shot.png"});
     ASSERT_EQ(played.exit_code, 0) << played.err;
     const std::string save_after = read_text(dir.path() / "s" / "save.ini");
     const std::string recording = read_text(dir / "game.replay");
     EXPECT_GT(events(recording, "tap"), 20) << recording.substr(0, 2000);
 
-    auto again = run_program({"--headless", "--replay", dir / "game.replay", "--dump", dir / "dump2", "--sounds",
-                              dir / "sounds2", "--screenshot", "11000:" + dir / "shot2.png", "--record",
-                              dir / "again.replay"});
+    auto again = run_program({"--headless", "--replay", dir / "game.replay", "--dump", dir / "dump2",
+                              "--sounds", dir / "sounds2", "--screenshot", "11000:" + dir / "shot2.png",
+                              "--record", dir / "again.replay"});
     ASSERT_EQ(again.exit_code, 0) << again.err;
     EXPECT_EQ(read_text(dir / "dump2"), read_text(dir / "dump"));
     EXPECT_EQ(read_text(dir / "sounds2"), read_text(dir / "sounds"));
@@ -56,7 +56,8 @@ TEST(Replay, PlaysTheRecordedGameToTheSameDumpSoundsAndPictures) {
     EXPECT_EQ(read_text(dir.path() / "s" / "save.ini"), save_after) << "the replay touched the save";
 
     // --frames stops a replay early, on the frame the recorded game was on.
-    auto part = run_program({"--headless", "--replay", dir / "game.replay", "--frames", "6000", "--dump", "-"});
+    auto part =
+        run_program({"--headless", "--replay", dir / "game.replay", "--frames", "6000", "--dump", "-"});
     ASSERT_EQ(part.exit_code, 0) << part.err;
     EXPECT_EQ(parse_dump(part.out)["frame"], "6000");
 }
@@ -66,17 +67,34 @@ TEST(Replay, PlaysTheRecordedGameToTheSameDumpSoundsAndPictures) {
 TEST(Replay, GivesBackTheClockTheTimeServerAndTheFailedSaves) {
     LoopbackServer server([](LoopbackServer& s, int client) {
         s.read_request(client);
-        LoopbackServer::send_text(client, "HTTP/1.0 400 Bad Request\r\nDate: Tue, 01 Jan 2030 00:00:00 GMT\r\n\r\n");
+        LoopbackServer::send_text(client,
+                                  "HTTP/1.0 400 Bad Request\r\nDate: Tue, 01 Jan 2030 00:00:00 GMT\r\n\r\n");
     });
     TempFolder dir;
     std::filesystem::create_directories(dir.path() / "s");
     // A link to a folder that does not exist: the save reads as missing and never lands.
     std::filesystem::create_symlink(dir / "gone/save.ini", dir.path() / "s" / "save.ini");
     write_text(dir / "in.txt", "100 tap 20 20\n");
-    auto played = run_program({"--headless", "--frames", "20000", "--seed", "8", "--save-dir", dir / "s",
-                               "--clock", "2026-12-24T23:55:00", "--time-server", server.address(),
-                               "--hold-messages", "--input", dir / "in.txt", "--record", dir / "game.replay",
-                               "--dump", dir / "dump", "--sounds", dir / "sounds"});
+    auto played = run_program({"--headless",
+                               "--frames",
+                               "20000",
+                               "--seed",
+                               "8",
+                               "--save-dir",
+                               dir / "s",
+                               "--clock",
+                               "2026-12-24T23:55:00",
+                               "--time-server",
+                               server.address(),
+                               "--hold-messages",
+                               "--input",
+                               dir / "in.txt",
+                               "--record",
+                               dir / "game.replay",
+                               "--dump",
+                               dir / "dump",
+                               "--sounds",
+                               dir / "sounds"});
     EXPECT_EQ(played.exit_code, 1) << "the last save failed: " << played.err;
     const std::string recording = read_text(dir / "game.replay");
     const std::string sounds = read_text(dir / "sounds");
@@ -89,8 +107,8 @@ TEST(Replay, GivesBackTheClockTheTimeServerAndTheFailedSaves) {
     EXPECT_EQ(dump.at("daytime"), "25") << "midnight passed on the device";
     EXPECT_EQ(dump.at("correcttime"), "0");
 
-    auto again = run_program({"--headless", "--replay", dir / "game.replay", "--dump", dir / "dump2", "--sounds",
-                              dir / "sounds2"});
+    auto again = run_program({"--headless", "--replay", dir / "game.replay", "--dump", dir / "dump2",
+                              "--sounds", dir / "sounds2"});
     EXPECT_EQ(again.exit_code, 0) << "a replay saves nothing, so nothing fails: " << again.err;
     EXPECT_EQ(read_text(dir / "dump2"), read_text(dir / "dump"));
     EXPECT_EQ(read_text(dir / "sounds2"), sounds);
@@ -103,8 +121,8 @@ TEST(Replay, AWindowGameReplaysHeadlessToTheSaveItLeft) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    pid_t window = start_program(
-        {"--mute", "--seed", "4", "--save-dir", dir / "s", "--time-server", "127.0.0.1:9", "--record", dir / "w.replay"});
+    pid_t window = start_program({"--mute", "--seed", "4", "--save-dir", dir / "s", "--time-server",
+                                  "127.0.0.1:9", "--record", dir / "w.replay"});
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_RENDER_DRIVER");
     unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
@@ -125,8 +143,8 @@ TEST(Replay, AWindowGameReplaysHeadlessToTheSaveItLeft) {
 
 TEST(Replay, OtherVersionsAndDamagedFilesAreRefusedWithTheLine) {
     TempFolder dir;
-    ASSERT_EQ(run_program({"--headless", "--frames", "200", "--seed", "1", "--save-dir", dir / "s", "--record",
-                           dir / "good.replay"})
+    ASSERT_EQ(run_program({"--headless", "--frames", "200", "--seed", "1", "--save-dir", dir / "s",
+                           "--record", dir / "good.replay"})
                   .exit_code,
               0);
     const std::string good = read_text(dir / "good.replay");
@@ -138,7 +156,8 @@ TEST(Replay, OtherVersionsAndDamagedFilesAreRefusedWithTheLine) {
          "it is a replay of format 2, and this program plays format 1 only"},
         {with_line(good, program, "program potatofarm 0.0 (git 000000000000)"),
          "it was recorded by potatofarm 0.0 (git 000000000000), and this is "},
-        {with_line(good, "200 end", "150 end\n200 end"), "line 9 is damaged: nothing may follow the end line"},
+        {with_line(good, "200 end", "150 end\n200 end"),
+         "line 9 is damaged: nothing may follow the end line"},
         {with_line(good, "200 end", "20 jump\n200 end"), "line 8 is damaged: no event 'jump'"},
         {with_line(good, "200 end", "201 tap 1 1\n200 end"), "line 9 is damaged: its frame comes before"},
         {with_line(good, "200 end", "30 reply %4\n200 end"), "line 8 is damaged: a broken %XX escape"},
@@ -170,8 +189,8 @@ TEST(Replay, OtherVersionsAndDamagedFilesAreRefusedWithTheLine) {
 // The save as a code: out of one folder and into another, checked as --import checks a file.
 TEST(SaveCode, MovesTheSaveAndRefusesBadCodesChangingNothing) {
     TempFolder dir;
-    ASSERT_EQ(run_program({"--headless", "--frames", "20000", "--seed", "3", "--save-dir", dir / "a", "--autoplay",
-                           "eager"})
+    ASSERT_EQ(run_program({"--headless", "--frames", "20000", "--seed", "3", "--save-dir", dir / "a",
+                           "--autoplay", "eager"})
                   .exit_code,
               0);
     auto out = run_program({"--export-code", "--save-dir", dir / "a"});
@@ -179,16 +198,18 @@ TEST(SaveCode, MovesTheSaveAndRefusesBadCodesChangingNothing) {
     const std::string code = out.out.substr(0, out.out.find('\n'));
     EXPECT_EQ(code.find_first_not_of("0123456789ABCDEFGHJKMNPQRSTVWXYZ-"), std::string::npos) << code;
 
-    ASSERT_EQ(run_program({"--headless", "--frames", "5", "--seed", "4", "--save-dir", dir / "b"}).exit_code, 0);
+    ASSERT_EQ(run_program({"--headless", "--frames", "5", "--seed", "4", "--save-dir", dir / "b"}).exit_code,
+              0);
     const std::string before = read_text(dir.path() / "b" / "save.ini");
     // One letter changed, a newer format, letters that are no code, nothing at all.
     std::string typo = code;
     typo[7] = typo[7] == 'A' ? 'B' : 'A';
     std::string newer = code;
     newer[0] = '1';  // the format byte's top bits: format 8 and up
-    for (const auto& [bad, message] :
-         {std::pair{typo, "코드가 맞지 않습니다"}, {newer, "더 새로운 버전의 게임에서 만든 코드입니다"},
-          {"AB!CD", "코드에 쓸 수 없는 글자가 있습니다: '!'"}, {"-", "코드가 비어 있습니다"}}) {
+    for (const auto& [bad, message] : {std::pair{typo, "코드가 맞지 않습니다"},
+                                       {newer, "더 새로운 버전의 게임에서 만든 코드입니다"},
+                                       {"AB!CD", "코드에 쓸 수 없는 글자가 있습니다: '!'"},
+                                       {"-", "코드가 비어 있습니다"}}) {
         auto r = run_program({"--import-code", bad, "--save-dir", dir / "b"});
         EXPECT_EQ(r.exit_code, 1) << bad;
         EXPECT_NE(r.err.find(std::string("--import-code: ") + message), std::string::npos) << r.err;
@@ -215,9 +236,12 @@ TEST(SaveCode, MovesTheSaveAndRefusesBadCodesChangingNothing) {
         ASSERT_EQ(in.exit_code, 0) << in.err;
         EXPECT_GE(backups(), 1) << "the save before the import is kept";
     }
-    const auto a = parse_dump(run_program({"--headless", "--frames", "0", "--save-dir", dir / "a", "--dump", "-"}).out);
-    const auto b = parse_dump(run_program({"--headless", "--frames", "0", "--save-dir", dir / "b", "--dump", "-"}).out);
-    for (const char* key : {"f", "ftop", "potato", "ruby", "sic2", "axe3get", "potatogetlv", "attackspeed", "daytime"})
+    const auto a =
+        parse_dump(run_program({"--headless", "--frames", "0", "--save-dir", dir / "a", "--dump", "-"}).out);
+    const auto b =
+        parse_dump(run_program({"--headless", "--frames", "0", "--save-dir", dir / "b", "--dump", "-"}).out);
+    for (const char* key :
+         {"f", "ftop", "potato", "ruby", "sic2", "axe3get", "potatogetlv", "attackspeed", "daytime"})
         EXPECT_EQ(a.at(key), b.at(key)) << key;
 }
 

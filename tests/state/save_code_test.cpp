@@ -24,12 +24,12 @@ state::GameState loaded(const std::string& text) {
 
 TEST(SaveCode, EveryKindOfNumberComesBackToTheBit) {
     state::GameState s;
-    s.potato = 1e300;                                       // whole, far past 2^53
-    s.ruby = 9007199254740993.0;                            // just past 2^53
-    s.sic2 = 0.1;                                           // a decimal
-    s.f = 123456;                                           // whole
-    s.potatoget = -2.5;                                     // negative
-    s.needpotatoget = std::numeric_limits<double>::max();   // the largest
+    s.potato = 1e300;                                      // whole, far past 2^53
+    s.ruby = 9007199254740993.0;                           // just past 2^53
+    s.sic2 = 0.1;                                          // a decimal
+    s.f = 123456;                                          // whole
+    s.potatoget = -2.5;                                    // negative
+    s.needpotatoget = std::numeric_limits<double>::max();  // the largest
     s.needtowercri = std::numeric_limits<double>::denorm_min();
     s.towertime = 1234.5678901234567;                       // seventeen digits
     s.axeget[8] = 1152921504606846976.0;                    // 2^60, written plainly in the save
@@ -40,7 +40,8 @@ TEST(SaveCode, EveryKindOfNumberComesBackToTheBit) {
     ASSERT_TRUE(text) << why;
     state::GameState back = loaded(*text);
     for (const state::Key& k : state::keys()) {
-        if (k.group != state::Group::Game && k.group != state::Group::Time && k.group != state::Group::Both) continue;
+        if (k.group != state::Group::Game && k.group != state::Group::Time && k.group != state::Group::Both)
+            continue;
         const double want = std::isnan(k.field(s)) ? k.load_default : k.field(s);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(k.field(back)), std::bit_cast<std::uint64_t>(want)) << k.name;
     }
