@@ -45,10 +45,14 @@ TEST(Replay, PlaysTheRecordedGameToTheSameDumpSoundsAndPictures) {
     const std::string recording = read_text(dir / "game.replay");
     EXPECT_GT(events(recording, "tap"), 20) << recording.substr(0, 2000);
 
+    // The player's own save folder is not even looked at.
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     auto again = run_program({"--headless", "--replay", dir / "game.replay", "--dump", dir / "dump2",
                               "--sounds", dir / "sounds2", "--screenshot", "11000:" + dir / "shot2.png",
                               "--record", dir / "again.replay"});
+    unsetenv("XDG_DATA_HOME");
     ASSERT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "the replay opened a save folder";
     EXPECT_EQ(read_text(dir / "dump2"), read_text(dir / "dump"));
     EXPECT_EQ(read_text(dir / "sounds2"), read_text(dir / "sounds"));
     EXPECT_EQ(read_text(dir / "shot2.png"), read_text(dir / "shot.png"));
