@@ -1,6 +1,6 @@
 #include "sdl/code_card.h"
 
-#include <qrcodegen.hpp>
+#include <qrcodegen.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -50,23 +50,30 @@ engine::DisplayList code_card(const std::string& code, const std::optional<std::
     if (web_address) {
         // The address as bytes, the code in the QR code's own letters (capitals, digits, '-').
         const std::string prefix = import_link(*web_address, "");
-        const std::vector<qrcodegen::QrSegment> segments{
-            qrcodegen::QrSegment::makeBytes(std::vector<std::uint8_t>(prefix.begin(), prefix.end())),
-            qrcodegen::QrSegment::makeAlphanumeric(code.c_str())};
-        const qrcodegen::QrCode qr =
-            qrcodegen::QrCode::encodeSegments(segments, qrcodegen::QrCode::Ecc::MEDIUM);
-        const int n = qr.getSize();
+        std::vector<std::uint8_t> bytes_buffer(
+            qrcodegen_calcSegmentBufferSize(qrcodegen_Mode_BYTE, prefix.size()));
+        std::vector<std::uint8_t> letters_buffer(
+            qrcodegen_calcSegmentBufferSize(qrcodegen_Mode_ALPHANUMERIC, code.size()));
+        const qrcodegen_Segment segments[] = {
+            qrcodegen_makeBytes(reinterpret_cast<const std::uint8_t*>(prefix.data()), prefix.size(),
+                                bytes_buffer.data()),
+            qrcodegen_makeAlphanumeric(code.c_str(), letters_buffer.data())};
+        std::vector<std::uint8_t> qr(qrcodegen_BUFFER_LEN_MAX), scratch(qrcodegen_BUFFER_LEN_MAX);
+        if (!qrcodegen_encodeSegments(segments, 2, qrcodegen_Ecc_MEDIUM, scratch.data(), qr.data())) {
+            return code_card(code, std::nullopt);  // too long for any QR code: the text alone
+        }
+        const int n = qrcodegen_getSize(qr.data());
         const int module = std::clamp(300 / n, 1, 8);
         const double left = (kScreenWidth - n * module) / 2.0;
         // A run of dark modules in a row is one rectangle.
         for (int row = 0; row < n; ++row) {
             for (int col = 0; col < n;) {
-                if (!qr.getModule(col, row)) {
+                if (!qrcodegen_getModule(qr.data(), col, row)) {
                     ++col;
                     continue;
                 }
                 int end = col;
-                while (end < n && qr.getModule(end, row)) ++end;
+                while (end < n && qrcodegen_getModule(qr.data(), end, row)) ++end;
                 c.rect(left + col * module, y + row * module, left + end * module, y + (row + 1) * module,
                        kInk);
                 col = end;
