@@ -105,6 +105,55 @@ int run_window(const app::Options& o) {
     return status;
 }
 
+// --replay in the window: the recorded game to watch, on its recorded save kept in memory. The
+// save folder is not touched: its settings.ini is only read, for the sound and the window.
+int watch_replay(const app::Options& o) {
+    int exit_code = 0;
+    auto recording = app::open_recording(*o.replay, std::cerr, exit_code);
+    if (!recording) return exit_code;
+    app::Replay replay(std::move(*recording));
+    engine::SeededRandom random(replay.recording().seed);
+    engine::Quit quit;
+    state::Game game(engine::Services{random, replay.clock(), replay.save(), quit,
+                                      engine::SpriteManifest::builtin(), &replay.time()});
+    replay.attach(game);
+    app::start_game(game);
+    daily::tell_save_notices(game, std::cerr);
+    const app::Settings settings =
+        app::read_settings(native::default_save_folder() / "settings.ini", std::cerr);
+    sdl::WindowOptions wo;
+    wo.mute = o.mute;
+    wo.integer_scale = o.integer_scale;
+    wo.frame_log = o.frame_log;
+    wo.screenshots = native::default_save_folder() / "screenshots";
+    wo.muted = settings.mute;
+    wo.music_volume = settings.music_volume;
+    wo.effects_volume = settings.effects_volume;
+    if (settings.window_width && settings.window_height) {
+        wo.place = sdl::WindowPlace{*settings.window_width, *settings.window_height, settings.window_x,
+                                    settings.window_y};
+    }
+    const std::vector<app::ScriptedEvent> inputs = replay.inputs();
+    std::size_t next = 0;
+    wo.recorded_input = [&](std::int64_t frame) {
+        // A game the headless runner recorded had its message boxes answered after their frame.
+        if (replay.recording().answer_messages) daily::dismiss_messages(game);
+        std::vector<engine::InputEvent> input;
+        for (; next < inputs.size() && inputs[next].frame <= frame; ++next)
+            input.push_back(inputs[next].event);
+        return input;
+    };
+    wo.watch_until = replay.recording().last_frame;
+    std::cerr << "potatofarm: watching " << o.replay->string() << " (" << wo.watch_until
+              << " frames): space pauses, Right steps a frame, + and - change the speed, Backspace ends\n";
+    const int status = sdl::run_window(game, sdl::built_assets(), wo);
+    if (!replay.astray().empty()) {
+        std::cerr << "potatofarm: " << o.replay->string() << ": " << replay.astray() << "\n";
+        return 1;
+    }
+    return status;
+}
+
 // Screenshots of the headless runner, through the offscreen renderer made on first use.
 app::ScreenshotWriter offscreen_screenshots() {
     auto renderer = std::make_shared<std::unique_ptr<sdl::OffscreenRenderer>>();
@@ -129,6 +178,6 @@ int main(int argc, char** argv) {
     }
     if (options.export_file || options.import_file || options.export_code || options.import_code)
         return app::run_transfer(options, std::cout, std::cerr);
-    return options.headless ? app::run_headless(options, std::cerr, offscreen_screenshots())
-                            : run_window(options);
+    if (options.headless) return app::run_headless(options, std::cerr, offscreen_screenshots());
+    return options.replay ? watch_replay(options) : run_window(options);
 }

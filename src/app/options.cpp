@@ -72,6 +72,8 @@ constexpr const char* kKeys =
     "  F12                save a picture of the window to screenshots/ in the save folder\n"
     "  F9                 save the recording so far to recordings/ in the save folder\n"
     "  T                  show the save's code (a QR code of web_address#import=CODE)\n"
+    "Watching a --replay in the window: space pauses, Right steps a frame, + and - change\n"
+    "the speed, Backspace ends.\n"
     "  M                  all sound off or on\n"
     "\n"
     "settings.ini in the save folder, section [settings]:\n"
@@ -160,9 +162,8 @@ void describe(CLI::App& cli, Words& w) {
         ->group(kHeadlessGroup);
     cli.add_option("--replay", w.replay,
                    "play a recording again (its frames, taps, clock and save; the save folder is not "
-                   "touched)")
-        ->option_text("FILE")
-        ->group(kHeadlessGroup);
+                   "touched), headless or in the window to watch")
+        ->option_text("FILE");
     cli.add_option("--replay-save", w.replay_save,
                    "with --replay: write the save as the replayed game left it (kept in memory till then)")
         ->option_text("FILE")
@@ -195,6 +196,7 @@ std::string check_recording_words(const Words& w, Options& o) {
         *out = **given;
     }
     if (o.replay_save && !o.replay) return "--replay-save needs --replay FILE";
+    if (o.replay && !o.headless && o.record) return "--record goes with --replay only with --headless";
     if (o.replay) {
         // The recording says all of these.
         for (const auto& [word, given] : {std::pair{"--seed", w.seed.has_value()},

@@ -26,4 +26,13 @@ std::optional<engine::InputEvent> translate(const SDL_Event& event);
 enum class WindowCommand { ToggleFullscreen, Screenshot, ToggleMute, SaveRecording, ShowCode };
 std::optional<WindowCommand> window_command(const SDL_Event& event);
 
+// The keys of a replay watched in the window, where the player's taps are not the game's
+// (repeats ignored, but for Right):
+//   space              pause, or play on
+//   Right              one frame on, while paused
+//   + (= too), -       faster, slower
+//   Backspace          stop watching (so does closing the window)
+enum class WatchCommand { Pause, Step, Faster, Slower, End };
+std::optional<WatchCommand> watch_command(const SDL_Event& event);
+
 }  // namespace sdl

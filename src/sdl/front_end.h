@@ -46,6 +46,10 @@ struct WindowOptions {
     std::function<void()> on_save_recording;
     // T: what to show over the game (the save's code); a tap or T again takes it away.
     std::function<engine::DisplayList()> code_card;
+    // Watching a recording: each frame's input comes from here, not from the player, whose
+    // keys are those of watch_command(); the window closes after frame `watch_until`.
+    std::function<std::vector<engine::InputEvent>(std::int64_t frame)> recorded_input;
+    std::int64_t watch_until = 0;
 };
 
 // Opens a portrait window and runs the game at a fixed 60 frames a second until the game asks

@@ -247,6 +247,10 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
     bool screenshot = false;
     bool running = true;
     engine::DisplayList card, carded;  // what T shows over the game, and the game with it
+    // Watching a recording: paused, a frame asked for while paused, the speed in quarters.
+    const bool watching = static_cast<bool>(options.recorded_input);
+    bool paused = false, step = false, finished = false;
+    int quarters = 4;
 
     auto handle = [&](const SDL_Event& event) {
         if (cover.handle(event)) {
@@ -281,6 +285,18 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
             canvas.remake();
             redraw = true;
         }
+        if (watching) {
+            if (auto command = watch_command(event)) {
+                switch (*command) {
+                    case WatchCommand::Pause: paused = !paused; break;
+                    case WatchCommand::Step: step = paused; break;
+                    case WatchCommand::Faster: quarters = std::min(quarters * 2, 32); break;
+                    case WatchCommand::Slower: quarters = std::max(quarters / 2, 1); break;
+                    case WatchCommand::End: running = false; break;
+                }
+                return;
+            }
+        }
         if (auto command = window_command(event)) {
             switch (*command) {
                 case WindowCommand::ToggleFullscreen: {
@@ -313,6 +329,7 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
             }
             return;
         }
+        if (watching) return;  // the recording's taps are the game's, not the player's
         if (auto in = translate(event)) {
             // A tap on the card takes it away, and is not the game's.
             if (!card.empty() && in->kind == engine::InputEvent::Kind::Release) {
@@ -336,24 +353,42 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
         }
 
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        owed = std::min(owed + (now - last) * kFramesPerSecond, kMaxCatchUp * frequency);
+        if (!watching) {
+            owed = std::min(owed + (now - last) * kFramesPerSecond, kMaxCatchUp * frequency);
+        } else if (paused || finished) {
+            owed = step && !finished ? frequency : 0;
+            step = false;
+        } else {
+            owed = std::min(owed + (now - last) * kFramesPerSecond * quarters / 4,
+                            kMaxCatchUp * frequency * std::max(quarters / 4, 1));
+        }
         last = now;
         bool ran = false;
         while (owed >= frequency) {
             owed -= frequency;
             if (options.frame_log) frame_log.frame(SDL_GetPerformanceCounter());  // kept only when asked for
+            if (watching) input = options.recorded_input(game.frame_number() + 1);
             if (options.on_input) options.on_input(game.frame_number() + 1, input);
             game.frame(input);  // what came since the last frame goes to the first one owed
             input.clear();
             daily::tell_save_notices(game, std::cerr);
             audio.execute(game.take_sounds());
             ran = true;
+            if (watching &&
+                (game.services().quit.requested() || game.frame_number() >= options.watch_until)) {
+                // The last picture stays until the player closes the window.
+                std::cerr << "potatofarm: the recording has ended at frame " << game.frame_number()
+                          << "; Backspace closes the window\n";
+                finished = true;
+                owed = 0;
+                break;
+            }
             if (game.services().quit.requested()) {
                 running = false;
                 break;
             }
         }
-        if (!running || !ran) continue;
+        if (!running || (!ran && !(watching && redraw))) continue;
 
         if (!visible && !screenshot) continue;  // nothing seen, nothing drawn
         const engine::DisplayList* list = &game.display();

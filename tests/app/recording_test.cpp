@@ -145,6 +145,32 @@ TEST(Replay, AWindowGameReplaysHeadlessToTheSaveItLeft) {
     EXPECT_EQ(read_text(dir / "replayed.ini"), save);
 }
 
+// Watching in the window: the recorded frames run, not one more, and no save folder is made.
+TEST(Replay, WatchedInAWindowRunsTheRecordedFramesAndStops) {
+    TempFolder dir;
+    ASSERT_EQ(run_program({"--headless", "--frames", "90", "--seed", "3", "--save-dir", dir / "s",
+                           "--autoplay", "eager", "--record", dir / "r.replay"})
+                  .exit_code,
+              0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    pid_t window = start_program({"--mute", "--replay", dir / "r.replay", "--frame-log", dir / "frames.txt"});
+    for (const char* name :
+         {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION", "XDG_DATA_HOME"})
+        unsetenv(name);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // 90 frames are 1.5 s
+    kill(window, SIGTERM);                                         // closing the window ends the watching
+    int status = 0;
+    waitpid(window, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = read_text(dir / "frames.txt");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1 + 90) << "a header and the recorded frames:\n"
+                                                                << log;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "potatofarm" / "save.ini"));
+}
+
 TEST(Replay, OtherVersionsAndDamagedFilesAreRefusedWithTheLine) {
     TempFolder dir;
     ASSERT_EQ(run_program({"--headless", "--frames", "200", "--seed", "1", "--save-dir", dir / "s",

@@ -71,6 +71,29 @@ TEST(WindowKeys, FullscreenScreenshotRecordingCodeAndMuteAreTheWindowsOwn) {
     }
 }
 
+TEST(WindowKeys, WatchingAReplayHasKeysOfItsOwn) {
+    using sdl::WatchCommand;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        std::optional<WatchCommand> want;
+    } cases[] = {
+        {"space", key(SDLK_SPACE), WatchCommand::Pause},
+        {"space held", key(SDLK_SPACE, KMOD_NONE, true), std::nullopt},
+        {"Right", key(SDLK_RIGHT), WatchCommand::Step},
+        {"Right held steps on", key(SDLK_RIGHT, KMOD_NONE, true), WatchCommand::Step},
+        {"+", key(SDLK_PLUS), WatchCommand::Faster},
+        {"= (+ without Shift)", key(SDLK_EQUALS), WatchCommand::Faster},
+        {"keypad -", key(SDLK_KP_MINUS), WatchCommand::Slower},
+        {"Backspace", key(SDLK_BACKSPACE), WatchCommand::End},
+        {"closing the window", quit, WatchCommand::End},
+        {"F12 stays the window's", key(SDLK_F12), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sdl::watch_command(c.event), c.want) << c.what;
+}
+
 // The card T shows: the code's letters in full, under a QR code when there is a page to link to.
 TEST(CodeCard, TheCodeInFullUnderItsQrCode) {
     const std::string code = "053T1-VRBM3-QGQY4-Q0708-H2HDJ-J0WZZ-5H0VG-05G73-06WEP-D7R4E-PDR0D";
