@@ -179,6 +179,21 @@ std::string code_of(const std::vector<double>& values) {
             put_value(bytes, values[i++]);
         }
     }
+    return code_of_body(bytes);
+}
+
+int letter_value(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c == 'O') c = '0';
+    if (c == 'I' || c == 'L') c = '1';
+    const std::size_t at = kLetters.find(c);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+}  // namespace
+
+std::string code_of_body(const std::vector<std::uint8_t>& body) {
+    std::vector<std::uint8_t> bytes = body;
     const std::uint32_t crc = crc32(bytes, bytes.size());
     for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
 
@@ -201,16 +216,6 @@ std::string code_of(const std::vector<double>& values) {
     }
     return code;
 }
-
-int letter_value(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c == 'O') c = '0';
-    if (c == 'I' || c == 'L') c = '1';
-    const std::size_t at = kLetters.find(c);
-    return at == std::string_view::npos ? -1 : static_cast<int>(at);
-}
-
-}  // namespace
 
 std::string save_code(std::string_view save_text) {
     const IniDocument doc = IniDocument::parse(save_text);

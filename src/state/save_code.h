@@ -17,9 +17,11 @@
 //   3  the eight bytes of the double, lowest first (for what the decimal cannot hold)
 // Keys added to the table later come after the old ones, so an old code stays good: the keys
 // it has no value for load their defaults.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/game_state.h"
 
@@ -36,5 +38,9 @@ std::string save_code(const GameState& s);
 // one the game could have written. A link that carries the code ("...#import=CODE") is
 // taken as the code.
 std::optional<std::string> save_from_code(std::string_view code, std::string& why);
+
+// The code of any bytes as the body (format, count, values), its CRC added: for the fuzz
+// target, which reaches the value reader with it.
+std::string code_of_body(const std::vector<std::uint8_t>& body);
 
 }  // namespace state
