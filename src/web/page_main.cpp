@@ -15,6 +15,7 @@
 
 #include "app/dump.h"
 #include "app/options.h"
+#include "app/recording.h"
 #include "app/start_game.h"
 #include "daily/message_box.h"
 #include "engine/services.h"
@@ -40,13 +41,19 @@ double steady_seconds() {
 
 struct PageGame {
     PageGame(const app::Options& o, bool fresh)
-        : random(o.seed.value_or(engine::SeededRandom::clock_seed())),
+        : seed(o.seed.value_or(engine::SeededRandom::clock_seed())),
+          random(seed),
           frame_clock(o.clock.value_or(engine::LocalTime{})),
           clock(o.clock ? static_cast<engine::DeviceClock&>(frame_clock) : system_clock),
           store(storage, [this] { return clock.now(); }, steady_seconds, {.fresh = fresh}),
-          game(engine::Services{random, clock, store, quit, engine::SpriteManifest::builtin(), &time_client}),
-          last_frame(o.frames) {}
+          recorder(seed, false, "", clock, store, &time_client),
+          game(engine::Services{random, recorder.clock(), recorder.save(), quit,
+                                engine::SpriteManifest::builtin(), recorder.time()}),
+          last_frame(o.frames) {
+        recorder.attach(game);
+    }
 
+    std::uint64_t seed;
     engine::SeededRandom random;
     engine::SystemClock system_clock;
     engine::FrameClock frame_clock;
@@ -55,6 +62,8 @@ struct PageGame {
     web::BrowserSaveStore store;
     web::OriginTimeClient time_client;
     engine::Quit quit;
+    // The game is recorded from its start, in memory (pf_recording).
+    app::Recorder recorder;
     state::Game game;
     std::optional<std::int64_t> last_frame;  // the page stops after it, for tests
     bool mute = false;
@@ -127,6 +136,7 @@ EMSCRIPTEN_KEEPALIVE int pf_run(int frames) {
     try {
         for (int i = 0; i < frames && !over(); ++i) {
             if (s.fixed_clock) s.frame_clock.set_frame(s.game.frame_number() + 1);
+            s.recorder.input(s.game.frame_number() + 1, s.input);
             s.game.frame(s.input);
             s.input.clear();
             daily::tell_save_notices(s.game, std::cerr);
@@ -191,6 +201,13 @@ EMSCRIPTEN_KEEPALIVE int pf_import(const char* text) {
     if (running->store.import_save(text, why)) return 0;
     error_text = why;
     return 1;
+}
+
+// The recording of the game so far, as --record writes it: the native runner's --replay plays it.
+EMSCRIPTEN_KEEPALIVE const char* pf_recording() {
+    if (!running) return "";
+    running->text = running->recorder.text(running->game.frame_number());
+    return running->text.c_str();
 }
 
 // The save as a code, of the game as it is now (as its next save would write it).
