@@ -83,12 +83,14 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     }
     const auto save_folder = o.save_dir.value_or(native::default_save_folder());
     std::unique_ptr<native::FileSaveStore> store;
-    if (!replay) try {
+    if (!replay) {
+        try {
             store = std::make_unique<native::FileSaveStore>(save_folder);
         } catch (const native::SaveFolderError& e) {
             err << "potatofarm: " << e.what() << "\n";
             return 1;
         }
+    }
     // Every output is opened or checked before the first frame.
     std::ofstream sound_file, dump_file;
     std::ostream* sound_log = nullptr;  // standard output for "-", as the dump takes it
