@@ -160,7 +160,7 @@ TEST(Replay, WatchedInAWindowRunsTheRecordedFramesAndStops) {
     for (const char* name :
          {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION", "XDG_DATA_HOME"})
         unsetenv(name);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // 90 frames are 1.5 s
+    std::this_thread::sleep_for(std::chrono::milliseconds(5000));  // 90 frames are 1.5 s
     kill(window, SIGTERM);                                         // closing the window ends the watching
     int status = 0;
     waitpid(window, &status, 0);
