@@ -14,11 +14,9 @@
 
 #include "app/autoplay.h"
 #include "app/recording.h"
-#include "app/start_game.h"
+#include "app/session.h"
 #include "app/version.h"
-#include "daily/message_box.h"
 #include "engine/services.h"
-#include "state/game.h"
 
 namespace {
 
@@ -48,93 +46,68 @@ std::vector<app::ScriptedEvent> eager_minute() {
     engine::SeededRandom random(1);
     engine::FrameClock clock({2026, 12, 24, 12, 0, 0});
     engine::MemorySaveStore save;
-    engine::Quit quit;
-    state::Game game(engine::Services{random, clock, save, quit});
-    app::start_game(game);
+    app::Session session({random, clock, save, nullptr, &clock}, std::cerr,
+                         app::Session::Messages::AnsweredAtOnce);
+    session.start();
     app::Autoplayer player(app::Policy::Eager);
     std::vector<app::ScriptedEvent> taps;
     for (int f = 1; f <= kMinute; ++f) {
-        clock.set_frame(f);
         std::vector<engine::InputEvent> input;
-        if (auto tap = player.next_tap(game)) {
+        if (auto tap = player.next_tap(session.game())) {
             input.push_back(*tap);
             taps.push_back({f, *tap});
         }
-        game.frame(input);
-        daily::dismiss_messages(game);
-        game.take_sounds();
+        session.frame(input);
+        session.take_sounds();
     }
     return taps;
 }
 
-// Runs the taps as the headless runner runs an input script; returns the recording's text
-// when `recorder` services are asked for.
-std::string run_minute(const std::vector<app::ScriptedEvent>& taps, engine::DeviceClock& clock_in,
-                       engine::FrameClock* frame_clock, engine::SaveStore& save_in,
-                       engine::TimeClient* time_in, bool record, std::uint64_t seed,
-                       app::Replay* replay = nullptr) {
-    std::optional<app::Recorder> recorder;
-    engine::DeviceClock* clock = &clock_in;
-    engine::SaveStore* save = &save_in;
-    engine::TimeClient* time = time_in;
-    if (record) {
-        recorder.emplace(seed, true, "", *clock, *save, time);
-        clock = &recorder->clock();
-        save = &recorder->save();
-        time = recorder->time();
-    }
-    engine::SeededRandom random(seed);
-    engine::Quit quit;
-    state::Game game(engine::Services{random, *clock, *save, quit, engine::SpriteManifest::builtin(), time});
-    if (recorder) recorder->attach(game);
-    if (replay) replay->attach(game);
-    app::start_game(game);
+// Runs a session as the headless runner runs an input script (`taps`; a replay takes its own);
+// returns the recording's text when one is asked for.
+std::string run_minute(const app::HostServices& host, const std::vector<app::ScriptedEvent>& taps) {
+    app::Session session(host, std::cerr, app::Session::Messages::AnsweredAtOnce);
+    session.start();
     std::size_t next = 0;
     std::vector<engine::InputEvent> input;
     for (int f = 1; f <= kMinute; ++f) {
-        if (frame_clock) frame_clock->set_frame(f);
         input.clear();
         for (; next < taps.size() && taps[next].frame == f; ++next) input.push_back(taps[next].event);
-        if (recorder) recorder->input(f, input);
-        game.frame(input);
-        daily::tell_save_notices(game, std::cerr);
-        daily::dismiss_messages(game);
-        benchmark::DoNotOptimize(game.take_sounds());
+        session.frame(input);
+        benchmark::DoNotOptimize(session.take_sounds());
     }
-    return recorder ? recorder->text(kMinute) : std::string();
+    return session.recording();
+}
+
+// A minute of the game on this machine's kind of services: a frame clock and a save in memory.
+std::string machine_minute(const std::vector<app::ScriptedEvent>& taps, bool record) {
+    engine::SeededRandom random(1);
+    engine::FrameClock clock({2026, 12, 24, 12, 0, 0});
+    engine::MemorySaveStore save;
+    app::HostServices host{random, clock, save, nullptr, &clock};
+    if (record) host.record = app::RecordAs{1, ""};
+    return run_minute(host, taps);
 }
 
 void BM_Frames(benchmark::State& bench) {
     const auto taps = eager_minute();
     const bool record = bench.range(0) != 0;
-    for (auto _ : bench) {
-        engine::FrameClock clock({2026, 12, 24, 12, 0, 0});
-        engine::MemorySaveStore save;
-        benchmark::DoNotOptimize(run_minute(taps, clock, &clock, save, nullptr, record, 1));
-    }
+    for (auto _ : bench) benchmark::DoNotOptimize(machine_minute(taps, record));
     bench.SetItemsProcessed(bench.iterations() * kMinute);  // items: frames
 }
 BENCHMARK(BM_Frames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ScriptedMinute(benchmark::State& bench) {
     const auto taps = eager_minute();
-    for (auto _ : bench) {
-        engine::FrameClock clock({2026, 12, 24, 12, 0, 0});
-        engine::MemorySaveStore save;
-        run_minute(taps, clock, &clock, save, nullptr, false, 1);
-    }
+    for (auto _ : bench) machine_minute(taps, false);
 }
 BENCHMARK(BM_ScriptedMinute)->Unit(benchmark::kMillisecond);
 
 void BM_ReplayedMinute(benchmark::State& bench) {
-    engine::FrameClock clock({2026, 12, 24, 12, 0, 0});
-    engine::MemorySaveStore save;
-    const std::string text = run_minute(eager_minute(), clock, &clock, save, nullptr, true, 1);
+    const std::string text = machine_minute(eager_minute(), true);
     for (auto _ : bench) {
         app::Replay replay(app::read_recording(text, app::kVersion));
-        const auto taps = replay.inputs();
-        run_minute(taps, replay.clock(), nullptr, replay.save(), &replay.time(), false,
-                   replay.recording().seed, &replay);
+        run_minute(replay.host(), {});
         if (!replay.astray().empty()) bench.SkipWithError(replay.astray().c_str());
     }
 }

@@ -1,9 +1,9 @@
 #include "app/headless.h"
 
-#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -11,10 +11,11 @@
 
 #include "app/autoplay.h"
 #include "app/dump.h"
+#include "app/input_script.h"
 #include "app/recording.h"
 #include "app/series.h"
-#include "app/start_game.h"
-#include "daily/message_box.h"
+#include "app/session.h"
+#include "app/settings.h"
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
 #include "native/network_time_client.h"
@@ -48,6 +49,207 @@ std::string unwritable(const std::filesystem::path& file) {
     return {};
 }
 
+// Reads the input script; 0, or the exit code with the reason on `err`.
+int read_script(const Options& o, std::vector<ScriptedEvent>& script, std::ostream& err) {
+    if (!o.input) return 0;
+    native::OutsideFile in = native::read_outside_file(*o.input, kInputScriptCap);
+    if (!in.ok()) {
+        err << "potatofarm: cannot read the input script " << o.input->string() << ": " << in.reason << "\n";
+        return 2;
+    }
+    try {
+        script = parse_input_script(in.text);
+    } catch (const UsageError& e) {
+        err << "potatofarm: " << o.input->string() << ": " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+// What a run writes besides the save: the sound log, the dump, the series, the screenshots.
+// Every one is opened or checked before the first frame.
+class Outputs {
+public:
+    // 0, or the exit code with the reason on `err`.
+    int open(const Options& o, std::ostream& err) {
+        if (o.sounds && o.sounds->string() == "-") {
+            sound_log_ = &std::cout;  // standard output for "-", as the dump takes it
+        } else if (o.sounds) {
+            sound_file_.open(*o.sounds, std::ios::binary | std::ios::trunc);
+            sound_log_ = &sound_file_;
+            if (!sound_file_) {
+                err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
+                return 1;
+            }
+        }
+        if (o.dump && *o.dump != "-") {
+            dump_file_.open(*o.dump, std::ios::binary | std::ios::trunc);
+            if (!dump_file_) {
+                err << "potatofarm: cannot write the dump " << *o.dump << "\n";
+                return 1;
+            }
+        }
+        for (const Screenshot& shot : o.screenshots) {
+            if (auto why = unwritable(shot.file); !why.empty()) {
+                err << "potatofarm: cannot write the screenshot " << shot.file.string() << ": " << why
+                    << "\n";
+                return 1;
+            }
+        }
+        for (const auto* file : {&o.record, &o.replay_save}) {
+            if (!*file) continue;
+            if (auto why = unwritable(**file); !why.empty()) {
+                err << "potatofarm: cannot write " << (*file)->string() << ": " << why << "\n";
+                return 1;
+            }
+        }
+        if (o.series) {
+            series_file_.open(*o.series, std::ios::binary | std::ios::trunc);
+            if (!series_file_) {
+                err << "potatofarm: cannot write the series file " << o.series->string() << "\n";
+                return 1;
+            }
+            series_.emplace(series_file_, o.series_every);
+        }
+        return 0;
+    }
+
+    // After each frame (and start-up, as frame 0): its sounds and a point of the series.
+    void observe(Session& session, std::int64_t frame) {
+        log_sounds(session, frame);
+        if (series_) series_->observe(session.game(), frame);
+    }
+    void log_sounds(Session& session, std::int64_t frame) {
+        for (const auto& s : session.take_sounds()) {
+            if (sound_log_) *sound_log_ << frame << ' ' << sound_word(s.kind) << ' ' << s.cue << '\n';
+        }
+    }
+
+    // The run's end: everything written out; 1 when something could not be.
+    int close(const Options& o, Session& session, std::ostream& err) {
+        int status = 0;
+        if (std::string why; o.record && !write_recording_file(*o.record, session.recording(), why)) {
+            err << "potatofarm: cannot write the recording " << o.record->string() << "\n";
+            status = 1;
+        }
+        if (sound_log_ && !sound_log_->flush()) {
+            err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
+            status = 1;
+        }
+        if (series_ && !series_file_.flush()) {
+            err << "potatofarm: cannot write the series file " << o.series->string() << "\n";
+            status = 1;
+        }
+        if (o.dump) {
+            std::string text = dump_state(session.game());
+            if (*o.dump == "-") {
+                std::cout << text << std::flush;
+            } else if (!(dump_file_ << text) || !dump_file_.flush()) {
+                err << "potatofarm: cannot write the dump " << *o.dump << "\n";
+                status = 1;
+            }
+        }
+        return status;
+    }
+
+private:
+    std::ofstream sound_file_, dump_file_, series_file_;
+    std::ostream* sound_log_ = nullptr;
+    std::optional<SeriesWriter> series_;
+};
+
+// Where the game's services come from: this machine (the save folder, the clock of --clock, a
+// time server only if one is set, so that a scripted run plays the same everywhere), or with
+// --replay the recording's (the save folder is not even opened).
+class Sources {
+public:
+    // 0, or the exit code with the reason on `err`.
+    int open(const Options& o, std::ostream& err) {
+        if (o.replay) {
+            int refused = 0;
+            auto recording = open_recording(*o.replay, err, refused);
+            if (!recording) return refused;
+            replay_.emplace(std::move(*recording));
+            return 0;
+        }
+        save_folder_ = o.save_dir.value_or(native::default_save_folder());
+        try {
+            store_ = std::make_unique<native::FileSaveStore>(save_folder_);
+        } catch (const native::SaveFolderError& e) {
+            err << "potatofarm: " << e.what() << "\n";
+            return 1;
+        }
+        // The client outlives the game, whose time keeper holds its connection.
+        if (auto server =
+                time_server_setting(o, read_settings(settings_file(save_folder_), err), std::nullopt))
+            time_client_ = std::make_unique<native::NetworkTimeClient>(*server);
+        seed_ = o.seed.value_or(engine::SeededRandom::clock_seed());
+        random_.emplace(seed_);
+        clock_.emplace(o.clock.value_or(engine::SystemClock().now()));
+        return 0;
+    }
+
+    HostServices host(const Options& o) {
+        HostServices h = replay_ ? replay_->host()
+                                 : HostServices{*random_, *clock_, *store_, time_client_.get(), &*clock_};
+        if (o.record) {
+            h.record = replay_ ? RecordAs{replay_->recording().seed, replay_->recording().settings}
+                               : RecordAs{seed_, recorded_settings(save_folder_)};
+        }
+        return h;
+    }
+
+    // After the game: what a replay has to tell, and its save if asked for; 1 when it went
+    // another way than the recorded game or the save cannot be written.
+    int close(const Options& o, std::ostream& err) const {
+        if (!replay_) return 0;
+        int status = 0;
+        if (!replay_->astray().empty()) {
+            err << "potatofarm: " << o.replay->string() << ": " << replay_->astray() << "\n";
+            status = 1;
+        }
+        if (std::string why; o.replay_save && !write_recording_file(*o.replay_save, replay_->saved(), why)) {
+            err << "potatofarm: cannot write " << o.replay_save->string() << "\n";
+            status = 1;
+        }
+        return status;
+    }
+
+private:
+    std::optional<Replay> replay_;
+    std::filesystem::path save_folder_;
+    std::unique_ptr<native::FileSaveStore> store_;
+    std::unique_ptr<native::NetworkTimeClient> time_client_;
+    std::uint64_t seed_ = 0;
+    std::optional<engine::SeededRandom> random_;
+    std::optional<engine::FrameClock> clock_;
+};
+
+// The input of one frame: the script's events for it; else, with an autoplayer, its tap.
+class Hands {
+public:
+    Hands(std::vector<ScriptedEvent> script, const std::optional<Policy>& policy)
+        : script_(std::move(script)) {
+        if (policy) autoplayer_.emplace(*policy);
+    }
+    std::vector<engine::InputEvent> input(std::int64_t frame, const state::Game& game) {
+        std::vector<engine::InputEvent> input;
+        for (; next_ < script_.size() && script_[next_].frame <= frame; ++next_) {
+            if (script_[next_].frame == frame) input.push_back(script_[next_].event);
+        }
+        // A frame with scripted input is the script's: the autoplayer keeps its hands off.
+        if (autoplayer_ && input.empty()) {
+            if (auto tap = autoplayer_->next_tap(game)) input.push_back(*tap);
+        }
+        return input;
+    }
+
+private:
+    std::vector<ScriptedEvent> script_;
+    std::size_t next_ = 0;
+    std::optional<Autoplayer> autoplayer_;
+};
+
 }  // namespace
 
 int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& screenshots) {
@@ -57,213 +259,44 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     }
     // Everything that can go wrong with the command line is found before the first frame.
     std::vector<ScriptedEvent> script;
-    if (o.input) {
-        native::OutsideFile in = native::read_outside_file(*o.input, kInputScriptCap);
-        if (!in.ok()) {
-            err << "potatofarm: cannot read the input script " << o.input->string() << ": " << in.reason
-                << "\n";
-            return 2;
-        }
-        try {
-            script = parse_input_script(in.text);
-        } catch (const UsageError& e) {
-            err << "potatofarm: " << o.input->string() << ": " << e.what() << "\n";
-            return 2;
-        }
-    }
-    // --replay: the recorded game's seed, save, clock, time server and input in place of this
-    // machine's; the save folder is not even opened.
-    std::optional<Replay> replay;
-    if (o.replay) {
-        int code = 0;
-        auto recording = open_recording(*o.replay, err, code);
-        if (!recording) return code;
-        replay.emplace(std::move(*recording));
-        script = replay->inputs();
-    }
-    const auto save_folder = o.save_dir.value_or(native::default_save_folder());
-    std::unique_ptr<native::FileSaveStore> store;
-    if (!replay) {
-        try {
-            store = std::make_unique<native::FileSaveStore>(save_folder);
-        } catch (const native::SaveFolderError& e) {
-            err << "potatofarm: " << e.what() << "\n";
-            return 1;
-        }
-    }
-    // Every output is opened or checked before the first frame.
-    std::ofstream sound_file, dump_file;
-    std::ostream* sound_log = nullptr;  // standard output for "-", as the dump takes it
-    if (o.sounds && o.sounds->string() == "-") {
-        sound_log = &std::cout;
-    } else if (o.sounds) {
-        sound_file.open(*o.sounds, std::ios::binary | std::ios::trunc);
-        sound_log = &sound_file;
-        if (!sound_file) {
-            err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
-            return 1;
-        }
-    }
-    if (o.dump && *o.dump != "-") {
-        dump_file.open(*o.dump, std::ios::binary | std::ios::trunc);
-        if (!dump_file) {
-            err << "potatofarm: cannot write the dump " << *o.dump << "\n";
-            return 1;
-        }
-    }
-    for (const auto* file : {&o.record, &o.replay_save}) {
-        if (!*file) continue;
-        if (auto why = unwritable(**file); !why.empty()) {
-            err << "potatofarm: cannot write " << (*file)->string() << ": " << why << "\n";
-            return 1;
-        }
-    }
-    for (const Screenshot& shot : o.screenshots) {
-        if (auto why = unwritable(shot.file); !why.empty()) {
-            err << "potatofarm: cannot write the screenshot " << shot.file.string() << ": " << why << "\n";
-            return 1;
-        }
-    }
+    if (int refused = read_script(o, script, err)) return refused;
+    Sources sources;
+    if (int refused = sources.open(o, err)) return refused;
+    Outputs out;
+    if (int refused = out.open(o, err)) return refused;
 
-    std::ofstream series_file;
-    if (o.series) {
-        series_file.open(*o.series, std::ios::binary | std::ios::trunc);
-        if (!series_file) {
-            err << "potatofarm: cannot write the series file " << o.series->string() << "\n";
-            return 1;
-        }
-    }
+    // A message box is logged with the sounds; unless held, it is answered at once.
+    Session session(sources.host(o), err,
+                    o.hold_messages ? Session::Messages::Shown : Session::Messages::AnsweredAtOnce);
+    session.start();
+    out.observe(session, 0);  // start-up's music comes before frame 1
 
-    // A scripted run asks no server unless one is set, so that it plays the same everywhere.
-    auto server = replay ? std::nullopt : time_server_setting(o, save_folder, std::nullopt, err);
-    std::unique_ptr<native::NetworkTimeClient> time_client;
-    if (server) time_client = std::make_unique<native::NetworkTimeClient>(*server);
-
-    const std::uint64_t seed =
-        replay ? replay->recording().seed : o.seed.value_or(engine::SeededRandom::clock_seed());
-    const bool answer_messages = replay ? replay->recording().answer_messages : !o.hold_messages;
-    const std::int64_t frames =
-        replay ? std::min(o.frames.value_or(replay->recording().last_frame), replay->recording().last_frame)
-               : *o.frames;
-    engine::SeededRandom random(seed);
-    engine::FrameClock clock(o.clock.value_or(engine::SystemClock().now()));
-    engine::Quit quit;
-    engine::DeviceClock* game_clock = &clock;
-    engine::SaveStore* game_save = store.get();
-    engine::TimeClient* game_time = time_client.get();
-    if (replay) {
-        game_clock = &replay->clock();
-        game_save = &replay->save();
-        game_time = &replay->time();
-    }
-    // --record: the services as the game sees them, noted on their way.
-    std::optional<Recorder> recorder;
-    if (o.record) {
-        std::string settings = replay ? replay->recording().settings : recorded_settings(save_folder);
-        recorder.emplace(seed, answer_messages, std::move(settings), *game_clock, *game_save, game_time);
-        game_clock = &recorder->clock();
-        game_save = &recorder->save();
-        game_time = recorder->time();
-    }
-    // The client outlives the game, whose time keeper holds its connection.
-    state::Game game(engine::Services{random, *game_clock, *game_save, quit,
-                                      engine::SpriteManifest::builtin(), game_time});
-    if (replay) replay->attach(game);
-    if (recorder) recorder->attach(game);
-
-    auto log_sounds = [&](std::int64_t frame) {
-        for (const auto& s : game.take_sounds()) {
-            if (sound_log) *sound_log << frame << ' ' << sound_word(s.kind) << ' ' << s.cue << '\n';
-        }
-    };
-
-    start_game(game);
-    daily::tell_save_notices(game, err);
-    log_sounds(0);  // start-up's music comes before frame 1
-    std::optional<Autoplayer> autoplayer;
-    if (o.autoplay) autoplayer.emplace(*o.autoplay);
-    std::optional<SeriesWriter> series;
-    if (o.series) {
-        series.emplace(series_file, o.series_every);
-        series->observe(game, 0);
-    }
-
-    std::size_t next = 0;
+    Hands hands(std::move(script), o.autoplay);
     int status = 0;
     constexpr auto kFramePeriod = std::chrono::microseconds(16667);
-    auto started = std::chrono::steady_clock::now();
-    std::int64_t last_frame = 0;
-    for (std::int64_t frame = 1; frame <= frames; ++frame) {
-        last_frame = frame;
+    const auto started = std::chrono::steady_clock::now();
+    // A replay runs to its recording's end, unless --frames stops it sooner.
+    const std::int64_t frames = o.frames.value_or(std::numeric_limits<std::int64_t>::max());
+    std::int64_t frame = 0;
+    while (frame < frames && !session.ended()) {
+        ++frame;
         if (o.realtime) std::this_thread::sleep_until(started + kFramePeriod * (frame - 1));
-        clock.set_frame(frame);
-        std::vector<engine::InputEvent> input;
-        for (; next < script.size() && script[next].frame <= frame; ++next) {
-            if (script[next].frame == frame) input.push_back(script[next].event);
-        }
-        // A frame with scripted input is the script's: the autoplayer keeps its hands off.
-        if (autoplayer && input.empty()) {
-            if (auto tap = autoplayer->next_tap(game)) input.push_back(*tap);
-        }
-        if (recorder) recorder->input(frame, input);
-        game.frame(input);
-        daily::tell_save_notices(game, err);
-        // A message box is logged with the sounds; unless held, it is answered at once.
-        if (answer_messages) daily::dismiss_messages(game);
-        log_sounds(frame);
-        if (series) series->observe(game, frame);
+        session.frame(hands.input(frame, session.game()));
+        out.observe(session, frame);
         for (const Screenshot& shot : o.screenshots) {
-            if (shot.frame != frame) continue;
             std::string why;
-            if (!screenshots(game.display(), shot.file, why)) {
+            if (shot.frame == frame && !screenshots(session.display(), shot.file, why)) {
                 err << "potatofarm: cannot write the screenshot " << shot.file.string() << ": " << why
                     << "\n";
                 status = 1;
             }
         }
-        if (quit.requested()) break;
     }
-    game_save->flush();
     // What the writer had to tell after the last frame still goes to the log, as of that frame.
-    daily::tell_save_notices(game, err);
-    log_sounds(last_frame);
-    if (store && store->tell_last_save_failure(err)) status = 1;
-    if (replay && !replay->astray().empty()) {
-        err << "potatofarm: " << o.replay->string() << ": " << replay->astray() << "\n";
-        status = 1;
-    }
-    if (o.replay_save) {
-        std::string why;
-        if (!write_recording_file(*o.replay_save, replay->saved(), why)) {
-            err << "potatofarm: cannot write " << o.replay_save->string() << "\n";
-            status = 1;
-        }
-    }
-    if (recorder) {
-        std::string why;
-        if (!write_recording_file(*o.record, recorder->text(last_frame), why)) {
-            err << "potatofarm: cannot write the recording " << o.record->string() << "\n";
-            status = 1;
-        }
-    }
-    if (sound_log && !sound_log->flush()) {
-        err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
-        status = 1;
-    }
-    if (series && !series_file.flush()) {
-        err << "potatofarm: cannot write the series file " << o.series->string() << "\n";
-        status = 1;
-    }
-
-    if (o.dump) {
-        std::string text = dump_state(game);
-        if (*o.dump == "-") {
-            std::cout << text << std::flush;
-        } else if (!(dump_file << text) || !dump_file.flush()) {
-            err << "potatofarm: cannot write the dump " << *o.dump << "\n";
-            status = 1;
-        }
-    }
+    if (session.finish() != 0) status = 1;
+    out.log_sounds(session, frame);
+    if (sources.close(o, err) != 0) status = 1;
+    if (out.close(o, session, err) != 0) status = 1;
     return status;
 }
 

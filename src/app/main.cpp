@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/recording_shelf.h"
+#include "app/session.h"
 #include "app/settings.h"
-#include "app/start_game.h"
 #include "app/transfer.h"
 #include "app/version.h"
-#include "daily/message_box.h"
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
 #include "native/network_time_client.h"
@@ -41,38 +41,9 @@ void remember_settings(native::SaveFolder& folder, const app::Settings& read, co
     }
 }
 
-int run_window(const app::Options& o) {
-    const auto save_folder = o.save_dir.value_or(native::default_save_folder());
-    std::unique_ptr<native::FileSaveStore> store;
-    try {
-        store = std::make_unique<native::FileSaveStore>(save_folder);
-    } catch (const native::SaveFolderError& e) {
-        std::cerr << "potatofarm: " << e.what() << "\n";
-        sdl::show_start_error(e.what());
-        return 1;
-    }
-    // The client outlives the game, whose time keeper holds its connection; closing the
-    // window never waits on the network.
-    native::NetworkTimeClient time_client(*app::time_server_setting(
-        o, save_folder, engine::parse_server_address(app::kDefaultTimeServer), std::cerr));
-    if (o.record && !std::ofstream(*o.record, std::ios::app)) {
-        std::cerr << "potatofarm: cannot write the recording " << o.record->string() << "\n";
-        return 1;
-    }
-    const std::uint64_t seed = o.seed.value_or(engine::SeededRandom::clock_seed());
-    engine::SeededRandom random(seed);
-    engine::SystemClock clock;
-    engine::Quit quit;
-    // Every game in the window is recorded from its start, in memory: F9 writes it so far, and
-    // --record once it ends. A message box waits for the player's tap.
-    app::Recorder recorder(seed, false, app::recorded_settings(save_folder), clock, *store, &time_client);
-    app::RecordingShelf shelf(save_folder / "recordings", std::cerr);
-    state::Game game(engine::Services{random, recorder.clock(), recorder.save(), quit,
-                                      engine::SpriteManifest::builtin(), recorder.time()});
-    recorder.attach(game);
-    app::start_game(game);
-    daily::tell_save_notices(game, std::cerr);
-    const app::Settings settings = app::read_settings(app::settings_file(store->folder()), std::cerr);
+// The window's options from settings.ini and the command line.
+sdl::WindowOptions window_options(const app::Options& o, const app::Settings& settings,
+                                  const std::filesystem::path& save_folder) {
     sdl::WindowOptions wo;
     wo.mute = o.mute;
     wo.integer_scale = o.integer_scale;
@@ -86,23 +57,49 @@ int run_window(const app::Options& o) {
         wo.place = sdl::WindowPlace{*settings.window_width, *settings.window_height, settings.window_x,
                                     settings.window_y};
     }
-    wo.on_input = [&](std::int64_t frame, const std::vector<engine::InputEvent>& input) {
-        recorder.input(frame, input);
-    };
-    // Where the recording went is said on standard error; the window may show it as well.
-    wo.on_save_recording = [&] { shelf.put(recorder.text(game.frame_number()), clock.now()); };
-    wo.code_card = [&] { return sdl::code_card(state::save_code(game.st), settings.web_address); };
-    int status = sdl::run_window(game, sdl::built_assets(), wo);
-    store->flush();
-    daily::tell_save_notices(game, std::cerr);
-    if (std::string why;
-        o.record && !app::write_recording_file(*o.record, recorder.text(game.frame_number()), why)) {
+    return wo;
+}
+
+int run_window(const app::Options& o) {
+    const auto save_folder = o.save_dir.value_or(native::default_save_folder());
+    std::unique_ptr<native::FileSaveStore> store;
+    try {
+        store = std::make_unique<native::FileSaveStore>(save_folder);
+    } catch (const native::SaveFolderError& e) {
+        std::cerr << "potatofarm: " << e.what() << "\n";
+        sdl::show_start_error(e.what());
+        return 1;
+    }
+    const app::Settings settings = app::read_settings(app::settings_file(save_folder), std::cerr);
+    // The client outlives the game, whose time keeper holds its connection; closing the
+    // window never waits on the network.
+    native::NetworkTimeClient time_client(
+        *app::time_server_setting(o, settings, engine::parse_server_address(app::kDefaultTimeServer)));
+    if (o.record && !std::ofstream(*o.record, std::ios::app)) {
+        std::cerr << "potatofarm: cannot write the recording " << o.record->string() << "\n";
+        return 1;
+    }
+    const std::uint64_t seed = o.seed.value_or(engine::SeededRandom::clock_seed());
+    engine::SeededRandom random(seed);
+    engine::SystemClock clock;
+    // Every game in the window is recorded from its start, in memory: F9 writes it so far, and
+    // --record once it ends.
+    app::HostServices host{random, clock, *store, &time_client};
+    host.record = app::RecordAs{seed, app::recorded_settings(save_folder)};
+    app::Session session(host, std::cerr);
+    session.start();
+    app::RecordingShelf shelf(save_folder / "recordings", std::cerr);
+    sdl::WindowOptions wo = window_options(o, settings, save_folder);
+    wo.on_save_recording = [&] { shelf.put(session.recording(), clock.now()); };
+    wo.code_card = [&] { return sdl::code_card(state::save_code(session.game().st), settings.web_address); };
+    int status = sdl::run_window(session, sdl::built_assets(), wo);
+    const int saved = session.finish();
+    if (std::string why; o.record && !app::write_recording_file(*o.record, session.recording(), why)) {
         std::cerr << "potatofarm: " << why << "\n";
         status = 1;
     }
     if (status == 0) remember_settings(store->folder(), settings, wo);
-    if (store->tell_last_save_failure(std::cerr)) return 1;
-    return status;
+    return saved != 0 ? saved : status;
 }
 
 // --replay in the window: the recorded game to watch, on its recorded save kept in memory. The
@@ -112,41 +109,16 @@ int watch_replay(const app::Options& o) {
     auto recording = app::open_recording(*o.replay, std::cerr, exit_code);
     if (!recording) return exit_code;
     app::Replay replay(std::move(*recording));
-    engine::SeededRandom random(replay.recording().seed);
-    engine::Quit quit;
-    state::Game game(engine::Services{random, replay.clock(), replay.save(), quit,
-                                      engine::SpriteManifest::builtin(), &replay.time()});
-    replay.attach(game);
-    app::start_game(game);
-    daily::tell_save_notices(game, std::cerr);
-    const app::Settings settings =
-        app::read_settings(native::default_save_folder() / "settings.ini", std::cerr);
-    sdl::WindowOptions wo;
-    wo.mute = o.mute;
-    wo.integer_scale = o.integer_scale;
-    wo.frame_log = o.frame_log;
-    wo.screenshots = native::default_save_folder() / "screenshots";
-    wo.muted = settings.mute;
-    wo.music_volume = settings.music_volume;
-    wo.effects_volume = settings.effects_volume;
-    if (settings.window_width && settings.window_height) {
-        wo.place = sdl::WindowPlace{*settings.window_width, *settings.window_height, settings.window_x,
-                                    settings.window_y};
-    }
-    const std::vector<app::ScriptedEvent> inputs = replay.inputs();
-    std::size_t next = 0;
-    wo.recorded_input = [&](std::int64_t frame) {
-        // A game the headless runner recorded had its message boxes answered after their frame.
-        if (replay.recording().answer_messages) daily::dismiss_messages(game);
-        std::vector<engine::InputEvent> input;
-        for (; next < inputs.size() && inputs[next].frame <= frame; ++next)
-            input.push_back(inputs[next].event);
-        return input;
-    };
-    wo.watch_until = replay.recording().last_frame;
-    std::cerr << "potatofarm: watching " << o.replay->string() << " (" << wo.watch_until
+    app::Session session(replay.host(), std::cerr);
+    session.start();
+    const auto save_folder = native::default_save_folder();
+    const app::Settings settings = app::read_settings(app::settings_file(save_folder), std::cerr);
+    sdl::WindowOptions wo = window_options(o, settings, save_folder);
+    wo.watching = true;
+    std::cerr << "potatofarm: watching " << o.replay->string() << " (" << replay.recording().last_frame
               << " frames): space pauses, Right steps a frame, + and - change the speed, Backspace ends\n";
-    const int status = sdl::run_window(game, sdl::built_assets(), wo);
+    const int status = sdl::run_window(session, sdl::built_assets(), wo);
+    (void)session.finish();  // a replay's saves stay in memory: nothing to fail
     if (!replay.astray().empty()) {
         std::cerr << "potatofarm: " << o.replay->string() << ": " << replay.astray() << "\n";
         return 1;

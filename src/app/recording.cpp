@@ -217,8 +217,9 @@ struct Replay::Services {
     ReplayTimeClient time;
 };
 
-Replay::Replay(Recording recording) : recording_(std::move(recording)) {
+Replay::Replay(Recording recording) : recording_(std::move(recording)), random_(recording_.seed) {
     for (const Event& e : recording_.events) {
+        if (e.kind == Event::Kind::Input) inputs_.push_back(&e);
         if (e.kind == Event::Kind::Clock) clocks_.push_back(&e);
         if (e.kind == Event::Kind::Reply) replies_.push_back(&e);
         if (e.kind == Event::Kind::Notice) notices_.push_back(&e);
@@ -228,6 +229,12 @@ Replay::Replay(Recording recording) : recording_(std::move(recording)) {
 }
 
 Replay::~Replay() = default;
+
+HostServices Replay::host() {
+    HostServices h{random_, clock(), save(), &time()};
+    h.replay = this;
+    return h;
+}
 
 engine::DeviceClock& Replay::clock() {
     return services_->clock;
@@ -248,6 +255,14 @@ std::vector<ScriptedEvent> Replay::inputs() const {
         if (e.kind == Event::Kind::Input) out.push_back({e.frame, e.input});
     }
     return out;
+}
+
+const std::vector<engine::InputEvent>& Replay::input(std::int64_t frame) {
+    input_.clear();
+    for (; next_input_ < inputs_.size() && inputs_[next_input_]->frame <= frame; ++next_input_) {
+        if (inputs_[next_input_]->frame == frame) input_.push_back(inputs_[next_input_]->input);
+    }
+    return input_;
 }
 
 void Replay::went_astray(const Event& e, const char* what) {

@@ -1,11 +1,12 @@
 #pragma once
 // Recording a game as it is played, and playing a recording again.
 //
-// A host records by handing the game its services through a Recorder's decorators, which note
-// what came from outside as the game took it (the clock's readings, the time server's bytes,
-// the save store's news, the save it started from), and by telling the recorder each frame's
-// input. A replay hands the game a Replay's services instead, which give back exactly what
-// was noted, on the same frames; the save is kept in memory, so the player's is never touched.
+// The session records when its host asks (HostServices::record): it hands the game its
+// services through a Recorder's decorators, which note what came from outside as the game took
+// it (the clock's readings, the time server's bytes, the save store's news, the save it started
+// from), and tells the recorder each frame's input. A replay is a host's services of its own
+// (Replay::host()), which give back exactly what was noted, on the same frames, with the
+// recorded input; the save is kept in memory, so the player's is never touched.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -14,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "app/input_script.h"
 #include "app/recording_file.h"
+#include "app/session.h"
 #include "engine/services.h"
 #include "engine/time_client.h"
 #include "engine/world.h"
@@ -71,6 +73,9 @@ public:
     Replay(const Replay&) = delete;
     Replay& operator=(const Replay&) = delete;
 
+    // What a session is to be given to play the recording again: the recorded seed, and the
+    // services below. The session attaches itself and takes its input from input().
+    HostServices host();
     engine::DeviceClock& clock();
     engine::SaveStore& save();         // in memory: starts from the recorded save
     const std::string& saved() const;  // the save as the game last wrote it
@@ -80,6 +85,8 @@ public:
     const Recording& recording() const { return recording_; }
     // The recorded taps and keys, as an input script gives them.
     std::vector<ScriptedEvent> inputs() const;
+    // The recorded input of frame `frame`; frames are asked for in order.
+    const std::vector<engine::InputEvent>& input(std::int64_t frame);
     // Empty while the game takes from outside what the recorded one took, on the same frames;
     // otherwise the first place where it went another way.
     const std::string& astray() const { return astray_; }
@@ -94,7 +101,10 @@ private:
     void went_astray(const Recording::Event& e, const char* what);
 
     Recording recording_;
-    std::vector<const Recording::Event*> clocks_, replies_, notices_;
+    engine::SeededRandom random_;
+    std::vector<const Recording::Event*> clocks_, replies_, notices_, inputs_;
+    std::size_t next_input_ = 0;
+    std::vector<engine::InputEvent> input_;
     std::size_t next_clock_ = 0, next_reply_ = 0, next_notice_ = 0;
     std::int64_t readings_ = 0;
     std::pair<std::int64_t, engine::LocalTime> last_shown_{0, {}};

@@ -7,11 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/display_list.h"
+#include "engine/running_game.h"
 #include "engine/sprites.h"
-#include "state/game.h"
 
 namespace sdl {
 
@@ -41,23 +40,21 @@ struct WindowOptions {
     int music_volume = 100, effects_volume = 100;
     std::optional<WindowPlace> place;
     bool fullscreen = false;
-    // The recording's hooks: the input each frame is handed, before it runs; and F9.
-    std::function<void(std::int64_t frame, const std::vector<engine::InputEvent>& input)> on_input;
+    // F9: the recording so far, to a file.
     std::function<void()> on_save_recording;
     // T: what to show over the game (the save's code); a tap or T again takes it away.
     std::function<engine::DisplayList()> code_card;
-    // Watching a recording: each frame's input comes from here, not from the player, whose
-    // keys are those of watch_command(); the window closes after frame `watch_until`.
-    std::function<std::vector<engine::InputEvent>(std::int64_t frame)> recorded_input;
-    std::int64_t watch_until = 0;
+    // Watching a recording (the game takes its input from it, not from the player): the keys
+    // of watch_command() pace it, and once it has ended its last picture stays until Backspace.
+    bool watching = false;
 };
 
 // Opens a portrait window and runs the game at a fixed 60 frames a second until the game asks
 // to end (the back key, Backspace; closing the window counts as the back key). The window
 // starts where `place` says, else as large as the display allows. While it cannot be seen the
 // game runs on and nothing is drawn. Returns 0, or 1 with a message on standard error when the
-// window cannot be opened.
-int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& options);
+// window cannot be opened. The host ends the game afterwards (its saves flushed).
+int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOptions& options);
 
 // Tells of a problem that keeps the game from starting, in a message box on the desktop (a
 // game started from a menu has no terminal to read); nothing happens without a display.

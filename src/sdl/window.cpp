@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "daily/message_box.h"
+#include "engine/running_game.h"
 #include "sdl/audio.h"
 #include "sdl/cover_watch.h"
 #include "sdl/events.h"
@@ -26,7 +26,9 @@
 #include "sdl/front_end.h"
 #include "sdl/renderer.h"
 #include "sdl/screenshots.h"
+#include "sdl/watch_pace.h"
 #include "sdl/window_canvas.h"
+#include "sdl/window_place.h"
 
 namespace sdl {
 
@@ -76,12 +78,14 @@ WindowPlace largest_fit(bool whole_steps) {
 }
 
 // A remembered place is kept only while it is still on some display, so that a monitor
-// unplugged since cannot leave the window out of reach.
+// unplugged since cannot leave the window out of reach, and it is fitted into that display's
+// usable area, so that a hand-edited size cannot open a window larger than the screen.
 WindowPlace first_place(const WindowOptions& o) {
     if (!o.place || o.place->w < kScreenWidth / kSmallestWindow ||
         o.place->h < kScreenHeight / kSmallestWindow)
         return largest_fit(o.integer_scale);
     WindowPlace p = *o.place;
+    int display = 0;  // the one it opens on, whose usable area it is fitted to
     if (p.x && p.y) {
         const SDL_Rect wanted{*p.x, *p.y, p.w, p.h};
         bool seen = false;
@@ -89,10 +93,14 @@ WindowPlace first_place(const WindowOptions& o) {
             SDL_Rect bounds, overlap;
             seen = SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &overlap) &&
                    overlap.w >= 64 && overlap.h >= 64;
+            if (seen) display = d;
         }
         if (!seen) p.x = p.y = std::nullopt;
     }
-    return p;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return p;
+    return fitted_place(p, {usable.x, usable.y, usable.w, usable.h}, kScreenWidth / kSmallestWindow,
+                        kScreenHeight / kSmallestWindow);
 }
 
 SDL_Renderer* make_renderer(SDL_Window* window) {
@@ -152,7 +160,7 @@ bool hidden(SDL_Window* window) {
 
 }  // namespace
 
-int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& options) {
+int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOptions& options) {
     // A finger is a finger and a mouse a mouse: with SDL making each from the other, one tap
     // would arrive twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -247,10 +255,8 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
     bool screenshot = false;
     bool running = true;
     engine::DisplayList card, carded;  // what T shows over the game, and the game with it
-    // Watching a recording: paused, a frame asked for while paused, the speed in quarters.
-    const bool watching = static_cast<bool>(options.recorded_input);
-    bool paused = false, step = false, finished = false;
-    int quarters = 4;
+    std::optional<WatchPace> watch;    // watching a recording: the player's keys pace it
+    if (options.watching) watch.emplace();
 
     auto handle = [&](const SDL_Event& event) {
         if (cover.handle(event)) {
@@ -285,17 +291,9 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
             canvas.remake();
             redraw = true;
         }
-        if (watching) {
-            if (auto command = watch_command(event)) {
-                switch (*command) {
-                    case WatchCommand::Pause: paused = !paused; break;
-                    case WatchCommand::Step: step = paused; break;
-                    case WatchCommand::Faster: quarters = std::min(quarters * 2, 32); break;
-                    case WatchCommand::Slower: quarters = std::max(quarters / 2, 1); break;
-                    case WatchCommand::End: running = false; break;
-                }
-                return;
-            }
+        if (bool end = false; watch && watch->handle(event, end)) {
+            if (end) running = false;
+            return;
         }
         if (auto command = window_command(event)) {
             switch (*command) {
@@ -329,7 +327,6 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
             }
             return;
         }
-        if (watching) return;  // the recording's taps are the game's, not the player's
         if (auto in = translate(event)) {
             // A tap on the card takes it away, and is not the game's.
             if (!card.empty() && in->kind == engine::InputEvent::Kind::Release) {
@@ -353,42 +350,29 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
         }
 
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        if (!watching) {
-            owed = std::min(owed + (now - last) * kFramesPerSecond, kMaxCatchUp * frequency);
-        } else if (paused || finished) {
-            owed = step && !finished ? frequency : 0;
-            step = false;
-        } else {
-            owed = std::min(owed + (now - last) * kFramesPerSecond * quarters / 4,
-                            kMaxCatchUp * frequency * std::max(quarters / 4, 1));
-        }
+        owed = watch ? watch->owe(owed, (now - last) * kFramesPerSecond, kMaxCatchUp * frequency, frequency)
+                     : std::min(owed + (now - last) * kFramesPerSecond, kMaxCatchUp * frequency);
         last = now;
         bool ran = false;
         while (owed >= frequency) {
             owed -= frequency;
             if (options.frame_log) frame_log.frame(SDL_GetPerformanceCounter());  // kept only when asked for
-            if (watching) input = options.recorded_input(game.frame_number() + 1);
-            if (options.on_input) options.on_input(game.frame_number() + 1, input);
             game.frame(input);  // what came since the last frame goes to the first one owed
             input.clear();
-            daily::tell_save_notices(game, std::cerr);
             audio.execute(game.take_sounds());
             ran = true;
-            if (watching &&
-                (game.services().quit.requested() || game.frame_number() >= options.watch_until)) {
-                // The last picture stays until the player closes the window.
-                std::cerr << "potatofarm: the recording has ended at frame " << game.frame_number()
-                          << "; Backspace closes the window\n";
-                finished = true;
-                owed = 0;
+            if (game.ended() && watch) {
+                // The last picture stays until the player ends the watching.
+                std::cerr << "potatofarm: the recording has ended; Backspace closes the window\n";
+                watch->finish();
                 break;
             }
-            if (game.services().quit.requested()) {
+            if (game.ended()) {
                 running = false;
                 break;
             }
         }
-        if (!running || (!ran && !(watching && redraw))) continue;
+        if (!running || (!ran && !(watch && redraw))) continue;  // a paused replay is drawn when asked
 
         if (!visible && !screenshot) continue;  // nothing seen, nothing drawn
         const engine::DisplayList* list = &game.display();
@@ -415,7 +399,6 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
         redraw = false;
     }
 
-    game.services().save.flush();
     note_place();
     options.place = windowed;
     options.fullscreen = (SDL_GetWindowFlags(handles.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

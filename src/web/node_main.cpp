@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/headless.h"
-#include "app/options.h"
 #include "app/transfer.h"
 #include "app/version.h"
 

@@ -10,9 +10,8 @@
 #include "app/dump.h"
 #include "app/recording.h"
 #include "app/recording_shelf.h"
-#include "app/start_game.h"
+#include "app/session.h"
 #include "app/version.h"
-#include "daily/message_box.h"
 #include "state/game.h"
 
 namespace {
@@ -40,49 +39,36 @@ TEST(Recording, AClockThatJumpsIsGivenBackReadingForReading) {
     engine::MemorySaveStore save;
     engine::ScriptedTimeClient server;
     server.arrive("HTTP/1.0 400 Bad Request\r\nDate: Thu, 24 Dec 2026 13:59:40 GMT\r\n\r\n");
-    app::Recorder recorder(11, true, "", wall, save, &server);
     engine::SeededRandom random(11);
-    engine::Quit quit;
-    state::Game game(engine::Services{random, recorder.clock(), recorder.save(), quit,
-                                      engine::SpriteManifest::builtin(), recorder.time()});
-    world = &game;
-    recorder.attach(game);
-    app::start_game(game);
+    app::HostServices host{random, wall, save, &server};
+    host.record = app::RecordAs{11, ""};
+    std::ostringstream log;
+    app::Session game(host, log, app::Session::Messages::AnsweredAtOnce);
+    world = &game.game();
+    game.start();
     app::Autoplayer player(app::Policy::Eager);
     constexpr int kFrames = 6000;
     for (int f = 1; f <= kFrames; ++f) {
         std::vector<engine::InputEvent> input;
-        if (auto tap = player.next_tap(game)) input.push_back(*tap);
-        recorder.input(f, input);
+        if (auto tap = player.next_tap(game.game())) input.push_back(*tap);
         game.frame(input);
-        daily::tell_save_notices(game, std::cerr);
-        daily::dismiss_messages(game);
     }
-    const std::string text = recorder.text(kFrames);
+    const std::string text = game.recording();
     const app::Recording recording = app::read_recording(text, app::kVersion);
     int clocks = 0;
     for (const Event& e : recording.events) clocks += e.kind == Event::Kind::Clock;
     EXPECT_GE(clocks, 2) << "the first reading, the one half a second on, and the jump:\n" << text;
     EXPECT_LE(clocks, 4) << "a clock in step with the frames is not written again and again:\n" << text;
 
+    // Played again, the recording's input and message boxes are the game's, whatever the host
+    // hands in, and it ends with its last frame.
     app::Replay replay(recording);
-    engine::SeededRandom random2(recording.seed);
-    engine::Quit quit2;
-    state::Game again(engine::Services{random2, replay.clock(), replay.save(), quit2,
-                                       engine::SpriteManifest::builtin(), &replay.time()});
-    replay.attach(again);
-    app::start_game(again);
-    const auto inputs = replay.inputs();
-    std::size_t next = 0;
-    for (int f = 1; f <= kFrames; ++f) {
-        std::vector<engine::InputEvent> input;
-        for (; next < inputs.size() && inputs[next].frame == f; ++next) input.push_back(inputs[next].event);
-        again.frame(input);
-        daily::tell_save_notices(again, std::cerr);
-        daily::dismiss_messages(again);
-    }
+    app::Session again(replay.host(), log);
+    again.start();
+    while (!again.ended()) again.frame({engine::InputEvent::release(180, 300)});
+    EXPECT_EQ(again.frame_number(), kFrames);
     EXPECT_EQ(replay.astray(), "");
-    EXPECT_EQ(app::dump_state(again), app::dump_state(game));
+    EXPECT_EQ(app::dump_state(again.game()), app::dump_state(game.game()));
     EXPECT_EQ(replay.saved(), save.text());
 }
 

@@ -66,8 +66,9 @@ TEST(Replay, PlaysTheRecordedGameToTheSameDumpSoundsAndPictures) {
     EXPECT_EQ(parse_dump(part.out)["frame"], "6000");
 }
 
-// Midnight on the device's clock, a time server that tells another time, and a save that
-// never lands: each reaches the replay as it reached the game, on the same frame.
+// Midnight on the device's clock, a time server that tells another time, and saves that stop
+// landing (a folder takes the save's place once the first is there): each reaches the replay
+// as it reached the game, on the same frame.
 TEST(Replay, GivesBackTheClockTheTimeServerAndTheFailedSaves) {
     LoopbackServer server([](LoopbackServer& s, int client) {
         s.read_request(client);
@@ -75,31 +76,38 @@ TEST(Replay, GivesBackTheClockTheTimeServerAndTheFailedSaves) {
                                   "HTTP/1.0 400 Bad Request\r\nDate: Tue, 01 Jan 2030 00:00:00 GMT\r\n\r\n");
     });
     TempFolder dir;
-    std::filesystem::create_directories(dir.path() / "s");
-    // A link to a folder that does not exist: the save reads as missing and never lands.
-    std::filesystem::create_symlink(dir / "gone/save.ini", dir.path() / "s" / "save.ini");
     write_text(dir / "in.txt", "100 tap 20 20\n");
-    auto played = run_program({"--headless",
-                               "--frames",
-                               "20000",
-                               "--seed",
-                               "8",
-                               "--save-dir",
-                               dir / "s",
-                               "--clock",
-                               "2026-12-24T23:55:00",
-                               "--time-server",
-                               server.address(),
-                               "--hold-messages",
-                               "--input",
-                               dir / "in.txt",
-                               "--record",
-                               dir / "game.replay",
-                               "--dump",
-                               dir / "dump",
-                               "--sounds",
-                               dir / "sounds"});
-    EXPECT_EQ(played.exit_code, 1) << "the last save failed: " << played.err;
+    pid_t game = start_program({"--headless",
+                                "--frames",
+                                "300",
+                                "--realtime",
+                                "--seed",
+                                "8",
+                                "--save-dir",
+                                dir / "s",
+                                "--clock",
+                                "2026-12-24T23:59:58",
+                                "--time-server",
+                                server.address(),
+                                "--hold-messages",
+                                "--input",
+                                dir / "in.txt",
+                                "--record",
+                                dir / "game.replay",
+                                "--dump",
+                                dir / "dump",
+                                "--sounds",
+                                dir / "sounds"});
+    const auto save = dir.path() / "s" / "save.ini";
+    for (int i = 0; i < 300 && !std::filesystem::is_regular_file(save); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::filesystem::remove(save);
+    std::filesystem::create_directories(save / "in the way");
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the last save failed";
     const std::string recording = read_text(dir / "game.replay");
     const std::string sounds = read_text(dir / "sounds");
     EXPECT_GE(events(recording, "reply"), 1) << recording;
