@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "app/autoplay.h"
+#include "app/input_script.h"
 #include "app/recording.h"
 #include "app/session.h"
 #include "app/version.h"
@@ -107,7 +108,7 @@ void BM_ReplayedMinute(benchmark::State& bench) {
     const std::string text = machine_minute(eager_minute(), true);
     for (auto _ : bench) {
         app::Replay replay(app::read_recording(text, app::kVersion));
-        run_minute(replay.host(), {});
+        run_minute(app::HostServices::replaying(replay), {});
         if (!replay.astray().empty()) bench.SkipWithError(replay.astray().c_str());
     }
 }

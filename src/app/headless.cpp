@@ -190,7 +190,7 @@ public:
     }
 
     HostServices host(const Options& o) {
-        HostServices h = replay_ ? replay_->host()
+        HostServices h = replay_ ? HostServices::replaying(*replay_)
                                  : HostServices{*random_, *clock_, *store_, time_client_.get(), &*clock_};
         if (o.record) {
             h.record = replay_ ? RecordAs{replay_->recording().seed, replay_->recording().settings}

@@ -109,7 +109,7 @@ int watch_replay(const app::Options& o) {
     auto recording = app::open_recording(*o.replay, std::cerr, exit_code);
     if (!recording) return exit_code;
     app::Replay replay(std::move(*recording));
-    app::Session session(replay.host(), std::cerr);
+    app::Session session(app::HostServices::replaying(replay), std::cerr);
     session.start();
     const auto save_folder = native::default_save_folder();
     const app::Settings settings = app::read_settings(app::settings_file(save_folder), std::cerr);

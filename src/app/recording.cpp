@@ -230,12 +230,6 @@ Replay::Replay(Recording recording) : recording_(std::move(recording)), random_(
 
 Replay::~Replay() = default;
 
-HostServices Replay::host() {
-    HostServices h{random_, clock(), save(), &time()};
-    h.replay = this;
-    return h;
-}
-
 engine::DeviceClock& Replay::clock() {
     return services_->clock;
 }
@@ -247,14 +241,6 @@ const std::string& Replay::saved() const {
 }
 engine::TimeClient& Replay::time() {
     return services_->time;
-}
-
-std::vector<ScriptedEvent> Replay::inputs() const {
-    std::vector<ScriptedEvent> out;
-    for (const Event& e : recording_.events) {
-        if (e.kind == Event::Kind::Input) out.push_back({e.frame, e.input});
-    }
-    return out;
 }
 
 const std::vector<engine::InputEvent>& Replay::input(std::int64_t frame) {

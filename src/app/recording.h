@@ -5,8 +5,8 @@
 // services through a Recorder's decorators, which note what came from outside as the game took
 // it (the clock's readings, the time server's bytes, the save store's news, the save it started
 // from), and tells the recorder each frame's input. A replay is a host's services of its own
-// (Replay::host()), which give back exactly what was noted, on the same frames, with the
-// recorded input; the save is kept in memory, so the player's is never touched.
+// (HostServices::replaying), which give back exactly what was noted, on the same frames, with
+// the recorded input; the save is kept in memory, so the player's is never touched.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -15,9 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input_script.h"
 #include "app/recording_file.h"
-#include "app/session.h"
 #include "engine/services.h"
 #include "engine/time_client.h"
 #include "engine/world.h"
@@ -73,9 +71,10 @@ public:
     Replay(const Replay&) = delete;
     Replay& operator=(const Replay&) = delete;
 
-    // What a session is to be given to play the recording again: the recorded seed, and the
-    // services below. The session attaches itself and takes its input from input().
-    HostServices host();
+    // What a session is given to play the recording again (HostServices::replaying): a random
+    // generator of the recorded seed, and the services below. The session attaches itself and
+    // takes its input from input().
+    engine::Random& random() { return random_; }
     engine::DeviceClock& clock();
     engine::SaveStore& save();         // in memory: starts from the recorded save
     const std::string& saved() const;  // the save as the game last wrote it
@@ -83,8 +82,6 @@ public:
     void attach(const engine::World& world) { world_ = &world; }
 
     const Recording& recording() const { return recording_; }
-    // The recorded taps and keys, as an input script gives them.
-    std::vector<ScriptedEvent> inputs() const;
     // The recorded input of frame `frame`; frames are asked for in order.
     const std::vector<engine::InputEvent>& input(std::int64_t frame);
     // Empty while the game takes from outside what the recorded one took, on the same frames;

@@ -24,6 +24,12 @@ std::unique_ptr<Recorder> recorder_for(const HostServices& host, Session::Messag
 
 }  // namespace
 
+HostServices HostServices::replaying(Replay& replay) {
+    HostServices h{replay.random(), replay.clock(), replay.save(), &replay.time()};
+    h.replay = &replay;
+    return h;
+}
+
 Session::Session(const HostServices& host, std::ostream& log, Messages messages)
     : frame_clock_(host.frame_clock),
       log_(log),

@@ -38,11 +38,15 @@ struct HostServices {
     engine::FrameClock* frame_clock = nullptr;
     const engine::SpriteManifest& sprites = engine::SpriteManifest::builtin();
     // Set: the game is recorded from its start, in memory, as it takes the services above
-    // (recording()).
+    // (Session::recording()).
     std::optional<RecordAs> record = std::nullopt;
-    // Set when the services above are a recording's, played again (Replay::host()): the game's
+    // Set when the services above are a recording's, played again (replaying()): the game's
     // input, its message boxes and its end are the recording's too.
     Replay* replay = nullptr;
+
+    // The services of a recording played again: the recorded seed, clock readings, time server
+    // bytes and save notices, and the recorded save kept in memory.
+    static HostServices replaying(Replay& replay);
 };
 
 class Session final : public engine::RunningGame {

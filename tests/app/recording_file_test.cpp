@@ -63,9 +63,10 @@ TEST(Recording, AClockThatJumpsIsGivenBackReadingForReading) {
     // Played again, the recording's input and message boxes are the game's, whatever the host
     // hands in, and it ends with its last frame.
     app::Replay replay(recording);
-    app::Session again(replay.host(), log);
+    app::Session again(app::HostServices::replaying(replay), log);
     again.start();
-    while (!again.ended()) again.frame({engine::InputEvent::release(180, 300)});
+    for (int f = 1; f <= kFrames + 60 && !again.ended(); ++f)
+        again.frame({engine::InputEvent::release(180, 300)});
     EXPECT_EQ(again.frame_number(), kFrames);
     EXPECT_EQ(replay.astray(), "");
     EXPECT_EQ(app::dump_state(again.game()), app::dump_state(game.game()));
