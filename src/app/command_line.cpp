@@ -24,6 +24,8 @@ bool parse_whole(std::string_view s, T& out) {
 struct Words {
     std::optional<std::string> frames, seed, save_dir, clock, input, dump, sounds, time_server, export_file,
         import_file, frame_log;
+    std::optional<std::string> record, replay, replay_save, import_code;
+    bool export_code = false;
     std::optional<std::string> autoplay, series, series_every;
     std::vector<std::string> screenshots;
     bool headless = false, mute = false, integer_scale = false, realtime = false, hold_messages = false;
@@ -48,13 +50,18 @@ constexpr const char* kKeys =
     "  Backspace          the back key: saves and ends the game (so does closing the window)\n"
     "  F11, Alt+Enter     fullscreen on or off\n"
     "  F12                save a picture of the window to screenshots/ in the save folder\n"
+    "  F9                 save the recording so far to recordings/ in the save folder\n"
+    "  T                  show the save's code (a QR code of web_address#import=CODE)\n"
     "  M                  all sound off or on\n"
+    "Watching a --replay in the window: space pauses, Right steps a frame, + and - change\n"
+    "the speed, Backspace ends.\n"
     "\n"
     "settings.ini in the save folder, section [settings]:\n"
     "  music_volume, effects_volume   0 to 100 (default 100)\n"
     "  mute, fullscreen               0 or 1, remembered from the last run\n"
     "  window_width, window_height, window_x, window_y   remembered from the last run\n"
-    "  time_server                    HOST or HOST:PORT, as --time-server\n";
+    "  time_server                    HOST or HOST:PORT, as --time-server\n"
+    "  web_address                    the page's address, for T's QR code\n";
 
 void describe(CLI::App& cli, Words& w) {
     cli.option_defaults()->always_capture_default(false);
@@ -86,8 +93,17 @@ void describe(CLI::App& cli, Words& w) {
                    "check FILE, keep the current save as a restore point, install FILE as the save and "
                    "exit (no game may run on the folder)")
         ->option_text("FILE");
+    cli.add_option("--record", w.record, "when the game ends, write its recording to FILE (see --replay)")
+        ->option_text("FILE");
+    cli.add_flag("--export-code", w.export_code,
+                 "print the save as a short code to type or paste elsewhere, and exit");
+    cli.add_option("--import-code", w.import_code,
+                   "check the save a code holds, keep the current save as a restore point, install it "
+                   "and exit")
+        ->option_text("CODE");
     cli.add_flag("--headless", w.headless, "run without a window, as fast as the machine allows");
-    cli.add_option("--frames", w.frames, "run frames 1 to N (required with --headless)")
+    cli.add_option("--frames", w.frames,
+                   "run frames 1 to N (required with --headless, but for --replay: at most N of its frames)")
         ->option_text("N")
         ->group(kHeadlessGroup);
     cli.add_option("--clock", w.clock, "the device clock at start-up")
@@ -124,6 +140,14 @@ void describe(CLI::App& cli, Words& w) {
                        ", a minute)")
         ->option_text("N")
         ->group(kHeadlessGroup);
+    cli.add_option("--replay", w.replay,
+                   "play a recording again (its frames, taps, clock and save; the save folder is not "
+                   "touched), headless or in the window to watch")
+        ->option_text("FILE");
+    cli.add_option("--replay-save", w.replay_save,
+                   "with --replay: write the save as the replayed game left it (kept in memory till then)")
+        ->option_text("FILE")
+        ->group(kHeadlessGroup);
 }
 
 // "--frames: 1 required TEXT missing" and the like, in the game's words.
@@ -144,6 +168,44 @@ std::string usage_error_text(const CLI::ParseError& e, const CLI::App& cli) {
 }
 
 enum class Runner { CommandLine, Page };
+
+// --record, --replay, --export-code and --import-code, set on `o`; what is wrong, or empty.
+std::string check_recording_words(const Words& w, Options& o) {
+    for (const auto& [word, given, out] : {std::tuple{"--record", &w.record, &o.record},
+                                           {"--replay", &w.replay, &o.replay},
+                                           {"--replay-save", &w.replay_save, &o.replay_save}}) {
+        if (!*given) continue;
+        if ((*given)->empty()) return std::string(word) + " needs a file";
+        *out = **given;
+    }
+    if (o.replay_save && !o.replay) return "--replay-save needs --replay FILE";
+    if (o.replay && !o.headless && o.record) return "--record goes with --replay only with --headless";
+    if (o.replay) {
+        // The recording says all of these.
+        for (const auto& [word, given] : {std::pair{"--seed", w.seed.has_value()},
+                                          {"--clock", w.clock.has_value()},
+                                          {"--input", w.input.has_value()},
+                                          {"--autoplay", w.autoplay.has_value()},
+                                          {"--time-server", w.time_server.has_value()},
+                                          {"--hold-messages", w.hold_messages},
+                                          {"--save-dir", w.save_dir.has_value()}}) {
+            if (given) return std::string(word) + " does not go with --replay: the recording has its own";
+        }
+    }
+    o.export_code = w.export_code;
+    if (w.import_code) {
+        if (w.import_code->empty()) return "--import-code needs a code";
+        o.import_code = *w.import_code;
+    }
+    const int transfers =
+        (o.export_file ? 1 : 0) + (o.import_file ? 1 : 0) + (o.export_code ? 1 : 0) + (o.import_code ? 1 : 0);
+    if (transfers > 1) return "--export, --import, --export-code and --import-code go one at a time";
+    if (transfers == 1 && w.headless) {
+        if (o.export_code) return "--export-code does not go with --headless";
+        if (o.import_code) return "--import-code does not go with --headless";
+    }
+    return {};
+}
 
 Options checked(const Words& w, const CLI::App& cli, Runner runner) {
     Options o;
@@ -228,7 +290,8 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
     }
     if (o.export_file && o.import_file) throw UsageError("--export and --import go one at a time");
     if (runner == Runner::Page) return o;
-    if (o.headless && !o.frames) throw UsageError("--headless needs --frames N");
+    if (auto why = check_recording_words(w, o); !why.empty()) throw UsageError(why);
+    if (o.headless && !o.frames && !o.replay) throw UsageError("--headless needs --frames N");
     if (!o.headless) {
         if (auto opt = first_given(cli, kHeadlessGroup); !opt.empty())
             throw UsageError(opt + " works only with --headless");

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "app/autoplay.h"
 #include "app/dump.h"
 #include "app/input_script.h"
+#include "app/recording.h"
 #include "app/series.h"
 #include "app/session.h"
 #include "app/settings.h"
@@ -94,6 +96,13 @@ public:
                 return 1;
             }
         }
+        for (const auto* file : {&o.record, &o.replay_save}) {
+            if (!*file) continue;
+            if (auto why = unwritable(**file); !why.empty()) {
+                err << "potatofarm: cannot write " << (*file)->string() << ": " << why << "\n";
+                return 1;
+            }
+        }
         if (o.series) {
             series_file_.open(*o.series, std::ios::binary | std::ios::trunc);
             if (!series_file_) {
@@ -117,8 +126,12 @@ public:
     }
 
     // The run's end: everything written out; 1 when something could not be.
-    int close(const Options& o, state::Game& game, std::ostream& err) {
+    int close(const Options& o, Session& session, std::ostream& err) {
         int status = 0;
+        if (std::string why; o.record && !write_recording_file(*o.record, session.recording(), why)) {
+            err << "potatofarm: cannot write the recording " << o.record->string() << "\n";
+            status = 1;
+        }
         if (sound_log_ && !sound_log_->flush()) {
             err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
             status = 1;
@@ -128,7 +141,7 @@ public:
             status = 1;
         }
         if (o.dump) {
-            std::string text = dump_state(game);
+            std::string text = dump_state(session.game());
             if (*o.dump == "-") {
                 std::cout << text << std::flush;
             } else if (!(dump_file_ << text) || !dump_file_.flush()) {
@@ -143,6 +156,73 @@ private:
     std::ofstream sound_file_, dump_file_, series_file_;
     std::ostream* sound_log_ = nullptr;
     std::optional<SeriesWriter> series_;
+};
+
+// Where the game's services come from: this machine (the save folder, the clock of --clock, a
+// time server only if one is set, so that a scripted run plays the same everywhere), or with
+// --replay the recording's (the save folder is not even opened).
+class Sources {
+public:
+    // 0, or the exit code with the reason on `err`.
+    int open(const Options& o, std::ostream& err) {
+        if (o.replay) {
+            int refused = 0;
+            auto recording = open_recording(*o.replay, err, refused);
+            if (!recording) return refused;
+            replay_.emplace(std::move(*recording));
+            return 0;
+        }
+        save_folder_ = o.save_dir.value_or(native::default_save_folder());
+        try {
+            store_ = std::make_unique<native::FileSaveStore>(save_folder_);
+        } catch (const native::SaveFolderError& e) {
+            err << "potatofarm: " << e.what() << "\n";
+            return 1;
+        }
+        // The client outlives the game, whose time keeper holds its connection.
+        if (auto server =
+                time_server_setting(o, read_settings(settings_file(save_folder_), err), std::nullopt))
+            time_client_ = std::make_unique<native::NetworkTimeClient>(*server);
+        seed_ = o.seed.value_or(engine::SeededRandom::clock_seed());
+        random_.emplace(seed_);
+        clock_.emplace(o.clock.value_or(engine::SystemClock().now()));
+        return 0;
+    }
+
+    HostServices host(const Options& o) {
+        HostServices h = replay_ ? HostServices::replaying(*replay_)
+                                 : HostServices{*random_, *clock_, *store_, time_client_.get(), &*clock_};
+        if (o.record) {
+            h.record = replay_ ? RecordAs{replay_->recording().seed, replay_->recording().settings}
+                               : RecordAs{seed_, recorded_settings(save_folder_)};
+        }
+        return h;
+    }
+
+    // After the game: what a replay has to tell, and its save if asked for; 1 when it went
+    // another way than the recorded game or the save cannot be written.
+    int close(const Options& o, std::ostream& err) const {
+        if (!replay_) return 0;
+        int status = 0;
+        if (!replay_->astray().empty()) {
+            err << "potatofarm: " << o.replay->string() << ": " << replay_->astray() << "\n";
+            status = 1;
+        }
+        if (std::string why; o.replay_save && !write_recording_file(*o.replay_save, replay_->saved(), why)) {
+            err << "potatofarm: cannot write " << o.replay_save->string() << "\n";
+            status = 1;
+        }
+        return status;
+    }
+
+private:
+    std::optional<Replay> replay_;
+    std::filesystem::path save_folder_;
+    std::unique_ptr<native::FileSaveStore> store_;
+    std::unique_ptr<native::NetworkTimeClient> time_client_;
+    std::uint64_t seed_ = 0;
+    std::optional<engine::SeededRandom> random_;
+    std::optional<engine::FrameClock> clock_;
 };
 
 // The input of one frame: the script's events for it; else, with an autoplayer, its tap.
@@ -180,26 +260,13 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     // Everything that can go wrong with the command line is found before the first frame.
     std::vector<ScriptedEvent> script;
     if (int refused = read_script(o, script, err)) return refused;
-    const auto save_folder = o.save_dir.value_or(native::default_save_folder());
-    std::unique_ptr<native::FileSaveStore> store;
-    try {
-        store = std::make_unique<native::FileSaveStore>(save_folder);
-    } catch (const native::SaveFolderError& e) {
-        err << "potatofarm: " << e.what() << "\n";
-        return 1;
-    }
+    Sources sources;
+    if (int refused = sources.open(o, err)) return refused;
     Outputs out;
     if (int refused = out.open(o, err)) return refused;
 
-    // A scripted run asks no server unless one is set, so that it plays the same everywhere.
-    // The client outlives the game, whose time keeper holds its connection.
-    auto server = time_server_setting(o, read_settings(settings_file(save_folder), err), std::nullopt);
-    std::unique_ptr<native::NetworkTimeClient> time_client;
-    if (server) time_client = std::make_unique<native::NetworkTimeClient>(*server);
-    engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
-    engine::FrameClock clock(o.clock.value_or(engine::SystemClock().now()));
     // A message box is logged with the sounds; unless held, it is answered at once.
-    Session session({random, clock, *store, time_client.get(), &clock}, err,
+    Session session(sources.host(o), err,
                     o.hold_messages ? Session::Messages::Shown : Session::Messages::AnsweredAtOnce);
     session.start();
     out.observe(session, 0);  // start-up's music comes before frame 1
@@ -208,8 +275,10 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     int status = 0;
     constexpr auto kFramePeriod = std::chrono::microseconds(16667);
     const auto started = std::chrono::steady_clock::now();
+    // A replay runs to its recording's end, unless --frames stops it sooner.
+    const std::int64_t frames = o.frames.value_or(std::numeric_limits<std::int64_t>::max());
     std::int64_t frame = 0;
-    while (frame < *o.frames && !session.ended()) {
+    while (frame < frames && !session.ended()) {
         ++frame;
         if (o.realtime) std::this_thread::sleep_until(started + kFramePeriod * (frame - 1));
         session.frame(hands.input(frame, session.game()));
@@ -226,7 +295,8 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     // What the writer had to tell after the last frame still goes to the log, as of that frame.
     if (session.finish() != 0) status = 1;
     out.log_sounds(session, frame);
-    if (out.close(o, session.game(), err) != 0) status = 1;
+    if (sources.close(o, err) != 0) status = 1;
+    if (out.close(o, session, err) != 0) status = 1;
     return status;
 }
 

@@ -1,4 +1,5 @@
 // potatofarm: the window, the headless runner with --headless, or a save's export or import.
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -7,6 +8,8 @@
 #include "app/command_line.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/recording.h"
+#include "app/recording_shelf.h"
 #include "app/session.h"
 #include "app/settings.h"
 #include "app/transfer.h"
@@ -14,7 +17,9 @@
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
 #include "native/network_time_client.h"
+#include "sdl/code_card.h"
 #include "sdl/front_end.h"
+#include "state/save_code.h"
 
 namespace {
 
@@ -36,6 +41,25 @@ void remember_settings(native::SaveFolder& folder, const app::Settings& read, co
     }
 }
 
+// The window's options from settings.ini and the command line.
+sdl::WindowOptions window_options(const app::Options& o, const app::Settings& settings,
+                                  const std::filesystem::path& save_folder) {
+    sdl::WindowOptions wo;
+    wo.mute = o.mute;
+    wo.integer_scale = o.integer_scale;
+    wo.frame_log = o.frame_log;
+    wo.screenshots = save_folder / "screenshots";
+    wo.muted = settings.mute;
+    wo.music_volume = settings.music_volume;
+    wo.effects_volume = settings.effects_volume;
+    wo.fullscreen = settings.fullscreen;
+    if (settings.window_width && settings.window_height) {
+        wo.place = sdl::WindowPlace{*settings.window_width, *settings.window_height, settings.window_x,
+                                    settings.window_y};
+    }
+    return wo;
+}
+
 int run_window(const app::Options& o) {
     const auto save_folder = o.save_dir.value_or(native::default_save_folder());
     std::unique_ptr<native::FileSaveStore> store;
@@ -51,27 +75,55 @@ int run_window(const app::Options& o) {
     // window never waits on the network.
     native::NetworkTimeClient time_client(
         *app::time_server_setting(o, settings, engine::parse_server_address(app::kDefaultTimeServer)));
-    engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
-    engine::SystemClock clock;
-    app::Session session({random, clock, *store, &time_client}, std::cerr);
-    session.start();
-    sdl::WindowOptions wo;
-    wo.mute = o.mute;
-    wo.integer_scale = o.integer_scale;
-    wo.frame_log = o.frame_log;
-    wo.screenshots = save_folder / "screenshots";
-    wo.muted = settings.mute;
-    wo.music_volume = settings.music_volume;
-    wo.effects_volume = settings.effects_volume;
-    wo.fullscreen = settings.fullscreen;
-    if (settings.window_width && settings.window_height) {
-        wo.place = sdl::WindowPlace{*settings.window_width, *settings.window_height, settings.window_x,
-                                    settings.window_y};
+    if (o.record && !std::ofstream(*o.record, std::ios::app)) {
+        std::cerr << "potatofarm: cannot write the recording " << o.record->string() << "\n";
+        return 1;
     }
-    const int status = sdl::run_window(session, sdl::built_assets(), wo);
+    const std::uint64_t seed = o.seed.value_or(engine::SeededRandom::clock_seed());
+    engine::SeededRandom random(seed);
+    engine::SystemClock clock;
+    // Every game in the window is recorded from its start, in memory: F9 writes it so far, and
+    // --record once it ends.
+    app::HostServices host{random, clock, *store, &time_client};
+    host.record = app::RecordAs{seed, app::recorded_settings(save_folder)};
+    app::Session session(host, std::cerr);
+    session.start();
+    app::RecordingShelf shelf(save_folder / "recordings", std::cerr);
+    sdl::WindowOptions wo = window_options(o, settings, save_folder);
+    wo.on_save_recording = [&] { return shelf.put(session.recording(), clock.now()).filename().string(); };
+    wo.code_card = [&] { return sdl::code_card(state::save_code(session.game().st), settings.web_address); };
+    int status = sdl::run_window(session, sdl::built_assets(), wo);
     const int saved = session.finish();
+    if (std::string why; o.record && !app::write_recording_file(*o.record, session.recording(), why)) {
+        std::cerr << "potatofarm: " << why << "\n";
+        status = 1;
+    }
     if (status == 0) remember_settings(store->folder(), settings, wo);
     return saved != 0 ? saved : status;
+}
+
+// --replay in the window: the recorded game to watch, on its recorded save kept in memory. The
+// save folder is not touched: its settings.ini is only read, for the sound and the window.
+int watch_replay(const app::Options& o) {
+    int exit_code = 0;
+    auto recording = app::open_recording(*o.replay, std::cerr, exit_code);
+    if (!recording) return exit_code;
+    app::Replay replay(std::move(*recording));
+    app::Session session(app::HostServices::replaying(replay), std::cerr);
+    session.start();
+    const auto save_folder = native::default_save_folder();
+    const app::Settings settings = app::read_settings(app::settings_file(save_folder), std::cerr);
+    sdl::WindowOptions wo = window_options(o, settings, save_folder);
+    wo.watching = true;
+    std::cerr << "potatofarm: watching " << o.replay->string() << " (" << replay.recording().last_frame
+              << " frames): space pauses, Right steps a frame, + and - change the speed, Backspace ends\n";
+    const int status = sdl::run_window(session, sdl::built_assets(), wo);
+    (void)session.finish();  // a replay's saves stay in memory: nothing to fail
+    if (!replay.astray().empty()) {
+        std::cerr << "potatofarm: " << o.replay->string() << ": " << replay.astray() << "\n";
+        return 1;
+    }
+    return status;
 }
 
 // Screenshots of the headless runner, through the offscreen renderer made on first use.
@@ -96,7 +148,8 @@ int main(int argc, char** argv) {
         std::cout << app::kVersion << "\n";
         return 0;
     }
-    if (options.export_file || options.import_file) return app::run_transfer(options, std::cout, std::cerr);
-    return options.headless ? app::run_headless(options, std::cerr, offscreen_screenshots())
-                            : run_window(options);
+    if (options.export_file || options.import_file || options.export_code || options.import_code)
+        return app::run_transfer(options, std::cout, std::cerr);
+    if (options.headless) return app::run_headless(options, std::cerr, offscreen_screenshots());
+    return options.replay ? watch_replay(options) : run_window(options);
 }

@@ -44,6 +44,11 @@ struct Options {
     std::optional<Policy> autoplay;                    // headless: taps made by a policy
     std::optional<std::filesystem::path> series;
     std::int64_t series_every = kDefaultSeriesEvery;
+    std::optional<std::filesystem::path> record;       // the game's recording, written when it ends
+    std::optional<std::filesystem::path> replay;       // headless: play a recording again
+    std::optional<std::filesystem::path> replay_save;  // the save as the replayed game left it
+    bool export_code = false;                          // print the save as a code, then exit
+    std::optional<std::string> import_code;            // install the save a code holds, then exit
 };
 
 // Thrown on a bad command line, query or input script; what() is the message for the user.

@@ -2,15 +2,52 @@
 
 #include <ostream>
 
+#include "app/recording.h"
 #include "app/start_game.h"
 #include "daily/message_box.h"
 
 namespace app {
 
-Session::Session(const HostServices& host, std::ostream& log, Messages messages)
-    : frame_clock_(host.frame_clock), log_(log), messages_(messages), game_(services(host, quit_)) {}
+namespace {
 
-engine::Services Session::services(const HostServices& host, engine::Quit& quit) {
+Session::Messages met_as(const HostServices& host, Session::Messages asked) {
+    if (!host.replay) return asked;
+    return host.replay->recording().answer_messages ? Session::Messages::AnsweredAtOnce
+                                                    : Session::Messages::Shown;
+}
+
+std::unique_ptr<Recorder> recorder_for(const HostServices& host, Session::Messages messages) {
+    if (!host.record) return nullptr;
+    return std::make_unique<Recorder>(host.record->seed, messages == Session::Messages::AnsweredAtOnce,
+                                      host.record->settings, host.clock, host.save, host.time);
+}
+
+}  // namespace
+
+HostServices HostServices::replaying(Replay& replay) {
+    HostServices h{replay.random(), replay.clock(), replay.save(), &replay.time()};
+    h.replay = &replay;
+    return h;
+}
+
+Session::Session(const HostServices& host, std::ostream& log, Messages messages)
+    : frame_clock_(host.frame_clock),
+      log_(log),
+      replay_(host.replay),
+      messages_(met_as(host, messages)),
+      recorder_(recorder_for(host, messages_)),
+      game_(services(host, quit_, recorder_.get())) {
+    if (recorder_) recorder_->attach(game_);
+    if (replay_) replay_->attach(game_);
+}
+
+Session::~Session() = default;
+
+engine::Services Session::services(const HostServices& host, engine::Quit& quit, Recorder* recorder) {
+    if (recorder) {
+        return engine::Services{host.random, recorder->clock(), recorder->save(),
+                                quit,        host.sprites,      recorder->time()};
+    }
     return engine::Services{host.random, host.clock, host.save, quit, host.sprites, host.time};
 }
 
@@ -21,10 +58,17 @@ void Session::start() {
     tell_save_notices();
 }
 
+bool Session::ended() const {
+    return quit_.requested() || (replay_ && frame_number() >= replay_->recording().last_frame);
+}
+
 void Session::frame(const std::vector<engine::InputEvent>& input) {
     if (ended()) return;
-    if (frame_clock_) frame_clock_->set_frame(game_.frame_number() + 1);
-    game_.frame(input);
+    const std::int64_t next = game_.frame_number() + 1;
+    if (frame_clock_) frame_clock_->set_frame(next);
+    const std::vector<engine::InputEvent>& given = replay_ ? replay_->input(next) : input;
+    if (recorder_) recorder_->input(next, given);
+    game_.frame(given);
     tell_save_notices();
     if (messages_ == Messages::AnsweredAtOnce) daily::answer_messages(game_);
 }
@@ -36,10 +80,14 @@ void Session::flush() {
 
 int Session::finish() {
     flush();
-    if (!save_failing_) return 0;
+    if (!save_failing_ || replay_) return 0;
     log_ << "potatofarm: the last save failed, so the play since the last good save is lost: "
          << *save_failing_ << "\n";
     return 1;
+}
+
+std::string Session::recording() const {
+    return recorder_ ? recorder_->text(frame_number()) : std::string();
 }
 
 void Session::tell_save_notices() {

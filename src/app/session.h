@@ -6,6 +6,7 @@
 // ends it. A host adds only what is its own: a window, a canvas, a file of taps.
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,16 @@
 #include "state/game.h"
 
 namespace app {
+
+class Recorder;
+class Replay;
+
+// What a recording holds of a game besides what the session sees: the seed of the host's
+// random generator, and settings.ini as it was at start (empty: none, as on the page).
+struct RecordAs {
+    std::uint64_t seed = 0;
+    std::string settings;
+};
 
 // What the host brings. The session holds references: each must outlive it (the time client
 // too, whose connection the game's time keeper holds).
@@ -26,6 +37,16 @@ struct HostServices {
     // The clock above when it is a frame clock: the session moves it to each frame before it runs.
     engine::FrameClock* frame_clock = nullptr;
     const engine::SpriteManifest& sprites = engine::SpriteManifest::builtin();
+    // Set: the game is recorded from its start, in memory, as it takes the services above
+    // (Session::recording()).
+    std::optional<RecordAs> record = std::nullopt;
+    // Set when the services above are a recording's, played again (replaying()): the game's
+    // input, its message boxes and its end are the recording's too.
+    Replay* replay = nullptr;
+
+    // The services of a recording played again: the recorded seed, clock readings, time server
+    // bytes and save notices, and the recorded save kept in memory.
+    static HostServices replaying(Replay& replay);
 };
 
 class Session final : public engine::RunningGame {
@@ -35,17 +56,23 @@ public:
     // of the start after frame 1).
     enum class Messages { Shown, AnsweredAtOnce };
 
-    // `log` gets one line for each notice of the save store, and the end's report.
+    // `log` gets one line for each notice of the save store, and the end's report. A replay's
+    // message boxes are met as the recorded game's were, whatever `messages` says.
     Session(const HostServices& host, std::ostream& log, Messages messages = Messages::Shown);
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // Starts the game (frame 0): the controller, which loads the save, and the time keeper;
     // then what the save store had to tell at start-up. A tool that drives one piece of the
     // game alone (a draw pop-up) creates it in game() instead.
     void start();
     // Runs one frame and what follows it: the save store's notices, the messages answered if
-    // so set. No frame runs once the game has ended.
+    // so set. No frame runs once the game has ended. A replay takes the recorded input of the
+    // frame in place of `input`.
     void frame(const std::vector<engine::InputEvent>& input = {}) override;
-    bool ended() const override { return quit_.requested(); }
+    // The game asked to end; or, played again, its recording has run to its end.
+    bool ended() const override;
     const engine::DisplayList& display() const override { return game_.display(); }
     engine::SoundList take_sounds() override { return game_.take_sounds(); }
     const engine::SpriteManifest& sprites() const override { return game_.sprites(); }
@@ -53,8 +80,13 @@ public:
     // Waits until every save so far is written, and tells what that brought.
     void flush();
     // The end: the writes finished and their last notices told. Returns the exit status of the
-    // save: 1, said on the log, when the newest save did not reach the store; else 0.
+    // save: 1, said on the log, when the newest save did not reach the store; else 0 (always
+    // for a replay, whose saves stay in memory).
     [[nodiscard]] int finish();
+
+    // The recording of frames 1 to the last one run, as --record writes it; empty when the host
+    // asked for none.
+    [[nodiscard]] std::string recording() const;
 
     void set_messages(Messages messages) { messages_ = messages; }
     state::Game& game() { return game_; }
@@ -63,14 +95,17 @@ public:
     engine::Quit& quit() { return quit_; }
 
 private:
-    // The one place the game's services are put together from what the host brought.
-    static engine::Services services(const HostServices& host, engine::Quit& quit);
+    // The one place the game's services are put together from what the host brought (through
+    // the recorder's, when there is one).
+    static engine::Services services(const HostServices& host, engine::Quit& quit, Recorder* recorder);
     void tell_save_notices();
 
     engine::FrameClock* frame_clock_;
     std::ostream& log_;
+    Replay* replay_;
     Messages messages_;
     engine::Quit quit_;
+    std::unique_ptr<Recorder> recorder_;  // before the game, which is given its services
     state::Game game_;
     std::optional<std::string> save_failing_;  // why the newest save failed, until one works again
 };

@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string_view>
@@ -97,6 +98,18 @@ public:
         if (!address) passed_over(key, "HOST or HOST:PORT", *t);
         return address;
     }
+    // An http:// or https:// address without blanks or '#', since the save's code follows a '#'.
+    std::optional<std::string> web_address(std::string_view key) const {
+        auto t = text(key);
+        if (!t) return std::nullopt;
+        const bool web = t->starts_with("https://") || t->starts_with("http://");
+        const bool plain = t->size() <= 200 && std::all_of(t->begin(), t->end(), [](char c) {
+                               return c > ' ' && c < 0x7f && c != '#';
+                           });
+        if (web && plain) return std::string(*t);
+        passed_over(key, "an http:// or https:// address without blanks or '#'", *t);
+        return std::nullopt;
+    }
 
 private:
     void passed_over(std::string_view key, const char* takes, std::string_view value) const {
@@ -148,6 +161,7 @@ Settings read_settings(const std::filesystem::path& file, std::ostream& err) {
     s.window_y = r.number("window_y", kPosition);
     r.flag("fullscreen", s.fullscreen);
     s.time_server = r.server("time_server");
+    s.web_address = r.web_address("web_address");
     return s;
 }
 

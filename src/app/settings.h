@@ -7,6 +7,8 @@
 //   window_x, window_y             and its position
 //   fullscreen                     0 or 1 (F11 or Alt+Enter in the window)
 //   time_server                    HOST or HOST:PORT, as --time-server
+//   web_address                    the page's address (http:// or https://, no '#'): T in the
+//                                  window shows a QR code of it that carries the save's code
 //
 // The window writes back what the player left (mute, fullscreen, its size and place); the
 // file may hold other keys, sections and comments, and writing keeps them as they were.
@@ -26,7 +28,8 @@ struct Settings {
     bool mute = false;
     std::optional<int> window_width, window_height, window_x, window_y;
     bool fullscreen = false;
-    std::optional<engine::ServerAddress> time_server;
+    std::optional<engine::ServerAddress> time_server;  // read only, as web_address: the window writes neither
+    std::optional<std::string> web_address;
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 

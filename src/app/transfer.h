@@ -1,6 +1,7 @@
 #pragma once
 // --export FILE and --import FILE: a save copied out of its folder, or a file put in as the
-// save (the save there before it kept as a restore point).
+// save (the save there before it kept as a restore point); --export-code and --import-code
+// CODE, the same with the save as a code.
 #include <iosfwd>
 
 #include "app/options.h"

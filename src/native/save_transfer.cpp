@@ -17,31 +17,47 @@ std::string checked_file(FileSystem& fs, const std::filesystem::path& file) {
     return std::move(f.text);
 }
 
+// The keeper of a save folder while no game runs on it.
+save::SaveKeeper::Options transfer_options(save::SaveKeeper::LocalClock now = {}) {
+    save::SaveKeeper::Options transfer;
+    transfer.now = std::move(now);
+    transfer.start = save::SaveKeeper::Start::Transfer;
+    return transfer;
+}
+
+std::string checked_save(SaveFolder& save_folder) {
+    FolderStorage storage(save_folder);
+    save::SaveKeeper keeper(storage, transfer_options());
+    return keeper.checked_save();
+}
+
 }  // namespace
 
 void export_save(const std::filesystem::path& folder, const std::filesystem::path& file, FileSystem& fs) {
     SaveFolder save_folder(folder, fs);
-    FolderStorage storage(save_folder);
-    save::SaveKeeper::Options transfer;
-    transfer.start = save::SaveKeeper::Start::Transfer;
-    save::SaveKeeper keeper(storage, transfer);
-    std::string text = keeper.checked_save();
+    std::string text = checked_save(save_folder);
     if (std::string error = save_folder.write_export(file, text); !error.empty()) {
         throw SaveFolderError("cannot export the save: " + error);
     }
 }
 
+std::string exported_save_text(const std::filesystem::path& folder, FileSystem& fs) {
+    SaveFolder save_folder(folder, fs);
+    return checked_save(save_folder);
+}
+
 void import_save(const std::filesystem::path& folder, const std::filesystem::path& file, FileSystem& fs,
                  save::SaveKeeper::LocalClock now) {
-    std::string text = checked_file(fs, file);
+    import_save_text(folder, checked_file(fs, file), file.string(), fs, std::move(now));
+}
+
+void import_save_text(const std::filesystem::path& folder, const std::string& text, const std::string& source,
+                      FileSystem& fs, save::SaveKeeper::LocalClock now) {
     SaveFolder save_folder(folder, fs);
     FolderStorage storage(save_folder);
-    save::SaveKeeper::Options transfer;
-    transfer.now = std::move(now);
-    transfer.start = save::SaveKeeper::Start::Transfer;
-    save::SaveKeeper keeper(storage, transfer);
+    save::SaveKeeper keeper(storage, transfer_options(std::move(now)));
     if (std::string why; !keeper.import_save(text, why)) {
-        throw SaveFolderError("cannot import " + file.string() + ": " + why);
+        throw SaveFolderError("cannot import " + source + ": " + why);
     }
 }
 

@@ -39,8 +39,29 @@ std::optional<WindowCommand> window_command(const SDL_Event& event) {
     if (k.sym == SDLK_F11 || (alt && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)))
         return WindowCommand::ToggleFullscreen;
     if (k.sym == SDLK_F12) return WindowCommand::Screenshot;
+    if (k.sym == SDLK_F9) return WindowCommand::SaveRecording;
+    if (k.sym == SDLK_t && !(k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) return WindowCommand::ShowCode;
     if (k.sym == SDLK_m && !(k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) return WindowCommand::ToggleMute;
     return std::nullopt;
+}
+
+std::optional<WatchCommand> watch_command(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) return WatchCommand::End;
+    if (event.type != SDL_KEYDOWN) return std::nullopt;
+    const SDL_Keycode key = event.key.keysym.sym;
+    if (key == SDLK_RIGHT) return WatchCommand::Step;
+    if (event.key.repeat) return std::nullopt;
+    switch (key) {
+        case SDLK_SPACE: return WatchCommand::Pause;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS: return WatchCommand::Faster;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: return WatchCommand::Slower;
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK: return WatchCommand::End;
+        default: return std::nullopt;
+    }
 }
 
 }  // namespace sdl

@@ -22,7 +22,18 @@ std::optional<engine::InputEvent> translate(const SDL_Event& event);
 //   F11 or Alt+Enter   desktop fullscreen on or off
 //   F12                a screenshot of the window as drawn
 //   M                  all sound off or on
-enum class WindowCommand { ToggleFullscreen, Screenshot, ToggleMute };
+//   F9                 the recording of the game so far, to a file
+//   T                  the save's code (and its QR code) over the game, or away again
+enum class WindowCommand { ToggleFullscreen, Screenshot, ToggleMute, SaveRecording, ShowCode };
 std::optional<WindowCommand> window_command(const SDL_Event& event);
+
+// The keys of a replay watched in the window, where the player's taps are not the game's
+// (repeats ignored, but for Right):
+//   space              pause, or play on
+//   Right              one frame on, while paused
+//   + (= too), -       faster, slower
+//   Backspace          stop watching (so does closing the window)
+enum class WatchCommand { Pause, Step, Faster, Slower, End };
+std::optional<WatchCommand> watch_command(const SDL_Event& event);
 
 }  // namespace sdl

@@ -3,6 +3,7 @@
 // through the same SDL renderer code.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,13 @@ struct WindowOptions {
     int music_volume = 100, effects_volume = 100;
     std::optional<WindowPlace> place;
     bool fullscreen = false;
+    // F9: the recording so far, to a file.
+    std::function<std::string()> on_save_recording;  // gives the name of the file it goes to
+    // T: what to show over the game (the save's code); a tap or T again takes it away.
+    std::function<engine::DisplayList()> code_card;
+    // Watching a recording (the game takes its input from it, not from the player): the keys
+    // of watch_command() pace it, and once it has ended its last picture stays until Backspace.
+    bool watching = false;
 };
 
 // Opens a portrait window and runs the game at a fixed 60 frames a second until the game asks

@@ -28,6 +28,7 @@
 #include "sdl/front_end.h"
 #include "sdl/renderer.h"
 #include "sdl/screenshots.h"
+#include "sdl/watch_pace.h"
 #include "sdl/window_canvas.h"
 #include "sdl/window_place.h"
 
@@ -199,6 +200,9 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
     bool redraw = true;
     bool screenshot = false;
     bool running = true;
+    engine::DisplayList card, carded;  // what T shows over the game, and the game with it
+    std::optional<WatchPace> watch;    // watching a recording: the player's keys pace it
+    if (options.watching) watch.emplace();
 
     auto handle = [&](const SDL_Event& event) {
         if (cover.handle(event)) {
@@ -227,6 +231,10 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
                 default: break;
             }
         }
+        if (bool end = false; watch && watch->handle(event, end)) {
+            if (end) running = false;
+            return;
+        }
         if (auto command = window_command(event)) {
             switch (*command) {
                 case WindowCommand::ToggleFullscreen: {
@@ -238,6 +246,19 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
                     break;
                 }
                 case WindowCommand::Screenshot: screenshot = true; break;
+                case WindowCommand::ShowCode:
+                    if (!card.empty()) {
+                        card.clear();
+                    } else if (options.code_card) {
+                        card = options.code_card();
+                    }
+                    redraw = true;
+                    break;
+                case WindowCommand::SaveRecording:
+                    if (options.on_save_recording) {
+                        canvas.sign("녹화를 저장합니다\n" + options.on_save_recording(), SDL_GetTicks64());
+                    }
+                    break;
                 case WindowCommand::ToggleMute:
                     // --mute opened no device: there is nothing to turn on, and nothing to remember.
                     if (!options.mute) audio.set_muted(!audio.muted());
@@ -251,7 +272,15 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
         }
         SDL_Event on_screen = event;
         canvas.to_screen(on_screen);
-        if (auto in = translate(on_screen)) input.push_back(*in);
+        if (auto in = translate(on_screen)) {
+            // A tap on the card takes it away, and is not the game's.
+            if (!card.empty() && in->kind == engine::InputEvent::Kind::Release) {
+                card.clear();
+                redraw = true;
+                return;
+            }
+            input.push_back(*in);
+        }
     };
 
     while (running) {
@@ -268,24 +297,37 @@ int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOption
         }
 
         bool ran = false;
-        for (int due = pacer.take_due(); due > 0; --due) {
+        const int due = pacer.take_due();
+        for (int run = watch ? watch->frames(due) : due; run > 0; --run) {
             if (options.frame_log) frame_log.frame(SDL_GetPerformanceCounter());  // kept only when asked for
             game.frame(input);  // what came since the last frame goes to the first one owed
             input.clear();
             audio.execute(game.take_sounds());
             ran = true;
+            if (game.ended() && watch) {
+                // The last picture stays until the player ends the watching.
+                std::cerr << "potatofarm: the recording has ended; Backspace closes the window\n";
+                watch->finish();
+                break;
+            }
             if (game.ended()) {
                 running = false;
                 break;
             }
         }
-        if (!running || !ran) continue;
+        if (!running || (!ran && !(watch && redraw))) continue;  // a paused replay is drawn when asked
 
         if (!visible && !screenshot) continue;  // nothing seen, nothing drawn
         const std::uint64_t now_ms = SDL_GetTicks64();
-        if (!redraw && !screenshot && !canvas.sign_pending(now_ms) && game.display() == shown) continue;
-        canvas.show(game.display(), redraw, now_ms);
-        shown = game.display();
+        const engine::DisplayList* list = &game.display();
+        if (!card.empty()) {
+            carded = game.display();
+            carded.insert(carded.end(), card.begin(), card.end());
+            list = &carded;
+        }
+        if (!redraw && !screenshot && !canvas.sign_pending(now_ms) && *list == shown) continue;
+        canvas.show(*list, redraw, now_ms);
+        shown = *list;
         if (screenshot) {
             screenshot = false;
             if (SDL_Surface* picture = canvas.screenshot()) {

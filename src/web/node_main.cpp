@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
 #include "app/command_line.h"
+#include "app/headless.h"
 #include "app/transfer.h"
+#include "app/version.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,13 +19,20 @@ int main(int argc, char** argv) {
                            [&](const std::string& a) { return a == option || a.starts_with(option + "="); });
     };
     // A save's export or import runs without the game, as on the desktop.
-    const bool transfer = given("--export") || given("--import");
-    if (!transfer && !given("--headless")) args.insert(args.begin(), "--headless");
+    const bool transfer =
+        given("--export") || given("--import") || given("--export-code") || given("--import-code");
+    const bool asks = given("--version") || given("--help") || given("-h");
+    if (!transfer && !asks && !given("--headless")) args.insert(args.begin(), "--headless");
     int exit_code = 0;
     const auto read = app::read_command_line(args, std::cout, std::cerr, exit_code);
     if (!read) return exit_code;
     const app::Options& options = *read;
-    if (options.export_file || options.import_file) return app::run_transfer(options, std::cout, std::cerr);
+    if (options.version) {
+        std::cout << app::kVersion << "\n";
+        return 0;
+    }
+    if (options.export_file || options.import_file || options.export_code || options.import_code)
+        return app::run_transfer(options, std::cout, std::cerr);
     if (options.time_server) {
         std::cerr
             << "potatofarm: --time-server needs the native runner: on node there are no TCP connections\n";

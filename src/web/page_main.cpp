@@ -18,6 +18,7 @@
 #include "app/page_query.h"
 #include "app/session.h"
 #include "engine/services.h"
+#include "state/save_code.h"
 #include "web/browser_save_store.h"
 #include "web/display_pack.h"
 #include "web/local_storage.h"
@@ -38,13 +39,22 @@ double steady_seconds() {
 
 struct PageGame {
     PageGame(const app::Options& o, bool fresh)
-        : random(o.seed.value_or(engine::SeededRandom::clock_seed())),
+        : seed(o.seed.value_or(engine::SeededRandom::clock_seed())),
+          random(seed),
           frame_clock(o.clock.value_or(engine::LocalTime{})),
           clock(o.clock ? static_cast<engine::DeviceClock&>(frame_clock) : system_clock),
           store(storage, [this] { return clock.now(); }, steady_seconds, {.fresh = fresh}),
-          session({random, clock, store, &time_client, o.clock ? &frame_clock : nullptr}, std::cerr),
+          session(host(o), std::cerr),
           last_frame(o.frames) {}
 
+    // The game is recorded from its start, in memory (pf_recording).
+    app::HostServices host(const app::Options& o) {
+        app::HostServices h{random, clock, store, &time_client, o.clock ? &frame_clock : nullptr};
+        h.record = app::RecordAs{seed, ""};
+        return h;
+    }
+
+    std::uint64_t seed;
     engine::SeededRandom random;
     engine::SystemClock system_clock;
     engine::FrameClock frame_clock;
@@ -181,6 +191,32 @@ EMSCRIPTEN_KEEPALIVE int pf_import(const char* text) {
     if (!running) return 1;
     std::string why;
     if (running->store.import_save(text, why)) return 0;
+    error_text = why;
+    return 1;
+}
+
+// The recording of the game so far, as --record writes it: the native runner's --replay plays it.
+EMSCRIPTEN_KEEPALIVE const char* pf_recording() {
+    if (!running) return "";
+    running->text = running->session.recording();
+    return running->text.c_str();
+}
+
+// The save as a code, of the game as it is now (as its next save would write it).
+EMSCRIPTEN_KEEPALIVE const char* pf_save_code() {
+    if (!running) return "";
+    running->text = state::save_code(running->session.game().st);
+    return running->text.c_str();
+}
+
+// A save code in place of the save, once the game has ended, checked as pf_import checks a
+// file: 0 when it is stored, 1 when it is refused (pf_error() says why, in Korean for a code
+// that is mistyped, from a newer game, or holds no save this game could have written).
+EMSCRIPTEN_KEEPALIVE int pf_import_code(const char* code) {
+    if (!running) return 1;
+    std::string why;
+    const std::optional<std::string> text = state::save_from_code(code, why);
+    if (text && running->store.import_save(*text, why)) return 0;
     error_text = why;
     return 1;
 }

@@ -97,6 +97,29 @@ TEST(Settings, LinesThatAreNotSettingsAreToldOnce) {
     }
 }
 
+TEST(Settings, WebAddressIsAPlainPageAddress) {
+    TempFolder dir;
+    struct Case {
+        const char* value;
+        bool taken;
+    } cases[] = {
+        {"https://farm.example/play/", true},
+        {"http://192.168.0.5:8080/", true},
+        {"farm.example", false},                    // no scheme
+        {"https://farm.example/#import=x", false},  // the code goes after '#'
+        {"https://farm example/", false},
+    };
+    for (const Case& c : cases) {
+        write_text(dir / "settings.ini", std::string("[settings]\nweb_address=") + c.value + "\n");
+        std::ostringstream err;
+        const app::Settings s = app::read_settings(dir.path() / "settings.ini", err);
+        EXPECT_EQ(s.web_address.has_value(), c.taken) << c.value;
+        EXPECT_EQ(err.str().find("web_address takes an http:// or https:// address") != std::string::npos,
+                  !c.taken)
+            << err.str();
+    }
+}
+
 TEST(Settings, WritingKeepsEverythingElseAndLeavesNoTemporaryFile) {
     TempFolder dir;
     const auto file = dir.path() / "settings.ini";

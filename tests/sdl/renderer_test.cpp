@@ -1043,7 +1043,7 @@ TEST(RunWindow, APictureAfterTheWindowChangesIsWhole) {
         options.mute = true;
         options.place = sdl::WindowPlace{360, 640, {}, {}};
         options.screenshots = w.dir.path() / "shots";
-        ASSERT_EQ(sdl::run_window(w.game, sdl::built_assets(), options), 0);
+        ASSERT_EQ(sdl::run_window(w.session, sdl::built_assets(), options), 0);
         SDL_Surface* shot = load_shot(options.screenshots);
         ASSERT_NE(shot, nullptr);
         if (k.how == Resize::Larger) {

@@ -14,8 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "sdl/code_card.h"
 #include "sdl/events.h"
 #include "sdl/frame_log.h"
+#include "sdl/front_end.h"
 #include "sdl/screenshots.h"
 
 namespace {
@@ -39,7 +41,7 @@ SDL_Event key(SDL_Keycode code, Uint16 mod = KMOD_NONE, bool repeat = false) {
     return e;
 }
 
-TEST(WindowKeys, FullscreenScreenshotAndMuteAreTheWindowsOwn) {
+TEST(WindowKeys, FullscreenScreenshotRecordingCodeAndMuteAreTheWindowsOwn) {
     using sdl::WindowCommand;
     struct Case {
         const char* what;
@@ -51,6 +53,9 @@ TEST(WindowKeys, FullscreenScreenshotAndMuteAreTheWindowsOwn) {
         {"Alt+keypad Enter", key(SDLK_KP_ENTER, KMOD_RALT), WindowCommand::ToggleFullscreen},
         {"Enter alone", key(SDLK_RETURN), std::nullopt},
         {"F12", key(SDLK_F12), WindowCommand::Screenshot},
+        {"F9", key(SDLK_F9), WindowCommand::SaveRecording},
+        {"T", key(SDLK_t), WindowCommand::ShowCode},
+        {"Ctrl+T", key(SDLK_t, KMOD_LCTRL), std::nullopt},
         {"M", key(SDLK_m), WindowCommand::ToggleMute},
         {"Shift+M", key(SDLK_m, KMOD_LSHIFT), WindowCommand::ToggleMute},
         {"Ctrl+M", key(SDLK_m, KMOD_LCTRL), std::nullopt},
@@ -64,6 +69,61 @@ TEST(WindowKeys, FullscreenScreenshotAndMuteAreTheWindowsOwn) {
             EXPECT_FALSE(sdl::translate(c.event)) << c.what;
         }
     }
+}
+
+TEST(WindowKeys, WatchingAReplayHasKeysOfItsOwn) {
+    using sdl::WatchCommand;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        std::optional<WatchCommand> want;
+    } cases[] = {
+        {"space", key(SDLK_SPACE), WatchCommand::Pause},
+        {"space held", key(SDLK_SPACE, KMOD_NONE, true), std::nullopt},
+        {"Right", key(SDLK_RIGHT), WatchCommand::Step},
+        {"Right held steps on", key(SDLK_RIGHT, KMOD_NONE, true), WatchCommand::Step},
+        {"+", key(SDLK_PLUS), WatchCommand::Faster},
+        {"= (+ without Shift)", key(SDLK_EQUALS), WatchCommand::Faster},
+        {"keypad -", key(SDLK_KP_MINUS), WatchCommand::Slower},
+        {"Backspace", key(SDLK_BACKSPACE), WatchCommand::End},
+        {"closing the window", quit, WatchCommand::End},
+        {"F12 stays the window's", key(SDLK_F12), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sdl::watch_command(c.event), c.want) << c.what;
+}
+
+// The card T shows: the code's letters in full, under a QR code when there is a page to link to.
+TEST(CodeCard, TheCodeInFullUnderItsQrCode) {
+    const std::string code = "053T1-VRBM3-QGQY4-Q0708-H2HDJ-J0WZZ-5H0VG-05G73-06WEP-D7R4E-PDR0D";
+    for (const bool linked : {true, false}) {
+        const auto card =
+            sdl::code_card(code, linked ? std::optional<std::string>("https://farm.example/") : std::nullopt);
+        std::string letters;
+        double first_text = 1e9, lowest_rect = 0;
+        int rects = 0;
+        for (const engine::DrawCommand& c : card) {
+            EXPECT_GE(c.x, 0);
+            EXPECT_LE(c.x2, 360);
+            EXPECT_LE(c.y2, 640);
+            if (c.kind == engine::DrawCommand::Kind::Rect) {
+                ++rects;
+                if (rects > 1) lowest_rect = std::max(lowest_rect, c.y2);
+            } else if (c.name.find_first_not_of("0123456789ABCDEFGHJKMNPQRSTVWXYZ-") == std::string::npos) {
+                letters += (letters.empty() ? "" : "-") + c.name;
+                first_text = std::min(first_text, c.y);
+            }
+        }
+        EXPECT_EQ(letters, code) << "linked " << linked;
+        if (linked) {
+            EXPECT_GT(rects, 50) << "the QR code's modules";
+            EXPECT_LT(lowest_rect + 10, first_text) << "the code is written below the QR code";
+        } else {
+            EXPECT_EQ(rects, 1) << "the card's paper alone";
+        }
+    }
+    EXPECT_EQ(sdl::import_link("https://farm.example/", code), "https://farm.example/#import=" + code);
 }
 
 TEST(Screenshots, NamedByLocalDateAndTimeAndNeverOverwritten) {

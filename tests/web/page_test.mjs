@@ -165,6 +165,14 @@ test("taps on the tabs and an upgrade play the same game as the native runner, a
   // The page's server answered the time request; the native run had no server to ask.
   const mine = (dump) => dump.split("\n").filter((l) => !/^o_systemsever\.(timea|reply_bytes)=/.test(l)).join("\n");
   assert.equal(mine(seen.dump), mine(expected));
+  // The page's recording, the server's answer in it, replays natively to the whole dump.
+  const recording = path.join(work, "page.replay");
+  writeFileSync(recording, await page.evaluate(() => window.potatofarm.recording()));
+  const replay = spawnSync(nativeBinary, ["--headless", "--replay", recording, "--frames", String(seen.frame),
+    "--dump", "-"], { encoding: "utf8" });
+  assert.equal(replay.status, 0, `native replay: ${replay.stderr}`);
+  assert.match(readFileSync(recording, "utf8"), /^\d+ reply /m, "the server's answer is in the recording");
+  assert.equal(seen.dump, replay.stdout);
 
   await page.goto(`${origin}/?${query}`);
   await page.evaluate(() => window.potatofarm.ready);

@@ -5,8 +5,8 @@
 // game's own parser), and save=fresh starts from an empty save, keeping the old one as a
 // restore point.
 // window.potatofarm is the hook for tests: ready (a promise, kept once a frame is drawn with
-// all its pictures, broken with the message the page shows), frame(), dump(), inputs(), and
-// stats() and measure(n) for measuring.
+// all its pictures, broken with the message the page shows), frame(), dump(), inputs(),
+// recording(), and stats() and measure(n) for measuring.
 import { CanvasDisplay, COLUMNS } from "./canvas_display.js";
 import { Cues } from "./cues.js";
 import { Pictures } from "./pictures.js";
@@ -172,6 +172,7 @@ async function start() {
   hook.frame = () => module._pf_frame();
   hook.dump = () => module.UTF8ToString(module._pf_dump());
   hook.inputs = () => inputs.map((line) => line + "\n").join("");
+  hook.recording = () => module.UTF8ToString(module._pf_recording()); // as --record writes it
 
   let ended = false;
   const finish = () => {
