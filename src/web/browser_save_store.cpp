@@ -1,5 +1,6 @@
 #include "web/browser_save_store.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "state/save_check.h"
@@ -124,6 +125,8 @@ bool BrowserSaveStore::import_save(const std::string& text, std::string& why) {
         why = "the browser refused to store it";
         return false;
     }
+    pending_.reset();
+    newest_ = text;
     return true;
 }
 
@@ -151,6 +154,125 @@ void BrowserSaveStore::write_backup(std::string_view reason, const std::string& 
         if (reason.empty() ? plain : (!plain && rest.ends_with(suffix))) kind.push_back(k);
     }
     for (std::size_t i = 0; i + kBackupsKept < kind.size(); ++i) storage_.remove(kind[i]);
+}
+
+}  // namespace web
+
+// ---- the copies kept beside the save, for the page's menu ----------------------------------
+
+namespace web {
+
+namespace {
+
+constexpr std::string_view kDamagedPrefix = ".damaged-";
+constexpr std::size_t kStampSize = 15;  // YYYYMMDD-HHMMSS
+
+bool stamp_digits(std::string_view stamp) {
+    if (stamp.size() != kStampSize || stamp[8] != '-') return false;
+    for (std::size_t i = 0; i < kStampSize; ++i) {
+        if (i != 8 && (stamp[i] < '0' || stamp[i] > '9')) return false;
+    }
+    return true;
+}
+
+// "20261222-120000" as "2026-12-22 12:00:00".
+std::string date_of(std::string_view stamp) {
+    std::string out;
+    out.append(stamp.substr(0, 4))
+        .append("-")
+        .append(stamp.substr(4, 2))
+        .append("-")
+        .append(stamp.substr(6, 2));
+    out.append(" ").append(stamp.substr(9, 2)).append(":").append(stamp.substr(11, 2)).append(":");
+    out.append(stamp.substr(13, 2));
+    return out;
+}
+
+struct Ranked {
+    KeptCopy copy;
+    std::string stamp;
+    int second = 1;  // two of a kind within a second: ".2", ".3", ...
+};
+
+// A key of a kept copy, read back into its date and reason; nothing for any other key.
+std::optional<Ranked> read_key(const std::string& key) {
+    const std::string damaged = std::string(kSaveKey) + std::string(kDamagedPrefix);
+    Ranked r;
+    std::string_view rest;
+    if (key.starts_with(damaged)) {
+        rest = std::string_view(key).substr(damaged.size());
+        r.copy.reason = "damaged";
+    } else if (key.starts_with(kBackupPrefix) && key.ends_with(".ini")) {
+        rest = std::string_view(key).substr(kBackupPrefix.size());
+        rest.remove_suffix(4);
+        r.copy.reason = "backup";
+    } else {
+        return std::nullopt;
+    }
+    if (rest.size() < kStampSize || !stamp_digits(rest.substr(0, kStampSize))) return std::nullopt;
+    r.stamp = std::string(rest.substr(0, kStampSize));
+    rest.remove_prefix(kStampSize);
+    if (rest.starts_with('.')) {
+        std::size_t digits = 1;
+        while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+        if (digits == 1) return std::nullopt;
+        r.second = std::stoi(std::string(rest.substr(1, digits - 1)));
+        rest.remove_prefix(digits);
+    }
+    if (r.copy.reason == "damaged") {
+        if (!rest.empty()) return std::nullopt;
+    } else if (rest.starts_with('-') && rest.size() > 1) {
+        r.copy.reason = std::string(rest.substr(1));
+    } else if (!rest.empty()) {
+        return std::nullopt;
+    }
+    r.copy.id = key;
+    r.copy.label = date_of(r.stamp);
+    return r;
+}
+
+}  // namespace
+
+std::vector<KeptCopy> BrowserSaveStore::kept_copies() const {
+    std::vector<Ranked> found;
+    for (const std::string& prefix :
+         {std::string(kBackupPrefix), std::string(kSaveKey) + std::string(kDamagedPrefix)}) {
+        for (const std::string& key : storage_.keys(prefix)) {
+            if (auto r = read_key(key)) found.push_back(std::move(*r));
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Ranked& a, const Ranked& b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.second > b.second;
+    });
+    std::vector<KeptCopy> out;
+    for (Ranked& r : found) out.push_back(std::move(r.copy));
+    return out;
+}
+
+bool BrowserSaveStore::restore_copy(const std::string& id, std::string& why) {
+    if (!read_key(id)) {
+        why = "no such copy is kept";
+        return false;
+    }
+    const std::optional<std::string> text = storage_.get(id);
+    if (!text) {
+        why = "no such copy is kept";
+        return false;
+    }
+    const state::SaveCheck check = state::check_save(*text);
+    if (!check.whole()) {
+        why = "not a whole save: " + check.reason;
+        return false;
+    }
+    flush();
+    keep_restore_point("before-restore");
+    if (!storage_.put(std::string(kSaveKey), *text)) {
+        why = "the browser refused to store it";
+        return false;
+    }
+    pending_.reset();
+    newest_ = *text;
+    return true;
 }
 
 }  // namespace web

@@ -22,11 +22,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/services.h"
 #include "web/key_value.h"
 
 namespace web {
+
+// A backup, restore point or damaged save kept beside the save, as the page's menu lists it.
+struct KeptCopy {
+    std::string id;      // stable while the copy is kept (its storage key)
+    std::string label;   // its date, "YYYY-MM-DD HH:MM:SS"
+    std::string reason;  // "backup", "before-reset", "before-import", "before-fresh", "damaged",
+                         // "before-restore"
+};
 
 inline constexpr std::string_view kSaveKey = "potatofarm/save.ini";
 inline constexpr std::string_view kBackupPrefix = "potatofarm/backups/save-";
@@ -52,6 +61,15 @@ public:
     // A file from outside in place of the save: refused (false, with `why`) unless it is a
     // whole save; otherwise the save there was is kept as a restore point first.
     bool import_save(const std::string& text, std::string& why);
+
+    // ---- the copies kept beside the save, for the page's menu ----
+    // Every backup, restore point and damaged save kept, newest first.
+    std::vector<KeptCopy> kept_copies() const;
+    // The kept copy `id` in place of the save, once the save there is has been kept as a
+    // "before-restore" restore point: refused (false, with `why`) for an id not kept, or a copy
+    // that is not a whole save.
+    bool restore_copy(const std::string& id, std::string& why);
+    // ---- end of the kept copies ----
 
     // The last put was refused by the browser.
     bool failing() const { return failing_; }

@@ -152,4 +152,51 @@ TEST(BrowserSaveStore, AnImportIsRefusedUnlessItIsASaveAndKeepsTheOldSaveFirst) 
     EXPECT_EQ(page.storage.get("potatofarm/backups/save-20261222-120005-before-import.ini"), kGame);
 }
 
+// The menu lists every copy kept, newest first, with its date and reason, and restores any
+// whole one, keeping the save not yet put as a "before-restore" restore point first.
+TEST(BrowserSaveStore, KeptCopiesAreListedNewestFirstAndEachWholeOneRestores) {
+    Page page;
+    const std::string older = std::string(state::kSaveFirstLine) + "\n[save]\nf=11\n[end]\n";
+    page.storage.texts[kSave] = kGame;
+    page.storage.texts["potatofarm/backups/save-20261221-090000-before-reset.ini"] = older;
+    page.storage.texts["potatofarm/backups/save-20261221-090000.2.ini"] = older;
+    page.storage.texts["potatofarm/save.ini.damaged-20261220-080000"] = "[save]\nf=";
+    page.storage.texts["potatofarm/backups/notes.txt"] = older;  // not ours: not listed
+    auto store = page.open();                                    // backs up at 2026-12-22 12:00:00
+    const std::string unsaved = std::string(state::kSaveFirstLine) + "\n[save]\nf=13\n[end]\n";
+    store.write(unsaved);
+
+    struct Row {
+        std::string id, label, reason;
+    };
+    const Row expected[] = {
+        {"potatofarm/backups/save-20261222-120000.ini", "2026-12-22 12:00:00", "backup"},
+        {"potatofarm/backups/save-20261221-090000.2.ini", "2026-12-21 09:00:00", "backup"},
+        {"potatofarm/backups/save-20261221-090000-before-reset.ini", "2026-12-21 09:00:00", "before-reset"},
+        {"potatofarm/save.ini.damaged-20261220-080000", "2026-12-20 08:00:00", "damaged"},
+    };
+    const auto kept = store.kept_copies();
+    ASSERT_EQ(kept.size(), std::size(expected));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].id, expected[i].id);
+        EXPECT_EQ(kept[i].label, expected[i].label) << kept[i].id;
+        EXPECT_EQ(kept[i].reason, expected[i].reason) << kept[i].id;
+    }
+
+    std::string why;
+    EXPECT_FALSE(store.restore_copy("potatofarm/save.ini.damaged-20261220-080000", why));
+    EXPECT_NE(why.find("not a whole save"), std::string::npos) << why;
+    EXPECT_FALSE(store.restore_copy("potatofarm/backups/notes.txt", why));
+    EXPECT_FALSE(store.restore_copy("potatofarm/backups/save-20990101-000000.ini", why));
+    EXPECT_EQ(page.storage.get(kSave), kGame) << "a refused restore leaves the save";
+
+    page.time.second = 7;
+    ASSERT_TRUE(store.restore_copy("potatofarm/backups/save-20261221-090000-before-reset.ini", why)) << why;
+    EXPECT_EQ(page.storage.get(kSave), older);
+    EXPECT_EQ(page.storage.get("potatofarm/backups/save-20261222-120007-before-restore.ini"), unsaved);
+    store.flush();
+    EXPECT_EQ(page.storage.get(kSave), older) << "the unsaved text is not put over the restored save";
+    EXPECT_EQ(store.kept_copies().front().reason, "before-restore");
+}
+
 }  // namespace
