@@ -24,7 +24,9 @@ function css(packed) {
 export class CanvasDisplay {
   constructor(canvas, fontFamily) {
     this.canvas = canvas;
-    this.g = canvas.getContext("2d", { alpha: false });
+    // Desynchronized: the canvas reaches the screen without a copy of it all each frame, which
+    // in a browser that draws without a GPU is most of a frame's cost.
+    this.g = canvas.getContext("2d", { alpha: false, desynchronized: true });
     this.font = `${FONT_SIZE}px ${fontFamily}`;
     this.pictures = new Map(); // name -> HTMLImageElement (complete or on its way)
     // The strips drawn finest enough for this screen (the build makes 1x, 2x and 3x).
