@@ -477,11 +477,10 @@ test("with the storage full at start, the game plays from its save and says savi
   });
   const told = [];
   page.on("console", (m) => told.push(m.text()));
-  await open(page, "seed=1&mute=1");
-  await waitFrame(page, 2);
+  await open(page, "seed=1&mute=1&frames=1");
   const { dump } = await state(page);
   assert.equal(field(dump, "f"), "23", "the save it read");
-  assert.equal(field(dump, "count.o_message"), "1", "a message box");
+  assert.equal(field(dump, "count.o_message"), "1", "a message box at once");
   assert.ok(told.some((t) => /would not store the save/.test(t)), told.join("\n"));
   await page.click("#menu-button");
   assert.ok(await page.isVisible("#menu-failing"), "the menu says so too");
@@ -548,13 +547,16 @@ test("the menu's sound settings are kept as settings.ini keeps them", async () =
   await page.click("#menu-sound");
   await page.fill("#menu-music_volume", "40");
   await page.dispatchEvent("#menu-music_volume", "input");
+  await page.fill("#menu-effects_volume", "0");
+  await page.dispatchEvent("#menu-effects_volume", "input");
   assert.equal(await page.evaluate(() => localStorage.getItem("potatofarm/settings.ini")),
-    "[settings]\nmute=1\nmusic_volume=40\neffects_volume=100\n");
+    "[settings]\nmute=1\nmusic_volume=40\neffects_volume=0\n");
   await page.reload();
   await page.evaluate(() => window.potatofarm.ready);
   await menuOpen(page);
   assert.match(await page.textContent("#menu-sound"), /꺼짐/);
   assert.equal(await page.inputValue("#menu-music_volume"), "40");
+  assert.equal(await page.inputValue("#menu-effects_volume"), "0");
   await context.close();
 });
 
@@ -609,9 +611,10 @@ test("a phone held sideways shows a hint to turn it upright; a tablet or a deskt
 });
 
 test("drawing only what changed leaves the same picture as drawing it whole", async () => {
+  // Past floor 100 the item pickups turn as they fly.
   const { context, page } = await phone({ scale: 3 });
   await open(page, "save=fresh&frames=1&mute=1");
-  await page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(37));
+  await page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(120));
   await holdRefresh(page);
   await page.goto(`${origin}/?seed=1&mute=1`);
   await refreshTo(page, 2);
