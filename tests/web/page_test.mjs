@@ -540,7 +540,7 @@ test("from the menu: export the save, import one, restore a restore point; the g
   await context.close();
 });
 
-test("the menu's sound settings are kept as settings.ini keeps them", async () => {
+test("the menu's sound settings are kept as settings.ini keeps them; the back key closes the menu", async () => {
   const { context, page } = await phone();
   await open(page, "seed=1&save=fresh");
   await menuOpen(page);
@@ -557,6 +557,10 @@ test("the menu's sound settings are kept as settings.ini keeps them", async () =
   assert.match(await page.textContent("#menu-sound"), /꺼짐/);
   assert.equal(await page.inputValue("#menu-music_volume"), "40");
   assert.equal(await page.inputValue("#menu-effects_volume"), "0");
+  // The back key closes the menu, and the game plays on.
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#menu", { state: "hidden" });
+  assert.equal(await page.evaluate(() => window.potatofarm.inputs()), "", "the game got no back key");
   await context.close();
 });
 

@@ -204,6 +204,7 @@ async function start() {
   hook.inputs = () => inputs.map((line) => line + "\n").join("");
 
   let ended = false;
+  let menu = null; // the page's menu, made once the game runs
   const finish = () => {
     module._pf_flush();
     if (!module._pf_ended()) return; // the last frame a test asked for: the picture stays
@@ -217,6 +218,12 @@ async function start() {
     },
     back: () => {
       if (ended) return;
+      // With the menu open, the back key closes it (and the back gesture's entry stands again).
+      if (menu && menu.shown) {
+        menu.close();
+        if (!history.state || history.state.potatofarm !== "playing") history.pushState({ potatofarm: "playing" }, "");
+        return;
+      }
       inputs.push(`${nextFrame()} back`);
       module._pf_back();
     },
@@ -368,7 +375,7 @@ async function start() {
     away.stop();
     location.replace(restartUrl());
   };
-  const menu = new Menu({
+  menu = new Menu({
     canvas,
     settings,
     soundOff: !sound,

@@ -86,7 +86,7 @@ export class Menu {
     this.button.addEventListener("click", () => this.open());
     // Touches on the menu are the menu's, not the game's (the page's own touch handling holds
     // the canvas and the document still).
-    for (const type of ["pointerdown", "pointerup", "touchstart", "touchmove", "touchend", "keydown"]) {
+    for (const type of ["pointerdown", "pointerup", "touchstart", "touchmove", "touchend"]) {
       this.root.addEventListener(type, (e) => e.stopPropagation(), { passive: true });
       this.button.addEventListener(type, (e) => e.stopPropagation(), { passive: true });
     }
