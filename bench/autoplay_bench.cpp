@@ -11,9 +11,8 @@ void BM_EagerDecision(benchmark::State& bench) {
     BenchWorld w;
     app::Autoplayer player(app::Policy::Eager);
     for (int frame = 0; frame < 5 * 3600; ++frame) {
-        w.clock.set_frame(frame + 1);
         auto tap = player.next_tap(w.game);
-        w.game.frame(tap ? std::vector{*tap} : std::vector<engine::InputEvent>{});
+        w.session.frame(tap ? std::vector{*tap} : std::vector<engine::InputEvent>{});
         w.game.take_sounds();
     }
     for (auto _ : bench) {

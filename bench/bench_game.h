@@ -1,7 +1,10 @@
 #pragma once
-// A whole game for the benchmarks: fixed seed, a clock that moves per frame, a save in memory;
+// A whole game for the benchmarks, driven as every host drives one: fixed seed, a clock that
+// moves per frame, a save in memory;
 // and the two ways the benchmarks keep a scene busy.
-#include "app/start_game.h"
+#include <iostream>
+
+#include "app/session.h"
 #include "draws/roulette.h"
 #include "engine/services.h"
 #include "field/pickups.h"
@@ -11,10 +14,10 @@ struct BenchWorld {
     engine::SeededRandom random{1};
     engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
     engine::MemorySaveStore save;
-    engine::Quit quit;
-    state::Game game{engine::Services{random, clock, save, quit}};
+    app::Session session{{random, clock, save, nullptr, &clock}, std::cerr};
+    state::Game& game = session.game();
 
-    BenchWorld() { app::start_game(game); }
+    BenchWorld() { session.start(); }
 
     // Pickups in flight on a busy field.
     static constexpr int kBusyField = 50;

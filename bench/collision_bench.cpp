@@ -19,7 +19,7 @@ void BM_Collisions(benchmark::State& bench) {
         tool.vspeed = 0;
         tool.image_speed = 0;
     }
-    for (auto _ : bench) w.game.frame();
+    for (auto _ : bench) w.session.frame();
     int live = 0;
     for (int t = 1; t <= 8; ++t) live += w.game.count("o_axe" + std::to_string(t));
     bench.counters["tools"] = live;  // none hit the potato on the way

@@ -11,8 +11,8 @@ namespace {
 
 struct SpinningDraw : BenchWorld {
     SpinningDraw() {
-        game.frame({engine::InputEvent::release(105, 595)});  // equipment tab
-        game.frame({engine::InputEvent::release(260, 510)});  // its draw button
+        session.frame({engine::InputEvent::release(105, 595)});  // equipment tab
+        session.frame({engine::InputEvent::release(260, 510)});  // its draw button
     }
     draws::RoulettePopup* popup() const { return game.first_of<draws::RoulettePopup>("o_rulletpop"); }
 };
@@ -25,13 +25,13 @@ void BM_DrawTenFoldSpinFrame(benchmark::State& bench) {
     }
     sdl::OffscreenRenderer renderer(sdl::built_assets());
     d.keep_spinning(d.popup());
-    d.game.frame();
+    d.session.frame();
     renderer.render(d.game.display());  // warm the picture and text caches
     for (auto _ : bench) {
         bench.PauseTiming();
         d.keep_spinning(d.popup());
         bench.ResumeTiming();
-        d.game.frame();
+        d.session.frame();
         renderer.render(d.game.display());
     }
 }

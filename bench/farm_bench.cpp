@@ -4,8 +4,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iostream>
 
-#include "app/start_game.h"
+#include "app/session.h"
 #include "bench_game.h"
 #include "field/pickups.h"
 #include "native/file_save_store.h"
@@ -18,7 +19,7 @@ namespace {
 struct BenchGame : BenchWorld {
     BenchGame() {
         for (int t = 1; t <= 8; ++t) game.st.aniget[t] = 1;  // every animal on the field
-        game.frame();
+        session.frame();
     }
 };
 
@@ -28,7 +29,7 @@ void BM_FarmFrameBusyField(benchmark::State& bench) {
         bench.PauseTiming();
         g.keep_field_busy();
         bench.ResumeTiming();
-        g.game.frame();
+        g.session.frame();
         benchmark::DoNotOptimize(g.game.display().data());
     }
 }
@@ -49,11 +50,10 @@ void BM_GamesaveToDisk(benchmark::State& bench) {
         native::FileSaveStore store(dir);
         engine::SeededRandom random{1};
         engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
-        engine::Quit quit;
-        state::Game game{engine::Services{random, clock, store, quit}};
-        app::start_game(game);
+        app::Session session({random, clock, store, nullptr, &clock}, std::cerr);
+        session.start();
         for (auto _ : bench) {
-            game.gamesave();
+            session.game().gamesave();
             store.flush();
         }
     }
@@ -64,7 +64,7 @@ BENCHMARK(BM_GamesaveToDisk)->UseRealTime();
 void BM_OffscreenFrameRender(benchmark::State& bench) {
     BenchGame g;
     g.keep_field_busy();
-    for (int i = 0; i < 20; ++i) g.game.frame();
+    for (int i = 0; i < 20; ++i) g.session.frame();
     sdl::OffscreenRenderer renderer(sdl::built_assets());
     renderer.render(g.game.display());                             // warm the picture and text caches
     for (auto _ : bench) renderer.render_whole(g.game.display());  // the same list: drawn whole
@@ -75,7 +75,7 @@ BENCHMARK(BM_OffscreenFrameRender);
 void BM_PackFrameForThePage(benchmark::State& bench) {
     BenchGame g;
     g.keep_field_busy();
-    for (int i = 0; i < 20; ++i) g.game.frame();
+    for (int i = 0; i < 20; ++i) g.session.frame();
     web::PackedDisplay packed;
     for (auto _ : bench) {
         web::pack_display(g.game.display(), g.game.sprites(), packed);
@@ -92,12 +92,12 @@ namespace {
 // One farm frame with a tab drawn: the frame's simulation and display list, then the render.
 void farm_frame_with_tab(benchmark::State& bench, double tab_x) {
     BenchGame g;
-    g.game.frame({engine::InputEvent::release(tab_x, 595)});
+    g.session.frame({engine::InputEvent::release(tab_x, 595)});
     sdl::OffscreenRenderer renderer(sdl::built_assets());
-    g.game.frame();
+    g.session.frame();
     renderer.render(g.game.display());  // warm the caches
     for (auto _ : bench) {
-        g.game.frame();
+        g.session.frame();
         renderer.render(g.game.display());
     }
 }

@@ -15,11 +15,11 @@ namespace {
 
 struct BusiestScene : BenchWorld {
     BusiestScene() {
-        for (int t = 1; t <= 8; ++t) game.st.aniget[t] = 1;   // every animal on the field
-        game.frame({engine::InputEvent::release(105, 595)});  // equipment tab
-        game.frame({engine::InputEvent::release(260, 510)});  // its draw button
+        for (int t = 1; t <= 8; ++t) game.st.aniget[t] = 1;      // every animal on the field
+        session.frame({engine::InputEvent::release(105, 595)});  // equipment tab
+        session.frame({engine::InputEvent::release(260, 510)});  // its draw button
         keep_busy();
-        for (int i = 0; i < 30; ++i) game.frame();
+        for (int i = 0; i < 30; ++i) session.frame();
         if (game.count("o_message") == 0) daily::show_message(game, "time error");
     }
     draws::RoulettePopup* popup() const { return game.first_of<draws::RoulettePopup>("o_rulletpop"); }
@@ -50,7 +50,7 @@ void BM_BusiestFrame(benchmark::State& bench) {
         bench.PauseTiming();
         s.keep_busy();
         bench.ResumeTiming();
-        s.game.frame();
+        s.session.frame();
         renderer.render(s.game.display());
     }
     bench.counters["commands"] = static_cast<double>(s.game.display().size());

@@ -5,8 +5,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iostream>
 
-#include "app/start_game.h"
+#include "app/session.h"
 #include "native/file_save_store.h"
 #include "state/game.h"
 #include "state/save_check.h"
@@ -29,18 +30,20 @@ void BM_GamesaveFrameThreadShare(benchmark::State& bench) {
     native::FileSaveStore store(dir.path);
     engine::SeededRandom random{1};
     engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
-    engine::Quit quit;
-    state::Game game{engine::Services{random, clock, store, quit}};
-    app::start_game(game);
-    for (auto _ : bench) game.gamesave();
+    app::Session session({random, clock, store, nullptr, &clock}, std::cerr);
+    session.start();
+    for (auto _ : bench) session.game().gamesave();
     store.flush();
 }
 BENCHMARK(BM_GamesaveFrameThreadShare);
 
-// A save padded with lines the game does not know, up to the given size.
+// A save as the game writes it, padded with lines the game does not know up to the given size.
 std::string padded_save(std::size_t size) {
-    std::string text(state::kSaveFirstLine);
-    text += "\n[save]\npotato=5\n";
+    engine::MemorySaveStore store;
+    state::SaveFile file(store);
+    file.gamesave(state::GameState{});
+    std::string text = store.text();
+    text.resize(text.size() - state::kSaveEndLine.size() - 1);  // the [end] line goes back last
     for (int n = 0; text.size() + 16 < size; ++n)
         text.append("unknown").append(std::to_string(n)).append("=1\n");
     text += "[end]\n";
@@ -74,7 +77,7 @@ void BM_OpenSaveFolderWith1MiBSave(benchmark::State& bench) {
         store.write(padded_save(1 << 20));
     }
     for (auto _ : bench) {
-        native::FileSaveStore store(dir.path, {nullptr, {}, std::chrono::hours(1)});
+        native::FileSaveStore store(dir.path, {nullptr, {}, std::chrono::hours(1), {}});
         benchmark::DoNotOptimize(store.read().size());
         bench.PauseTiming();
         store.flush();

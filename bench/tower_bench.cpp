@@ -13,10 +13,10 @@ struct TowerRun : BenchWorld {
         game.st.towerspeed = 100 + 77 * 50;  // level 78
         game.st.towertime = 1e9;             // a run that outlasts the benchmark
         game.st.daytime = game.services().clock.now().day;
-        game.frame({engine::InputEvent::release(255, 595)});  // the tower tab
-        game.frame({engine::InputEvent::release(280, 530)});  // enter
-        game.frame({engine::InputEvent::release(180, 590)});  // start
-        for (int i = 0; i < 30; ++i) game.frame();            // axes in the air
+        session.frame({engine::InputEvent::release(255, 595)});  // the tower tab
+        session.frame({engine::InputEvent::release(280, 530)});  // enter
+        session.frame({engine::InputEvent::release(180, 590)});  // start
+        for (int i = 0; i < 30; ++i) session.frame();            // axes in the air
     }
 };
 
@@ -30,7 +30,7 @@ void BM_TowerFrameAtSpeedCap(benchmark::State& bench) {
     sdl::OffscreenRenderer renderer(sdl::built_assets());
     renderer.render(t.game.display());  // warm the caches
     for (auto _ : bench) {
-        t.game.frame();
+        t.session.frame();
         renderer.render(t.game.display());
     }
     bench.counters["axes"] = t.game.count("o_dragonaxe");

@@ -2,23 +2,26 @@
 
 #include <stdexcept>
 
-#include "app/start_game.h"
-#include "daily/message_box.h"
 #include "state/ini.h"
 
 Harness::Harness()
-    : game(engine::Services{random, clock, save, quit, engine::SpriteManifest::builtin(), &time_server}) {}
+    : session({random, clock, save, &time_server, &clock}, log), game(session.game()), quit(session.quit()) {}
+
+void Harness::set_message_mode() {
+    session.set_messages(hold_messages ? app::Session::Messages::Shown
+                                       : app::Session::Messages::AnsweredAtOnce);
+}
 
 Harness& Harness::start() {
-    app::start_game(game);
+    set_message_mode();
+    session.start();
     collect_sounds();
     return *this;
 }
 
 void Harness::run(const std::vector<engine::InputEvent>& input) {
-    clock.set_frame(game.frame_number() + 1);
-    game.frame(input);
-    if (!hold_messages) daily::dismiss_messages(game);
+    set_message_mode();
+    session.frame(input);
     collect_sounds();
 }
 

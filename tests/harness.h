@@ -1,11 +1,15 @@
 #pragma once
 // The shared test harness: a whole game with a scripted generator, a clock that moves 1/60 s
-// a frame, a save file kept in memory, and every sound command logged with its frame.
+// a frame, a save file kept in memory, and every sound command logged with its frame. It drives
+// the game through the same session as every runner, so the save store's notices are told.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <sstream>
+
+#include "app/session.h"
 #include "engine/services.h"
 #include "engine/time_client.h"
 #include "farm/controller.h"
@@ -23,13 +27,16 @@ public:
     engine::ScriptedRandom random;
     engine::FrameClock clock{{2026, 12, 22, 12, 0, 0}};
     engine::MemorySaveStore save;
-    engine::Quit quit;
     // The time server: nothing arrives unless the test hands replies to arrive().
     engine::ScriptedTimeClient time_server;
-    // A message box is taken down right after the frame that put it up, as the headless runner
+    // A message box is answered right after the frame that put it up, as the headless runner
     // does; a test that taps it away sets this first.
     bool hold_messages = false;
-    state::Game game;
+    // The lines the session wrote for the save store's notices.
+    std::ostringstream log;
+    app::Session session;
+    state::Game& game;
+    engine::Quit& quit;
 
     // Builds the farm as the program does at start-up (frame 0).
     Harness& start();
@@ -59,6 +66,7 @@ public:
 
 private:
     void run(const std::vector<engine::InputEvent>& input);
+    void set_message_mode();  // as hold_messages says now
     void collect_sounds();
     std::vector<LoggedSound> sounds_;
 };

@@ -15,6 +15,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/session.h"
 #include "draws/roulette.h"
 #include "engine/services.h"
 #include "field/potato.h"
@@ -117,8 +118,9 @@ Measured measure(DrawKind kind, Odds odds, std::int64_t results, std::uint64_t s
     engine::SeededRandom random(seed);
     engine::FrameClock clock({2026, 1, 1, 0, 0, 0});
     engine::MemorySaveStore save;
-    engine::Quit quit;
-    state::Game game(engine::Services{random, clock, save, quit});
+    // Only the draw pop-up, in a game that is not started: no farm, no time check.
+    app::Session session({random, clock, save}, std::cerr);
+    state::Game& game = session.game();
     draws::open_draw(game, kind);
     auto* popup =
         game.first_of<draws::RoulettePopup>(kind == DrawKind::Animal ? "o_rulletpop2" : "o_rulletpop");
@@ -128,16 +130,16 @@ Measured measure(DrawKind kind, Odds odds, std::int64_t results, std::uint64_t s
     Measured m;
     while (m.results < results) {
         game.st.ruby = 1e9;
-        game.frame({tap});
+        session.frame({tap});
         if (popup->ing != 1) throw std::runtime_error("the paying button did not start a draw");
-        while (popup->ing == 1) game.frame();
+        while (popup->ing == 1) session.frame();
         if (odds == Odds::Single) {
             ++m.hits[static_cast<int>(popup->rullet)];
         } else {
             for (double shown : popup->rullets) ++m.hits[static_cast<int>(shown)];
         }
         m.results += per_draw;
-        game.take_sounds();
+        session.take_sounds();
     }
     return m;
 }

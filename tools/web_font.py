@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The page's font: the game's font cut down to the characters the game can draw.
 
-    web_font.py FONT OUT.woff SOURCE...
+    web_font.py FONT OUT.woff2 SOURCE...
 
 The characters are every printable ASCII one (numbers, Latin) and every character inside a
 string literal of the given C++ sources, so a new text in the game brings its letters along.
 The VTT source tables (TSI0-TSI5) are dropped: browsers refuse a font whose TSI3 is empty.
+Kept as small as it goes: no hinting, no glyph names, only the naming strings a font must
+have, only the layout features canvas text uses, and WOFF2 (brotli; Debian's python3-brotli).
 """
 import os
 import re
@@ -30,7 +32,7 @@ def game_characters(sources):
 
 def main(argv):
     if len(argv) < 3:
-        sys.exit("usage: web_font.py FONT OUT.woff SOURCE...")
+        sys.exit("usage: web_font.py FONT OUT.woff2 SOURCE...")
     font_path, out_path, sources = argv[0], argv[1], argv[2:]
     chars = game_characters(sources)
 
@@ -40,14 +42,17 @@ def main(argv):
             del font[tag]
     options = subset.Options()
     options.hinting = False  # drawn at device pixels on sharp screens; hints only add bytes
-    options.flavor = "woff"
-    options.layout_features = ["*"]
+    options.flavor = "woff2"
+    options.glyph_names = False
+    options.name_IDs = [1, 2, 3, 4, 6]  # family, style, id, full name, PostScript name
+    options.name_languages = [0x409]
+    options.layout_features = ["kern"]  # Hangul syllables come whole; spacing is all it needs
     subsetter = subset.Subsetter(options)
     subsetter.populate(text="".join(sorted(chars)))
     subsetter.subset(font)
     # Written beside and renamed, so a failed run never leaves half a font behind.
     part = out_path + ".part"
-    font.flavor = "woff"
+    font.flavor = "woff2"
     font.save(part)
     os.replace(part, out_path)
     hangul = sum(1 for ch in chars if "\uac00" <= ch <= "\ud7a3")

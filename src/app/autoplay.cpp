@@ -6,6 +6,7 @@
 #include "farm/controller.h"
 #include "farm/touch_targets.h"
 #include "field/old_man.h"
+#include "state/kind_names.h"
 #include "tower/dragon_reward.h"
 #include "tower/tower_screen.h"
 
@@ -116,11 +117,12 @@ std::optional<InputEvent> Autoplayer::decide(const state::Game& game) {
     const bool eager = policy_ == Policy::Eager;
 
     // Whatever is up in front takes the release first: close it, or finish with it.
-    if (const auto* box = game.first("o_message")) return tap_on(*box);
-    if (const auto* info = game.first("o_infopotato")) return tap_on(*info);
-    if (const auto* shop = game.first("o_sicshop")) return tap_on(*shop);  // off its offers: closes
+    if (const auto* box = game.first(state::kinds::kMessageBox)) return tap_on(*box);
+    if (const auto* info = game.first(state::kinds::kPotatoInfo)) return tap_on(*info);
+    if (const auto* shop = game.first(state::kinds::kFiberShop))
+        return tap_on(*shop);  // off its offers: closes
     if (c->composing == 1) return std::nullopt;
-    for (const char* kind : {"o_rulletpop", "o_rulletpop2"}) {
+    for (const char* kind : {state::kinds::kEquipmentDraw, state::kinds::kAnimalDraw}) {
         const auto* draw = game.first_of<draws::RoulettePopup>(kind);
         if (!draw) continue;
         if (draw->ing == 1) return std::nullopt;
@@ -134,15 +136,15 @@ std::optional<InputEvent> Autoplayer::decide(const state::Game& game) {
         }
         return tap_in(draws::RoulettePopup::close_box());
     }
-    if (game.first("o_dayreward")) {
+    if (game.first(state::kinds::kDayReward)) {
         // A claimed row's button closes the pop-up.
         if (s.dayreward1 != 1 && s.dayreward2 == 1) return tap_in(daily::claim_box(true, true));
         return tap_in(daily::claim_box(false, true));
     }
-    if (const auto* reward = game.first_of<tower::DragonReward>("o_dragonreward")) {
+    if (const auto* reward = game.first_of<tower::DragonReward>(state::kinds::kDragonReward)) {
         return tap_in(reward->doubled == 0 ? reward->x2_box() : reward->leave_box());
     }
-    for (const char* kind : {"o_ad1", "o_ad2"}) {
+    for (const char* kind : {state::kinds::kBonusBox1, state::kinds::kBonusBox2}) {
         const auto* box = game.first_of<bonus::BonusBox>(kind);
         if (box && box->open == 1) return tap_in(bonus::claim_box());
     }
@@ -153,7 +155,7 @@ std::optional<InputEvent> Autoplayer::decide(const state::Game& game) {
     }
     if (s.popup == 1) return std::nullopt;  // a pop-up this player does not know: let it be
 
-    const auto* old_man = game.first_of<field::OldMan>("o_hal");
+    const auto* old_man = game.first_of<field::OldMan>(state::kinds::kOldMan);
     if (old_man && old_man->qs == 1) {
         const widgets::Upgrade* cheapest = cheapest_potato_upgrade(s);
         const bool worth_it = !cheapest || old_man->reward > kOfferWorthUpgrades * (s.*cheapest->cost);
@@ -161,7 +163,7 @@ std::optional<InputEvent> Autoplayer::decide(const state::Game& game) {
     }
 
     if (eager) {
-        for (const char* kind : {"o_ad1", "o_ad2"}) {
+        for (const char* kind : {state::kinds::kBonusBox1, state::kinds::kBonusBox2}) {
             if (const auto* box = game.first(kind)) return tap_on(*box);
         }
         if (s.correcttime == 1 && (s.dayreward1 == 1 || s.dayreward2 == 1)) {

@@ -23,7 +23,7 @@ namespace app {
 enum class Policy { Idle, Frugal, Eager };
 
 // "idle", "frugal" or "eager"; nullopt for any other word.
-std::optional<Policy> parse_policy(std::string_view word);
+[[nodiscard]] std::optional<Policy> parse_policy(std::string_view word);
 inline constexpr const char* kPolicyNames = "idle, frugal, eager";
 
 class Autoplayer {

@@ -10,9 +10,10 @@
 
 #include "app/autoplay.h"
 #include "app/dump.h"
+#include "app/input_script.h"
 #include "app/series.h"
-#include "app/start_game.h"
-#include "daily/message_box.h"
+#include "app/session.h"
+#include "app/settings.h"
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
 #include "native/network_time_client.h"
@@ -46,6 +47,129 @@ std::string unwritable(const std::filesystem::path& file) {
     return {};
 }
 
+// Reads the input script; 0, or the exit code with the reason on `err`.
+int read_script(const Options& o, std::vector<ScriptedEvent>& script, std::ostream& err) {
+    if (!o.input) return 0;
+    native::OutsideFile in = native::read_outside_file(*o.input, kInputScriptCap);
+    if (!in.ok()) {
+        err << "potatofarm: cannot read the input script " << o.input->string() << ": " << in.reason << "\n";
+        return 2;
+    }
+    try {
+        script = parse_input_script(in.text);
+    } catch (const UsageError& e) {
+        err << "potatofarm: " << o.input->string() << ": " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+// What a run writes besides the save: the sound log, the dump, the series, the screenshots.
+// Every one is opened or checked before the first frame.
+class Outputs {
+public:
+    // 0, or the exit code with the reason on `err`.
+    int open(const Options& o, std::ostream& err) {
+        if (o.sounds && o.sounds->string() == "-") {
+            sound_log_ = &std::cout;  // standard output for "-", as the dump takes it
+        } else if (o.sounds) {
+            sound_file_.open(*o.sounds, std::ios::binary | std::ios::trunc);
+            sound_log_ = &sound_file_;
+            if (!sound_file_) {
+                err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
+                return 1;
+            }
+        }
+        if (o.dump && *o.dump != "-") {
+            dump_file_.open(*o.dump, std::ios::binary | std::ios::trunc);
+            if (!dump_file_) {
+                err << "potatofarm: cannot write the dump " << *o.dump << "\n";
+                return 1;
+            }
+        }
+        for (const Screenshot& shot : o.screenshots) {
+            if (auto why = unwritable(shot.file); !why.empty()) {
+                err << "potatofarm: cannot write the screenshot " << shot.file.string() << ": " << why
+                    << "\n";
+                return 1;
+            }
+        }
+        if (o.series) {
+            series_file_.open(*o.series, std::ios::binary | std::ios::trunc);
+            if (!series_file_) {
+                err << "potatofarm: cannot write the series file " << o.series->string() << "\n";
+                return 1;
+            }
+            series_.emplace(series_file_, o.series_every);
+        }
+        return 0;
+    }
+
+    // After each frame (and start-up, as frame 0): its sounds and a point of the series.
+    void observe(Session& session, std::int64_t frame) {
+        log_sounds(session, frame);
+        if (series_) series_->observe(session.game(), frame);
+    }
+    void log_sounds(Session& session, std::int64_t frame) {
+        for (const auto& s : session.take_sounds()) {
+            if (sound_log_) *sound_log_ << frame << ' ' << sound_word(s.kind) << ' ' << s.cue << '\n';
+        }
+    }
+
+    // The run's end: everything written out; 1 when something could not be.
+    int close(const Options& o, state::Game& game, std::ostream& err) {
+        int status = 0;
+        if (sound_log_ && !sound_log_->flush()) {
+            err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
+            status = 1;
+        }
+        if (series_ && !series_file_.flush()) {
+            err << "potatofarm: cannot write the series file " << o.series->string() << "\n";
+            status = 1;
+        }
+        if (o.dump) {
+            std::string text = dump_state(game);
+            if (*o.dump == "-") {
+                std::cout << text << std::flush;
+            } else if (!(dump_file_ << text) || !dump_file_.flush()) {
+                err << "potatofarm: cannot write the dump " << *o.dump << "\n";
+                status = 1;
+            }
+        }
+        return status;
+    }
+
+private:
+    std::ofstream sound_file_, dump_file_, series_file_;
+    std::ostream* sound_log_ = nullptr;
+    std::optional<SeriesWriter> series_;
+};
+
+// The input of one frame: the script's events for it; else, with an autoplayer, its tap.
+class Hands {
+public:
+    Hands(std::vector<ScriptedEvent> script, const std::optional<Policy>& policy)
+        : script_(std::move(script)) {
+        if (policy) autoplayer_.emplace(*policy);
+    }
+    std::vector<engine::InputEvent> input(std::int64_t frame, const state::Game& game) {
+        std::vector<engine::InputEvent> input;
+        for (; next_ < script_.size() && script_[next_].frame <= frame; ++next_) {
+            if (script_[next_].frame == frame) input.push_back(script_[next_].event);
+        }
+        // A frame with scripted input is the script's: the autoplayer keeps its hands off.
+        if (autoplayer_ && input.empty()) {
+            if (auto tap = autoplayer_->next_tap(game)) input.push_back(*tap);
+        }
+        return input;
+    }
+
+private:
+    std::vector<ScriptedEvent> script_;
+    std::size_t next_ = 0;
+    std::optional<Autoplayer> autoplayer_;
+};
+
 }  // namespace
 
 int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& screenshots) {
@@ -55,20 +179,7 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
     }
     // Everything that can go wrong with the command line is found before the first frame.
     std::vector<ScriptedEvent> script;
-    if (o.input) {
-        native::OutsideFile in = native::read_outside_file(*o.input, kInputScriptCap);
-        if (!in.ok()) {
-            err << "potatofarm: cannot read the input script " << o.input->string() << ": " << in.reason
-                << "\n";
-            return 2;
-        }
-        try {
-            script = parse_input_script(in.text);
-        } catch (const UsageError& e) {
-            err << "potatofarm: " << o.input->string() << ": " << e.what() << "\n";
-            return 2;
-        }
-    }
+    if (int refused = read_script(o, script, err)) return refused;
     const auto save_folder = o.save_dir.value_or(native::default_save_folder());
     std::unique_ptr<native::FileSaveStore> store;
     try {
@@ -77,128 +188,45 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
         err << "potatofarm: " << e.what() << "\n";
         return 1;
     }
-    // Every output is opened or checked before the first frame.
-    std::ofstream sound_file, dump_file;
-    std::ostream* sound_log = nullptr;  // standard output for "-", as the dump takes it
-    if (o.sounds && o.sounds->string() == "-") {
-        sound_log = &std::cout;
-    } else if (o.sounds) {
-        sound_file.open(*o.sounds, std::ios::binary | std::ios::trunc);
-        sound_log = &sound_file;
-        if (!sound_file) {
-            err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
-            return 1;
-        }
-    }
-    if (o.dump && *o.dump != "-") {
-        dump_file.open(*o.dump, std::ios::binary | std::ios::trunc);
-        if (!dump_file) {
-            err << "potatofarm: cannot write the dump " << *o.dump << "\n";
-            return 1;
-        }
-    }
-    for (const Screenshot& shot : o.screenshots) {
-        if (auto why = unwritable(shot.file); !why.empty()) {
-            err << "potatofarm: cannot write the screenshot " << shot.file.string() << ": " << why << "\n";
-            return 1;
-        }
-    }
-
-    std::ofstream series_file;
-    if (o.series) {
-        series_file.open(*o.series, std::ios::binary | std::ios::trunc);
-        if (!series_file) {
-            err << "potatofarm: cannot write the series file " << o.series->string() << "\n";
-            return 1;
-        }
-    }
+    Outputs out;
+    if (int refused = out.open(o, err)) return refused;
 
     // A scripted run asks no server unless one is set, so that it plays the same everywhere.
-    auto server = time_server_setting(o, save_folder, std::nullopt, err);
+    // The client outlives the game, whose time keeper holds its connection.
+    auto server = time_server_setting(o, read_settings(settings_file(save_folder), err), std::nullopt);
     std::unique_ptr<native::NetworkTimeClient> time_client;
     if (server) time_client = std::make_unique<native::NetworkTimeClient>(*server);
-
     engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
     engine::FrameClock clock(o.clock.value_or(engine::SystemClock().now()));
-    engine::Quit quit;
-    // The client outlives the game, whose time keeper holds its connection.
-    state::Game game(
-        engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), time_client.get()});
+    // A message box is logged with the sounds; unless held, it is answered at once.
+    Session session({random, clock, *store, time_client.get(), &clock}, err,
+                    o.hold_messages ? Session::Messages::Shown : Session::Messages::AnsweredAtOnce);
+    session.start();
+    out.observe(session, 0);  // start-up's music comes before frame 1
 
-    auto log_sounds = [&](std::int64_t frame) {
-        for (const auto& s : game.take_sounds()) {
-            if (sound_log) *sound_log << frame << ' ' << sound_word(s.kind) << ' ' << s.cue << '\n';
-        }
-    };
-
-    start_game(game);
-    daily::tell_save_notices(game, err);
-    log_sounds(0);  // start-up's music comes before frame 1
-    std::optional<Autoplayer> autoplayer;
-    if (o.autoplay) autoplayer.emplace(*o.autoplay);
-    std::optional<SeriesWriter> series;
-    if (o.series) {
-        series.emplace(series_file, o.series_every);
-        series->observe(game, 0);
-    }
-
-    std::size_t next = 0;
+    Hands hands(std::move(script), o.autoplay);
     int status = 0;
     constexpr auto kFramePeriod = std::chrono::microseconds(16667);
-    auto started = std::chrono::steady_clock::now();
-    std::int64_t last_frame = 0;
-    for (std::int64_t frame = 1; frame <= *o.frames; ++frame) {
-        last_frame = frame;
+    const auto started = std::chrono::steady_clock::now();
+    std::int64_t frame = 0;
+    while (frame < *o.frames && !session.ended()) {
+        ++frame;
         if (o.realtime) std::this_thread::sleep_until(started + kFramePeriod * (frame - 1));
-        clock.set_frame(frame);
-        std::vector<engine::InputEvent> input;
-        for (; next < script.size() && script[next].frame <= frame; ++next) {
-            if (script[next].frame == frame) input.push_back(script[next].event);
-        }
-        // A frame with scripted input is the script's: the autoplayer keeps its hands off.
-        if (autoplayer && input.empty()) {
-            if (auto tap = autoplayer->next_tap(game)) input.push_back(*tap);
-        }
-        game.frame(input);
-        daily::tell_save_notices(game, err);
-        // A message box is logged with the sounds; unless held, it is answered at once.
-        if (!o.hold_messages) daily::dismiss_messages(game);
-        log_sounds(frame);
-        if (series) series->observe(game, frame);
+        session.frame(hands.input(frame, session.game()));
+        out.observe(session, frame);
         for (const Screenshot& shot : o.screenshots) {
-            if (shot.frame != frame) continue;
             std::string why;
-            if (!screenshots(game.display(), shot.file, why)) {
+            if (shot.frame == frame && !screenshots(session.display(), shot.file, why)) {
                 err << "potatofarm: cannot write the screenshot " << shot.file.string() << ": " << why
                     << "\n";
                 status = 1;
             }
         }
-        if (quit.requested()) break;
     }
-    store->flush();
     // What the writer had to tell after the last frame still goes to the log, as of that frame.
-    daily::tell_save_notices(game, err);
-    log_sounds(last_frame);
-    if (store->tell_last_save_failure(err)) status = 1;
-    if (sound_log && !sound_log->flush()) {
-        err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
-        status = 1;
-    }
-    if (series && !series_file.flush()) {
-        err << "potatofarm: cannot write the series file " << o.series->string() << "\n";
-        status = 1;
-    }
-
-    if (o.dump) {
-        std::string text = dump_state(game);
-        if (*o.dump == "-") {
-            std::cout << text << std::flush;
-        } else if (!(dump_file << text) || !dump_file.flush()) {
-            err << "potatofarm: cannot write the dump " << *o.dump << "\n";
-            status = 1;
-        }
-    }
+    if (session.finish() != 0) status = 1;
+    out.log_sounds(session, frame);
+    if (out.close(o, session.game(), err) != 0) status = 1;
     return status;
 }
 

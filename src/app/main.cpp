@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/session.h"
 #include "app/settings.h"
-#include "app/start_game.h"
 #include "app/transfer.h"
 #include "app/version.h"
-#include "daily/message_box.h"
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
 #include "native/network_time_client.h"
@@ -46,18 +46,15 @@ int run_window(const app::Options& o) {
         sdl::show_start_error(e.what());
         return 1;
     }
+    const app::Settings settings = app::read_settings(app::settings_file(save_folder), std::cerr);
     // The client outlives the game, whose time keeper holds its connection; closing the
     // window never waits on the network.
-    native::NetworkTimeClient time_client(*app::time_server_setting(
-        o, save_folder, engine::parse_server_address(app::kDefaultTimeServer), std::cerr));
+    native::NetworkTimeClient time_client(
+        *app::time_server_setting(o, settings, engine::parse_server_address(app::kDefaultTimeServer)));
     engine::SeededRandom random(o.seed.value_or(engine::SeededRandom::clock_seed()));
     engine::SystemClock clock;
-    engine::Quit quit;
-    state::Game game(
-        engine::Services{random, clock, *store, quit, engine::SpriteManifest::builtin(), &time_client});
-    app::start_game(game);
-    daily::tell_save_notices(game, std::cerr);
-    const app::Settings settings = app::read_settings(app::settings_file(store->folder()), std::cerr);
+    app::Session session({random, clock, *store, &time_client}, std::cerr);
+    session.start();
     sdl::WindowOptions wo;
     wo.mute = o.mute;
     wo.integer_scale = o.integer_scale;
@@ -71,12 +68,10 @@ int run_window(const app::Options& o) {
         wo.place = sdl::WindowPlace{*settings.window_width, *settings.window_height, settings.window_x,
                                     settings.window_y};
     }
-    int status = sdl::run_window(game, sdl::built_assets(), wo);
-    store->flush();
-    daily::tell_save_notices(game, std::cerr);
+    const int status = sdl::run_window(session, sdl::built_assets(), wo);
+    const int saved = session.finish();
     if (status == 0) remember_settings(store->folder(), settings, wo);
-    if (store->tell_last_save_failure(std::cerr)) return 1;
-    return status;
+    return saved != 0 ? saved : status;
 }
 
 // Screenshots of the headless runner, through the offscreen renderer made on first use.

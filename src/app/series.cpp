@@ -4,6 +4,7 @@
 
 #include "farm/controller.h"
 #include "state/ini.h"
+#include "state/kind_names.h"
 #include "tower/dragon.h"
 
 namespace app {
@@ -17,7 +18,7 @@ SeriesWriter::SeriesWriter(std::ostream& out, std::int64_t every) : out_(out), e
 }
 
 void SeriesWriter::observe(const state::Game& game, std::int64_t frame) {
-    if (const auto* dragon = game.first_of<tower::Dragon>("o_dragon")) {
+    if (const auto* dragon = game.first_of<tower::Dragon>(state::kinds::kDragon)) {
         if (dragon->id() != dragon_) {  // a new run's dragon starts again on its floor 1
             earlier_runs_ += this_run_;
             dragon_ = dragon->id();

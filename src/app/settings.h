@@ -1,19 +1,22 @@
 #pragma once
-// The player's settings: "[settings]" in settings.ini in the save folder.
+// The player's settings: "[settings]" in settings.ini in the save folder, read in one place.
 //
 //   music_volume, effects_volume   0 to 100 (default 100)
 //   mute                           0 or 1: all sound off (M in the window)
 //   window_width, window_height    the window's size when not fullscreen
 //   window_x, window_y             and its position
 //   fullscreen                     0 or 1 (F11 or Alt+Enter in the window)
+//   time_server                    HOST or HOST:PORT, as --time-server
 //
-// The file may hold other keys (time_server, read by the command line's code) and sections;
-// writing keeps them as they were.
+// The window writes back what the player left (mute, fullscreen, its size and place); the
+// file may hold other keys, sections and comments, and writing keeps them as they were.
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
+#include "app/options.h"
+#include "engine/time_client.h"
 #include "native/save_folder.h"
 
 namespace app {
@@ -23,22 +26,37 @@ struct Settings {
     bool mute = false;
     std::optional<int> window_width, window_height, window_x, window_y;
     bool fullscreen = false;
+    std::optional<engine::ServerAddress> time_server;
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // The settings in `file`, read as every file from outside is; a missing file or key leaves the
-// default. A bad value is reported on `err` in one line naming the file, the key and what it
-// takes, and passed over.
-Settings read_settings(const std::filesystem::path& file, std::ostream& err);
+// default. Told on `err`, each once, in one line naming the file: a file that cannot be read
+// (the defaults are used), the lines that are not settings (binary bytes, UTF-16, no '='),
+// and a bad value (the key, what it takes, and what it was; passed over).
+[[nodiscard]] Settings read_settings(const std::filesystem::path& file, std::ostream& err);
 
 // settings.ini in a save folder.
+inline std::filesystem::path settings_file(const std::filesystem::path& save_folder) {
+    return save_folder / "settings.ini";
+}
 inline std::filesystem::path settings_file(const native::SaveFolder& folder) {
-    return folder.folder() / "settings.ini";
+    return settings_file(folder.folder());
 }
 
-// Puts the settings into the folder's settings.ini [settings], keeping everything else in it,
-// written the crash-safe way the save is. A file that is there but cannot be read is left
-// alone. False with `error` set when it cannot be written.
-bool write_settings(native::SaveFolder& folder, const Settings& settings, std::string& error);
+// The time server when neither the command line nor the settings file names one: a large
+// public web server that answers any request on port 80 with a Date header.
+inline constexpr const char* kDefaultTimeServer = "www.google.com";
+
+// The time server to use: the command line's, else the settings', else `fallback` (which may
+// be none).
+[[nodiscard]] std::optional<engine::ServerAddress> time_server_setting(
+    const Options& o, const Settings& settings, std::optional<engine::ServerAddress> fallback);
+
+// Puts the window's settings into the folder's settings.ini [settings], each key where it
+// stands (new keys at the end of the section), keeping every other line, comments included,
+// written the crash-safe way the save is. A file that is there but cannot be read, or that
+// holds lines that are not text, is left alone. False with `error` set when it is not written.
+[[nodiscard]] bool write_settings(native::SaveFolder& folder, const Settings& settings, std::string& error);
 
 }  // namespace app

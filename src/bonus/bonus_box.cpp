@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "state/controller_base.h"
+#include "state/kind_names.h"
 #include "state/number_text.h"
 
 namespace bonus {
@@ -17,8 +19,8 @@ struct BoxRow {
 
 constexpr BoxRow kRows[3] = {
     {"", "", 0, 0, ""},
-    {"o_ad1", "s_ad1", 265, 102, "s_potato1icon"},
-    {"o_ad2", "s_ad2", 85, 88, "s_rubyicon"},
+    {state::kinds::kBonusBox1, "s_ad1", 265, 102, "s_potato1icon"},
+    {state::kinds::kBonusBox2, "s_ad2", 85, 88, "s_rubyicon"},
 };
 constexpr double kBoxDepth = -20;
 
@@ -63,7 +65,7 @@ void BonusBox::on_step() {
 }
 
 void BonusBox::on_release(double x, double y) {
-    if (open != 1) return;
+    if (open != 1 || state::release_under_info_popup(game())) return;
     if (kClose.holds(x, y)) {
         world().play("sd_info");
         remove_box();
@@ -74,8 +76,10 @@ void BonusBox::on_release(double x, double y) {
 
 void BonusBox::on_release_self(double, double) {
     // A closed box under another pop-up stays shut: its panel would open behind that pop-up
-    // and its claim would open the gate while the other one is still up.
+    // and its claim would open the gate while the other one is still up. A tap on the
+    // potato-info pop-up only closes that.
     if (open == 0 && (st().popup == 1 || popup_at_step_ == 1)) return;
+    if (state::release_under_info_popup(game())) return;
     // The potato box speaks only when it first opens; the ruby box on every touch.
     if (box_ == BoxKind::Ruby || open == 0) world().play("sd_info");
     open = 1;
@@ -105,7 +109,7 @@ void BonusBox::on_draw(engine::Canvas& canvas) {
     if (open != 1) return;
     canvas.sprite("s_adpanel", 0, 180, 220);
     canvas.sprite(row_of(box_).icon, 0, 155, 205);
-    canvas.text(box_ == BoxKind::Potato ? state::number_text(amount) : "50", 175, 205);
+    canvas.fitted_text(box_ == BoxKind::Potato ? state::number_text(amount) : "50", 175, 205, 276 - 175);
 }
 
 void BonusBox::visit_fields(const engine::FieldVisitor& visit) const {

@@ -99,7 +99,7 @@ void DayReward::on_draw(engine::Canvas& canvas) {
             continue;
         }
         canvas.sprite(r.icon, 0, 150, r.y);
-        canvas.text(r.amount, 195, r.y, Align::Centre);
+        canvas.fitted_text(r.amount, 195, r.y, 2 * (195 - 164), Align::Centre);  // clear of the icon
         canvas.sprite("s_x2button", 0, 130, r.y + 40);
         canvas.text("X2", 130, r.y + 40, Align::Centre);
         canvas.sprite("s_topmenu", 0, 230, r.y + 40);

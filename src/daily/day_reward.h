@@ -3,6 +3,7 @@
 // single ("X1") or doubled ("X2").
 #include "engine/touch_box.h"
 #include "state/game.h"
+#include "state/kind_names.h"
 
 namespace daily {
 
@@ -13,7 +14,7 @@ double daily_potato_reward(const state::GameState& s);
 
 class DayReward final : public state::Kind {
 public:
-    DayReward() : Kind("o_dayreward") {}
+    DayReward() : Kind(state::kinds::kDayReward) {}
 
     double potatoreward = 0;  // fixed when the pop-up opens
 

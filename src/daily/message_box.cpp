@@ -1,6 +1,8 @@
 #include "daily/message_box.h"
 
-#include <ostream>
+#include <algorithm>
+
+#include "engine/text_metrics.h"
 
 namespace daily {
 
@@ -11,58 +13,74 @@ constexpr engine::Color kPanel{255, 250, 235};
 constexpr engine::Color kPanelEdge{74, 47, 27};
 constexpr double kHalfWidth = 130, kHalfHeight = 50;
 
+// The box on the screen or next in line: the oldest one alive.
+MessageBox* first_box(state::Game& game) {
+    return game.first_of<MessageBox>(state::kinds::kMessageBox);
+}
+
 }  // namespace
 
 void MessageBox::on_create() {
+    // Its turn comes at once when no box raised before it is still up.
+    if (first_box(game()) == this) show();
+}
+
+void MessageBox::show() {
+    if (shown_) return;
+    shown_ = true;
     world().message(text_);
 }
 
 void MessageBox::on_step() {
     // A release in the frame that put the box up was made before the player could see it, so
     // the box takes releases from the next frame on.
-    if (armed_) return;
+    if (!shown_ || armed_) return;
     armed_ = true;
     world().set_modal(this);
 }
 
 void MessageBox::on_release(double, double) {
-    if (!armed_) return;
+    if (armed_) close();
+}
+
+void MessageBox::close() {
     world().set_modal(nullptr);
     destroy();
+    if (MessageBox* next = first_box(game())) next->show();
 }
 
 void MessageBox::on_draw(engine::Canvas& canvas) {
+    if (!shown_) return;  // waiting its turn, unseen
     canvas.rect(0, 0, 360, 640, kShade);
     // A 3-pixel rim, then the panel inside it.
     canvas.rect(x - kHalfWidth - 3, y - kHalfHeight - 3, x + kHalfWidth + 3, y + kHalfHeight + 3, kPanelEdge);
     canvas.rect(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight, kPanel);
-    canvas.text(text_, x, y, engine::Align::Centre);
+    // Smaller when it would not fit the panel, in width or in height.
+    constexpr double kRoomWidth = 2 * kHalfWidth - 16, kRoomHeight = 2 * kHalfHeight - 12;
+    const double height = engine::text_height(text_);
+    const double width = height > kRoomHeight ? engine::text_width(text_) * kRoomHeight / height : kRoomWidth;
+    canvas.fitted_text(text_, x, y, std::min(width, kRoomWidth), engine::Align::Centre);
 }
 
 void show_message(state::Game& game, std::string_view text) {
     game.create<MessageBox>(180, 320, kMessageDepth, std::string(text));
 }
 
-void tell_save_notices(state::Game& game, std::ostream& err) {
+void raise_save_notice(state::Game& game, const engine::SaveNotice& notice) {
     using Kind = engine::SaveNotice::Kind;
-    while (auto notice = game.services().save.take_notice()) {
-        err << "potatofarm: " << notice->detail << "\n";
-        switch (notice->kind) {
-            case Kind::WriteFailed: show_message(game, "저장하지 못했습니다"); break;
-            case Kind::WriteRecovered: show_message(game, "다시 저장되었습니다"); break;
-            case Kind::Restored: show_message(game, "백업에서 불러왔습니다"); break;
-            case Kind::Damaged: show_message(game, "저장 파일이 손상되었습니다"); break;
-            case Kind::BackupFailed: break;  // the save itself is fine
-        }
+    switch (notice.kind) {
+        case Kind::WriteFailed: show_message(game, "저장하지 못했습니다"); break;
+        case Kind::WriteRecovered: show_message(game, "다시 저장되었습니다"); break;
+        case Kind::Restored: show_message(game, "백업에서 불러왔습니다"); break;
+        case Kind::Damaged: show_message(game, "저장 파일이 손상되었습니다"); break;
+        case Kind::BackupFailed: break;  // the save itself is fine
     }
 }
 
-void dismiss_messages(state::Game& game) {
-    for (engine::Instance* i : game.live()) {
-        if (i->kind() == "o_message") {
-            game.set_modal(nullptr);
-            i->destroy();
-        }
+void answer_messages(state::Game& game) {
+    while (MessageBox* box = first_box(game)) {
+        box->show();
+        box->close();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "daily/http_date.h"
 #include "engine/time_client.h"
 #include "state/game.h"
+#include "state/kind_names.h"
 
 namespace daily {
 
@@ -24,7 +25,7 @@ inline constexpr int kTimeCheck = 0, kDayWatch = 1, kDragonReturn = 2;
 
 class TimeKeeper final : public state::Kind {
 public:
-    TimeKeeper() : Kind("o_systemsever") {}
+    TimeKeeper() : Kind(state::kinds::kTimeKeeper) {}
     void on_create() override;
     void on_alarm(int n) override;
     void on_step() override;

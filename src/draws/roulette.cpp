@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/touch_box.h"
+#include "state/kind_names.h"
 
 namespace draws {
 
@@ -25,7 +26,7 @@ struct DrawTable {
 };
 
 constexpr DrawTable kEquipment{
-    "o_rulletpop",
+    state::kinds::kEquipmentDraw,
     "s_rulletpop",
     "< 장비뽑기 >",
     0,
@@ -38,7 +39,7 @@ constexpr DrawTable kEquipment{
      {"파이어소드", "s_iaxe6", 0, Pay::Tier, 6, {9980, 9995}, {9980, 9995}, true},
      {"황금곡괭이", "s_iaxe7", 0, Pay::Tier, 7, {9995, 10000}, {9995, 10000}, true}}};
 
-constexpr DrawTable kAnimals{"o_rulletpop2",
+constexpr DrawTable kAnimals{state::kinds::kAnimalDraw,
                              "s_rulletpop2",
                              "< 동물뽑기 >",
                              1,

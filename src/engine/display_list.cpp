@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/text_metrics.h"
+
 namespace engine {
 
 void Canvas::sprite(std::string_view name, int frame, double x, double y, double angle) {
@@ -25,6 +27,11 @@ void Canvas::text(std::string_view text, double x, double y, Align align, Color 
     c.align = align;
     c.color = color;
     out_.push_back(std::move(c));
+}
+
+void Canvas::fitted_text(std::string_view text, double x, double y, double width, Align align, Color color) {
+    this->text(text, x, y, align, color);
+    out_.back().scale = fitting_scale(text, width);
 }
 
 void Canvas::bar(double x1, double y1, double x2, double y2, double percent, Color fill, Color back,

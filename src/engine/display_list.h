@@ -30,6 +30,7 @@ struct DrawCommand {
     Color back = kWhite;    // bar background
     Color border = kBlack;  // bar border
     bool outline = false;   // rectangle drawn as an outline only
+    double scale = 1;       // text drawn at this fraction of the font's size, about its anchor
     friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
@@ -51,6 +52,11 @@ public:
 
     void sprite(std::string_view name, int frame, double x, double y, double angle = 0);
     void text(std::string_view text, double x, double y, Align align = Align::Left, Color color = kBlack);
+    // A text that must stay inside a box `width` wide on its anchor: from x rightwards when
+    // left-aligned, width / 2 either side when centred, leftwards from x when right-aligned.
+    // Drawn smaller, on the same anchor, when at full size it would pass the box.
+    void fitted_text(std::string_view text, double x, double y, double width, Align align = Align::Left,
+                     Color color = kBlack);
     // A progress bar from (x1, y1) to (x2, y2), filled from the left; percent is clamped.
     void bar(double x1, double y1, double x2, double y2, double percent, Color fill, Color back = kWhite,
              Color border = kBlack);

@@ -22,10 +22,12 @@ std::int64_t whole_frames(double frames) {
 }
 
 void Instance::set_alarm(int n, double frames) {
+    expects(n >= 0 && n < kAlarmCount, kAlarmIndexContract);
     alarm_due_[n] = world_->frame_number() + whole_frames(frames);
 }
 
 std::optional<std::int64_t> Instance::alarm_left(int n) const {
+    expects(n >= 0 && n < kAlarmCount, kAlarmIndexContract);
     if (alarm_due_[n] == 0) return std::nullopt;
     return alarm_due_[n] - world_->frame_number();
 }

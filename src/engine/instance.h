@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/contract.h"
 #include "engine/display_list.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ namespace engine {
 class World;
 
 inline constexpr int kAlarmCount = 12;
+inline constexpr const char* kAlarmIndexContract = "an alarm index is 0 to 11";
 
 // Hands out (name, value) pairs of an instance's own fields, for dumps and tests.
 using FieldVisitor = std::function<void(std::string_view name, double value)>;
@@ -53,11 +55,14 @@ public:
     void destroy() { alive_ = false; }
 
     // ---- alarms ---------------------------------------------------------------------
-    // Arms alarm n to fire `frames` frames from the current frame. Re-arming replaces.
-    // Fractional periods round to the nearest whole frame; anything below 1 (and
-    // not-a-number) becomes 1 frame, so an armed alarm always fires.
+    // n is 0 to kAlarmCount - 1 (a broken contract otherwise). Arms alarm n to fire `frames` frames from the
+    // current frame. Re-arming replaces. Fractional periods round to the nearest whole frame; anything below
+    // 1 (and not-a-number) becomes 1 frame, so an armed alarm always fires.
     void set_alarm(int n, double frames);
-    void clear_alarm(int n) { alarm_due_[n] = 0; }
+    void clear_alarm(int n) {
+        expects(n >= 0 && n < kAlarmCount, kAlarmIndexContract);
+        alarm_due_[n] = 0;
+    }
     // Frames until alarm n fires, or nullopt when it is not armed.
     std::optional<std::int64_t> alarm_left(int n) const;
 
@@ -77,7 +82,10 @@ public:
     double image_angle = 0;  // degrees counter-clockwise
 
 protected:
-    explicit Instance(std::string kind) : kind_(std::move(kind)) {}
+    // Every kind has a name: lookups, collisions and dumps go by it.
+    explicit Instance(std::string kind) : kind_(std::move(kind)) {
+        expects(!kind_.empty(), "a kind has a name");
+    }
     int current_picture() const;
 
 private:

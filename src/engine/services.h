@@ -105,7 +105,7 @@ private:
 // Adds whole seconds to a local time, carrying into minutes, hours, days, months and years.
 LocalTime add_seconds(LocalTime t, std::int64_t seconds);
 // Parses YYYY-MM-DDTHH:MM:SS; nullopt for anything else or an impossible date.
-std::optional<LocalTime> parse_local_time(std::string_view text);
+[[nodiscard]] std::optional<LocalTime> parse_local_time(std::string_view text);
 // YYYYMMDD-HHMMSS: the time as the names of backups, damaged saves and screenshots carry it.
 std::string file_stamp(const LocalTime& t);
 

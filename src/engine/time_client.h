@@ -24,7 +24,7 @@ struct ServerAddress {
 // "HOST" (port 80) or "HOST:PORT"; an IPv6 address goes in brackets, "[::1]:8080". The host may
 // hold letters, digits, '.', '-' and '_' only (no blanks, no control characters, at most 253
 // characters); the port is 1 to 65535. nullopt for anything else.
-std::optional<ServerAddress> parse_server_address(std::string_view text);
+[[nodiscard]] std::optional<ServerAddress> parse_server_address(std::string_view text);
 
 class TimeConnection {
 public:

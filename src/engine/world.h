@@ -68,13 +68,18 @@ public:
     std::int64_t frame_number() const { return frame_; }
 
     // ---- looking up instances ---------------------------------------------------------
-    Instance* find(std::uint64_t id) const;  // nullptr once it is dead or freed
-    Instance* first(std::string_view kind) const;
+    [[nodiscard]] Instance* find(std::uint64_t id) const;  // nullptr once it is dead or freed
+    [[nodiscard]] Instance* first(std::string_view kind) const;
+    // The first of a kind as its class; nullptr when none lives. Every instance of a kind is of
+    // one class, so asking for another is a broken contract, not a kind that is not there.
     template <class T>
-    T* first_of(std::string_view kind) const {
-        return dynamic_cast<T*>(first(kind));
+    [[nodiscard]] T* first_of(std::string_view kind) const {
+        Instance* found = first(kind);
+        T* typed = dynamic_cast<T*>(found);
+        expects(found == nullptr || typed != nullptr, "first_of asks for the class of the kind's instances");
+        return typed;
     }
-    int count(std::string_view kind) const;
+    [[nodiscard]] int count(std::string_view kind) const;
     void destroy_all(std::string_view kind);
     // The live instances in creation order.
     std::vector<Instance*> live() const;

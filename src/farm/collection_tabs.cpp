@@ -201,7 +201,8 @@ void Controller::draw_collection_tab(engine::Canvas& canvas) {
     const bool in_use = counts[tier] >= 1 && (!tab.equips || s.axeon[tier] == 1);
     canvas.sprite("s_check", in_use ? 0 : 1, kSlots[tier].icon_x, kSlots[tier].icon_y);
     canvas.text(card.description, 260, 370, Align::Centre);
-    canvas.text("보유 : " + state::whole_text(counts[tier]), 100, 500, Align::Centre);
+    // Left of the draw button on the same row.
+    canvas.fitted_text("보유 : " + state::whole_text(counts[tier]), 100, 500, 2 * 86, Align::Centre);
 
     // The action button shows what a touch would do.
     if (counts[tier] < 1 && card.cost > 0) {

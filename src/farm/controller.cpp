@@ -8,6 +8,7 @@
 #include "farm/standing.h"
 #include "farm/stat_tables.h"
 #include "field/thrown_tools.h"
+#include "state/kind_names.h"
 #include "state/number_text.h"
 
 namespace farm {
@@ -23,7 +24,7 @@ constexpr int kBoxAfterTowerMin = 1800, kBoxAfterTowerMax = 3600;
 }  // namespace
 
 Controller* controller(const state::Game& game) {
-    return game.first_of<Controller>("o_system");
+    return game.first_of<Controller>(state::kinds::kController);
 }
 
 void Controller::on_create() {
@@ -128,8 +129,10 @@ void Controller::derive_stats() {
 }
 
 void Controller::on_release(double x, double y) {
+    const engine::Instance* info = potatoinfo == 1 ? world().first(state::kinds::kPotatoInfo) : nullptr;
+    release_under_info_popup_ = info && world().picture_holds(*info, x, y);
     game().gamesave();  // every release saves, whatever else it does
-    if (st().popup == 1) return;
+    if (st().popup == 1 || release_under_info_popup_) return;
     if (map == kFarmScreen) {
         release_on_farm(x, y);
     } else {
@@ -157,9 +160,10 @@ void Controller::enter_tower() {
     st().fiver = 0;  // high-speed gathering ends, without its sound
     fiverspeed = 0;
     destroy_standing_entities(game());
-    for (int tier = 1; tier <= state::kTiers; ++tier) game().destroy_all("o_axe" + std::to_string(tier));
-    game().destroy_all("o_ad1");
-    game().destroy_all("o_ad2");
+    for (int tier = 1; tier <= state::kTiers; ++tier)
+        game().destroy_all(state::kinds::kThrownToolTier + std::to_string(tier));
+    game().destroy_all(state::kinds::kBonusBox1);
+    game().destroy_all(state::kinds::kBonusBox2);
     tower_->enter(*this);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "state/controller_base.h"
+#include "state/kind_names.h"
 #include "state/screen.h"
 
 namespace farm {
@@ -21,7 +22,7 @@ class Controller final : public state::ControllerBase {
 public:
     // `tower` is the tower screen, never null.
     explicit Controller(std::unique_ptr<state::Screen> tower)
-        : ControllerBase("o_system"), tower_(std::move(tower)) {}
+        : ControllerBase(state::kinds::kController), tower_(std::move(tower)) {}
 
     // The farm's tabs and the selected slot of the collection tabs (tier-indexed: [1] .. are
     // used).

@@ -5,6 +5,7 @@
 #include "field/animals.h"
 #include "field/old_man.h"
 #include "field/potato.h"
+#include "state/kind_names.h"
 #include "tower/dragon_marker.h"
 
 namespace farm {
@@ -21,10 +22,11 @@ void create_standing_entities(state::Game& game) {
 }
 
 void destroy_standing_entities(state::Game& game) {
-    game.destroy_all("o_potato");
-    for (int tier = 1; tier <= state::kTiers; ++tier) game.destroy_all("o_ani" + std::to_string(tier));
-    game.destroy_all("o_hal");
-    game.destroy_all("o_dragonon");
+    game.destroy_all(state::kinds::kPotato);
+    for (int tier = 1; tier <= state::kTiers; ++tier)
+        game.destroy_all(state::kinds::kAnimalTier + std::to_string(tier));
+    game.destroy_all(state::kinds::kOldMan);
+    game.destroy_all(state::kinds::kDragonMarker);
 }
 
 }  // namespace farm

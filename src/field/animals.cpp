@@ -1,4 +1,5 @@
 #include "field/animals.h"
+#include "state/kind_names.h"
 
 #include <string>
 
@@ -27,7 +28,7 @@ constexpr int kCallMin = 1200, kCallMax = 7200;  // 20 seconds to 2 minutes
 
 }  // namespace
 
-Animal::Animal(int tier) : Kind("o_ani" + std::to_string(tier)), tier_(tier) {}
+Animal::Animal(int tier) : Kind(state::kinds::kAnimalTier + std::to_string(tier)), tier_(tier) {}
 
 bool Animal::owned() const {
     return st().aniget[tier_] >= 1;

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "field/potato.h"
+#include "state/controller_base.h"
+#include "state/kind_names.h"
 #include "state/number_text.h"
+#include "widgets/drawing.h"
 
 namespace field {
 
@@ -36,7 +39,7 @@ void OldMan::on_create() {
 
 void OldMan::on_release(double x, double y) {
     button_took_release_ = false;
-    if (qs != 1) return;
+    if (qs != 1 || state::release_under_info_popup(game())) return;
     if (kAcceptButton.holds(x, y)) {
         button_took_release_ = true;
         accept();
@@ -51,7 +54,7 @@ void OldMan::accept() {
     // The tap that accepts has just been saved: that save is what a player would want back.
     world().services().save.keep_restore_point("before-reset");
     world().play("sd_aniget");
-    world().destroy_all("o_potato");
+    world().destroy_all(state::kinds::kPotato);
     st().f = 1;
     st().stage = 1;
     world().create<Potato>(kPotatoX, kPotatoY, kPotatoDepth);
@@ -60,7 +63,8 @@ void OldMan::accept() {
 }
 
 void OldMan::on_release_self(double, double) {
-    if (button_took_release_ || !(st().f >= kOldManFromFloor)) return;
+    if (button_took_release_ || !(st().f >= kOldManFromFloor) || state::release_under_info_popup(game()))
+        return;
     qs = 1;
     reward = old_man_reward(st().f, st().potatogetlv);
     world().play("sd_info");
@@ -78,7 +82,7 @@ void OldMan::on_draw(engine::Canvas& canvas) {
     canvas.text(kOfferText, 85, 205, engine::Align::Left);
     canvas.sprite("s_topmenu", 0, 128, 300);
     canvas.sprite("s_potato1icon", 0, 96, 300);
-    canvas.text(state::number_text(reward), 170, 300, engine::Align::Right);
+    widgets::draw_amount_beside_icon(canvas, state::number_text(reward), 170, 300, 96);
     canvas.sprite("s_topmenu", 0, 232, 300);
     canvas.text("싫어요", 232, 300, engine::Align::Centre);
 }

@@ -2,6 +2,7 @@
 // o_hal, the old man: from floor 101 he offers potatoes for going back to floor 1.
 #include "engine/touch_box.h"
 #include "state/game.h"
+#include "state/kind_names.h"
 
 namespace field {
 
@@ -17,7 +18,7 @@ engine::TouchBox decline_box();
 
 class OldMan final : public state::Kind {
 public:
-    OldMan() : Kind("o_hal") {}
+    OldMan() : Kind(state::kinds::kOldMan) {}
 
     double qs = 0, reward = 0;
 

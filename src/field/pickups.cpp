@@ -1,4 +1,5 @@
 #include "field/pickups.h"
+#include "state/kind_names.h"
 
 #include <string>
 
@@ -20,15 +21,16 @@ struct PickupRow {
 };
 
 constexpr PickupRow kRows[] = {
-    {"o_potatopic", "s_potatopic", 60, 120, 10, 0, 0.5, 10, "sd_potatoget", kPotatoPickupDepth},
-    {"o_sicpic", "s_sicpic", 80, 100, 7, 12, 0.3, 10, "sd_sic2", kFiberPickupDepth},
-    {"o_rubypic", "s_rubypic", 80, 100, 7, 12, 0.3, 10, "sd_rubyget", kRubyPickupDepth},
-    {"o_itemaxe", "s_iaxe", 80, 100, 10, 0, 0.3, 5, "sd_ppop1", kItemPickupDepth},
-    {"o_itemani", "s_iani", 80, 100, 10, 0, 0.3, 5, "sd_ppop1", kItemPickupDepth},
-    {"o_potatopic2", "s_potatopic", 80, 100, 7, 12, 0.3, 10, "sd_potatoget", kPotatoPickupDepth},
-    {"o_sicpic2", "s_sicpic", 80, 100, 7, 12, 0.3, 10, "sd_sic2", kFiberPickupDepth},
-    {"o_rubypic2", "s_rubypic", 80, 100, 7, 12, 0.3, 10, "sd_rubyget", kRubyPickupDepth},
-    {"o_rubypic3", "s_rubypic", 80, 100, 7, 12, 0.3, 10, "sd_rubyget", kRubyPickupDepth},
+    {state::kinds::kPotatoPickup, "s_potatopic", 60, 120, 10, 0, 0.5, 10, "sd_potatoget", kPotatoPickupDepth},
+    {state::kinds::kFiberPickup, "s_sicpic", 80, 100, 7, 12, 0.3, 10, "sd_sic2", kFiberPickupDepth},
+    {state::kinds::kRubyPickup, "s_rubypic", 80, 100, 7, 12, 0.3, 10, "sd_rubyget", kRubyPickupDepth},
+    {state::kinds::kToolItemTier, "s_iaxe", 80, 100, 10, 0, 0.3, 5, "sd_ppop1", kItemPickupDepth},
+    {state::kinds::kAnimalItemTier, "s_iani", 80, 100, 10, 0, 0.3, 5, "sd_ppop1", kItemPickupDepth},
+    {state::kinds::kPotatoPickup2, "s_potatopic", 80, 100, 7, 12, 0.3, 10, "sd_potatoget",
+     kPotatoPickupDepth},
+    {state::kinds::kFiberPickup2, "s_sicpic", 80, 100, 7, 12, 0.3, 10, "sd_sic2", kFiberPickupDepth},
+    {state::kinds::kRubyPickup2, "s_rubypic", 80, 100, 7, 12, 0.3, 10, "sd_rubyget", kRubyPickupDepth},
+    {state::kinds::kRubyPickup3, "s_rubypic", 80, 100, 7, 12, 0.3, 10, "sd_rubyget", kRubyPickupDepth},
 };
 
 const PickupRow& row_of(PickupKind k) {

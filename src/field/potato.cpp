@@ -5,7 +5,7 @@
 
 #include "field/pickups.h"
 #include "state/controller_base.h"
-#include "state/number_text.h"
+#include "widgets/drawing.h"
 
 namespace field {
 
@@ -101,8 +101,7 @@ void Potato::pay_new_top_floor() {
 
 void Potato::on_draw(engine::Canvas& canvas) {
     canvas.sprite(sprite, ani == 1 ? 1 : 0, x, y);
-    canvas.bar(x - 55, y + 30, x + 55, y + 50, hplow / hpmax * 100, {220, 40, 40});
-    canvas.text(state::whole_text(hplow) + "/" + state::whole_text(hpmax), x, y + 41, engine::Align::Centre);
+    widgets::draw_hit_points(canvas, x - 55, y + 30, x + 55, y + 50, y + 41, hplow, hpmax);
 }
 
 void Potato::visit_fields(const engine::FieldVisitor& visit) const {

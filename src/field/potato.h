@@ -4,6 +4,7 @@
 #include <span>
 
 #include "state/game.h"
+#include "state/kind_names.h"
 
 namespace field {
 
@@ -25,7 +26,7 @@ double potato_hit_points(double stage);
 
 class Potato final : public state::Kind {
 public:
-    Potato() : Kind("o_potato") {}
+    Potato() : Kind(state::kinds::kPotato) {}
 
     double hpmax = 10, hplow = 10, ani = 0;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "field/potato.h"
+#include "state/kind_names.h"
 
 namespace field {
 
@@ -32,7 +33,7 @@ constexpr double kBelowScreen = 700;
 
 }  // namespace
 
-ThrownTool::ThrownTool(int tier) : Kind("o_axe" + std::to_string(tier)), tier_(tier) {}
+ThrownTool::ThrownTool(int tier) : Kind(state::kinds::kThrownToolTier + std::to_string(tier)), tier_(tier) {}
 
 void ThrownTool::on_create() {
     sprite = "s_axe" + std::to_string(tier_);
@@ -46,7 +47,7 @@ void ThrownTool::on_step() {
 }
 
 std::span<const std::string_view> ThrownTool::collision_kinds() const {
-    static constexpr std::string_view kTargets[] = {"o_potato"};
+    static constexpr std::string_view kTargets[] = {state::kinds::kPotato};
     return kTargets;
 }
 

@@ -1,37 +1,35 @@
 #pragma once
-// "save.ini" in a folder on disk, as the game's save store.
-//
-// Start-up: only a folder without save.ini is a first start. A save that reads whole is
-// loaded and copied to a start-up backup. A damaged one is moved aside and the newest good
-// backup loaded (with none, what can be read of it). One that cannot be read at all is never
-// overwritten: the newest good backup is loaded after moving it aside, or, with no backup,
-// the store refuses to open and nothing is touched.
-//
-// Writes go to a background thread so that no frame waits on the disk; writes that pile up
-// while one is on its way are folded into the newest. A failed write keeps the old file and
-// is retried by the next save; the game hears of it once, and again once writes work again.
+// The save keeper (save/save_keeper.h) over the save folder on disk: the folder's lock is held
+// while the store lives, and a writer thread of its own takes every write, so that no frame
+// waits on the disk.
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
-#include <iosfwd>
-#include <mutex>
-#include <optional>
-#include <string>
 #include <thread>
 
-#include "engine/services.h"
 #include "native/file_system.h"
+#include "native/folder_storage.h"
 #include "native/save_folder.h"
+#include "save/save_keeper.h"
 
 namespace native {
 
-class FileSaveStore final : public engine::SaveStore {
+namespace detail {
+// Built before the keeper, which opens the save through them.
+struct LockedFolder {
+    LockedFolder(std::filesystem::path folder, FileSystem& fs)
+        : folder(std::move(folder), fs), storage(this->folder) {}
+    SaveFolder folder;
+    FolderStorage storage;
+};
+}  // namespace detail
+
+class FileSaveStore final : private detail::LockedFolder, public save::SaveKeeper {
 public:
     struct Options {
-        FileSystem* fs = nullptr;    // the machine's own when none
-        SaveFolder::LocalClock now;  // names backups; the machine's local time when none
+        FileSystem* fs = nullptr;          // the machine's own when none
+        save::SaveKeeper::LocalClock now;  // labels the copies; the machine's local time when none
         std::chrono::steady_clock::duration backup_every = std::chrono::minutes(10);
+        save::SaveKeeper::Seconds steady;  // for the backup period; the machine's when none
     };
     // Opens the folder (see SaveFolder) and reads the save; throws SaveFolderError with the
     // message for the player when the folder cannot be used or the save cannot be read.
@@ -39,50 +37,12 @@ public:
     FileSaveStore(std::filesystem::path folder, Options options);
     ~FileSaveStore() override;  // finishes the writes asked for
 
-    std::string read() override { return loaded_; }
-    void write(const std::string& text) override;
-    void flush() override;
-    void keep_restore_point(std::string_view reason) override;
-    std::optional<engine::SaveNotice> take_notice() override;
-
-    // After flush(): whether the newest save failed to reach the disk, and why.
-    std::optional<std::string> last_save_failure() const;
-    // After flush(): says on `err` that the newest save failed, if it did, and returns true then
-    // (the game's exit status is 1).
-    bool tell_last_save_failure(std::ostream& err) const;
-    const std::filesystem::path& path() const { return file_; }
+    std::filesystem::path path() const { return LockedFolder::folder.save_file(); }
     // The folder, for other files the game keeps in it (settings.ini), written the same
     // crash-safe way.
-    SaveFolder& folder() { return folder_; }
+    SaveFolder& folder() { return LockedFolder::folder; }
 
 private:
-    struct BackupJob {
-        std::string reason, text;
-    };
-    void open_save();
-    void load_backup_instead(const std::string& what_is_wrong, bool readable, const std::string& text);
-    void post(engine::SaveNotice::Kind kind, std::string detail);
-    void writer_loop();
-    void write_save(const std::string& text);
-    void write_backup(const BackupJob& job);
-
-    FileSystem& fs_;
-    SaveFolder folder_;
-    std::filesystem::path file_;
-    std::chrono::steady_clock::duration backup_every_;
-    std::string loaded_;  // what the game starts from
-
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::optional<std::string> pending_;
-    std::deque<BackupJob> backups_;
-    std::string newest_;  // the newest text asked for (or loaded): what a restore point keeps
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::optional<std::string> failure_;  // why the newest save failed, while it does
-    bool backup_failure_told_ = false;
-    std::chrono::steady_clock::time_point last_backup_;
-    std::deque<engine::SaveNotice> notices_;
     std::thread writer_;
 };
 

@@ -46,6 +46,18 @@ int PosixFileSystem::fstat(int fd, struct stat& st) {
     return result(::fstat(fd, &st));
 }
 
+int PosixFileSystem::stat(const std::filesystem::path& p, struct stat& st) {
+    return result(::stat(p.c_str(), &st));
+}
+
+int PosixFileSystem::lstat(const std::filesystem::path& p, struct stat& st) {
+    return result(::lstat(p.c_str(), &st));
+}
+
+int PosixFileSystem::fchmod(int fd, mode_t mode) {
+    return result(::fchmod(fd, mode));
+}
+
 int PosixFileSystem::fsync(int fd) {
     return result(::fsync(fd));
 }

@@ -22,6 +22,9 @@ public:
     virtual ssize_t write(int fd, const void* buf, std::size_t n) = 0;
     // 0, or -errno.
     virtual int fstat(int fd, struct stat& st) = 0;
+    virtual int stat(const std::filesystem::path& p, struct stat& st) = 0;   // through links
+    virtual int lstat(const std::filesystem::path& p, struct stat& st) = 0;  // the link itself
+    virtual int fchmod(int fd, mode_t mode) = 0;
     virtual int fsync(int fd) = 0;
     virtual int close(int fd) = 0;
     virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
@@ -41,6 +44,9 @@ public:
     ssize_t read(int fd, void* buf, std::size_t n) override;
     ssize_t write(int fd, const void* buf, std::size_t n) override;
     int fstat(int fd, struct stat& st) override;
+    int stat(const std::filesystem::path& p, struct stat& st) override;
+    int lstat(const std::filesystem::path& p, struct stat& st) override;
+    int fchmod(int fd, mode_t mode) override;
     int fsync(int fd) override;
     int close(int fd) override;
     int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

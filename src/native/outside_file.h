@@ -21,9 +21,10 @@ struct OutsideFile {
 
 inline constexpr std::size_t kOutsideFileCap = 1 << 20;  // 1 MiB
 
-OutsideFile read_outside_file(FileSystem& fs, const std::filesystem::path& p,
-                              std::size_t cap = kOutsideFileCap);
-inline OutsideFile read_outside_file(const std::filesystem::path& p, std::size_t cap = kOutsideFileCap) {
+[[nodiscard]] OutsideFile read_outside_file(FileSystem& fs, const std::filesystem::path& p,
+                                            std::size_t cap = kOutsideFileCap);
+[[nodiscard]] inline OutsideFile read_outside_file(const std::filesystem::path& p,
+                                                   std::size_t cap = kOutsideFileCap) {
     return read_outside_file(real_file_system(), p, cap);
 }
 

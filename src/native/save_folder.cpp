@@ -2,12 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-
-#include "state/save_check.h"
 
 namespace native {
 
@@ -15,31 +13,17 @@ namespace {
 
 constexpr std::string_view kTempMark = ".tmp-";
 
-// backups/save-YYYYMMDD-HHMMSS[-REASON].ini: the reason ("" for a plain backup), or nullopt
-// for a name that is not a backup.
-std::optional<std::string> backup_reason(std::string_view name) {
-    constexpr std::size_t kStampEnd = 5 + 15;  // "save-" + "YYYYMMDD-HHMMSS"
-    if (name.size() < kStampEnd + 4 || name.substr(0, 5) != "save-" || !name.ends_with(".ini")) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 5; i < kStampEnd; ++i) {
-        bool digit = name[i] >= '0' && name[i] <= '9';
-        if (i == 13 ? name[i] != '-' : !digit) return std::nullopt;
-    }
-    std::string_view rest = name.substr(kStampEnd, name.size() - kStampEnd - 4);
-    if (rest.empty()) return std::string{};
-    if (rest.front() != '-' || rest.size() < 2) return std::nullopt;
-    return std::string(rest.substr(1));
-}
-
-std::string_view stamp_of(std::string_view backup_name) {
-    return backup_name.substr(5, 15);
+std::string kind_of_file(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
 }
 
 }  // namespace
 
-SaveFolder::SaveFolder(std::filesystem::path folder, FileSystem& fs, LocalClock now)
-    : folder_(std::move(folder)), fs_(fs), now_(std::move(now)) {
+SaveFolder::SaveFolder(std::filesystem::path folder, FileSystem& fs) : folder_(std::move(folder)), fs_(fs) {
     if (int rc = fs_.mkdirs(folder_); rc < 0) {
         throw SaveFolderError("cannot create the save folder " + folder_.string() + ": " + error_text(rc));
     }
@@ -58,49 +42,56 @@ SaveFolder::SaveFolder(std::filesystem::path folder, FileSystem& fs, LocalClock 
         }
         throw SaveFolderError("cannot lock the save folder " + folder_.string() + ": " + error_text(rc));
     }
-    // Only the lock's holder writes temporary files here, so every one found now is left over.
+    // Only the lock's holder writes temporary files here, so every one found now is left over;
+    // beside a linked save's target only those of that file are ours.
     remove_leftovers(folder_);
     remove_leftovers(backup_folder());
+    if (auto target = fs_.write_target(save_file()); target != save_file()) {
+        remove_leftovers(target.parent_path(), target.filename().string());
+    }
 }
 
 SaveFolder::~SaveFolder() {
     if (lock_fd_ >= 0) fs_.close(lock_fd_);  // closing lets go of the lock
 }
 
-void SaveFolder::remove_leftovers(const std::filesystem::path& folder) {
+void SaveFolder::remove_leftovers(const std::filesystem::path& folder, std::string_view of_file) {
+    const std::string mark =
+        of_file.empty() ? std::string(kTempMark) : std::string(of_file) + std::string(kTempMark);
     for (const std::string& name : fs_.list(folder)) {
-        if (name.find(kTempMark) != std::string::npos) fs_.unlink(folder / name);
+        const bool ours = of_file.empty() ? name.find(mark) != std::string::npos : name.starts_with(mark);
+        if (ours) fs_.unlink(folder / name);
     }
 }
 
-std::string SaveFolder::stamp() const {
-    return engine::file_stamp(now_());
-}
-
-std::string SaveFolder::write_whole(const std::filesystem::path& file, std::string_view text) {
+std::string SaveFolder::write_whole(const std::filesystem::path& file, std::string_view text,
+                                    std::optional<mode_t> new_file_mode) {
     const auto dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
     const auto temp = dir / (file.filename().string() + std::string(kTempMark) + std::to_string(::getpid()) +
                              "-" + std::to_string(temp_count_++));
     auto failed = [](const char* step, const std::filesystem::path& p, int rc) {
         return std::string(step) + " " + p.string() + ": " + error_text(rc);
     };
-    int fd = fs_.open(temp, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    // The file keeps its mode; the umask would otherwise widen or narrow it on every save.
+    std::optional<mode_t> mode = new_file_mode;
+    if (struct stat st{}; fs_.stat(file, st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+    int fd = fs_.open(temp, O_WRONLY | O_CREAT | O_EXCL, mode.value_or(0644));
     if (fd < 0) return failed("cannot create", temp, fd);
+    auto give_up = [&](const char* step, int rc) {
+        fs_.close(fd);
+        fs_.unlink(temp);
+        return failed(step, temp, rc);
+    };
+    if (mode) {
+        if (int rc = fs_.fchmod(fd, *mode); rc < 0) return give_up("cannot set the mode of", rc);
+    }
     std::size_t done = 0;
     while (done < text.size()) {
         ssize_t n = fs_.write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-            fs_.close(fd);
-            fs_.unlink(temp);
-            return failed("cannot write", temp, n < 0 ? static_cast<int>(n) : -EIO);
-        }
+        if (n <= 0) return give_up("cannot write", n < 0 ? static_cast<int>(n) : -EIO);
         done += static_cast<std::size_t>(n);
     }
-    if (int rc = fs_.fsync(fd); rc < 0) {
-        fs_.close(fd);
-        fs_.unlink(temp);
-        return failed("cannot force to disk", temp, rc);
-    }
+    if (int rc = fs_.fsync(fd); rc < 0) return give_up("cannot force to disk", rc);
     if (int rc = fs_.close(fd); rc < 0) {
         fs_.unlink(temp);
         return failed("cannot write", temp, rc);
@@ -118,53 +109,15 @@ std::string SaveFolder::write_whole(const std::filesystem::path& file, std::stri
     return {};
 }
 
-std::string SaveFolder::write_backup(std::string_view reason, std::string_view text) {
-    const auto folder = backup_folder();
-    if (int rc = fs_.mkdirs(folder); rc < 0)
-        return "cannot create " + folder.string() + ": " + error_text(rc);
-    std::string name = "save-" + stamp();
-    if (!reason.empty()) name.append("-").append(reason);
-    name += ".ini";
-    if (std::string error = write_whole(folder / name, text); !error.empty()) return error;
-
-    std::vector<std::string> same_kind;
-    for (const std::string& other : fs_.list(folder)) {
-        if (backup_reason(other) == std::string(reason)) same_kind.push_back(other);
+std::string SaveFolder::write_export(const std::filesystem::path& file, std::string_view text) {
+    const auto target = fs_.write_target(file);
+    struct stat st {};
+    if (int rc = fs_.stat(target, st); rc == 0 && !S_ISREG(st.st_mode)) {
+        return "cannot write to " + file.string() + ": " + kind_of_file(st.st_mode) + ", not a regular file";
+    } else if (rc < 0 && rc != -ENOENT) {
+        return "cannot write to " + file.string() + ": " + error_text(rc);
     }
-    std::sort(same_kind.begin(), same_kind.end());
-    for (std::size_t i = 0; i + kBackupsKept < same_kind.size(); ++i) fs_.unlink(folder / same_kind[i]);
-    return {};
-}
-
-std::filesystem::path SaveFolder::move_aside(std::string& error) {
-    auto aside = folder_ / ("save.ini.damaged-" + stamp());
-    // Never over an earlier damaged file: a second one in the same second gets a number.
-    for (int n = 2; std::filesystem::symlink_status(aside).type() != std::filesystem::file_type::not_found;
-         ++n) {
-        aside = folder_ / ("save.ini.damaged-" + stamp() + "-" + std::to_string(n));
-    }
-    if (int rc = fs_.rename(save_file(), aside); rc < 0) {
-        error = "cannot move " + save_file().string() + " aside: " + error_text(rc);
-        return {};
-    }
-    error.clear();
-    return aside;
-}
-
-std::optional<Backup> SaveFolder::newest_good_backup() {
-    std::vector<std::string> names;
-    for (const std::string& name : fs_.list(backup_folder())) {
-        if (backup_reason(name)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return stamp_of(a) != stamp_of(b) ? stamp_of(a) > stamp_of(b) : a > b;
-    });
-    for (const std::string& name : names) {
-        auto file = backup_folder() / name;
-        OutsideFile f = read_outside_file(fs_, file, state::kSaveSizeCap);
-        if (f.ok() && state::check_save(f.text).whole()) return Backup{file, std::move(f.text)};
-    }
-    return std::nullopt;
+    return write_whole(target, text);
 }
 
 }  // namespace native

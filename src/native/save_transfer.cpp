@@ -1,5 +1,6 @@
 #include "native/save_transfer.h"
 
+#include "native/folder_storage.h"
 #include "native/outside_file.h"
 #include "state/save_check.h"
 
@@ -7,13 +8,8 @@ namespace native {
 
 namespace {
 
-SaveFolder::LocalClock local_clock(SaveFolder::LocalClock given) {
-    if (given) return given;
-    return [] { return engine::SystemClock().now(); };
-}
-
 // The text of a whole save in `file`, or the reason it is refused.
-std::string checked_save(FileSystem& fs, const std::filesystem::path& file) {
+std::string checked_file(FileSystem& fs, const std::filesystem::path& file) {
     OutsideFile f = read_outside_file(fs, file, state::kSaveSizeCap);
     if (!f.ok()) throw SaveFolderError("cannot read " + file.string() + ": " + f.reason);
     state::SaveCheck check = state::check_save(f.text);
@@ -23,32 +19,29 @@ std::string checked_save(FileSystem& fs, const std::filesystem::path& file) {
 
 }  // namespace
 
-void export_save(const std::filesystem::path& folder, const std::filesystem::path& file, FileSystem& fs,
-                 SaveFolder::LocalClock now) {
-    SaveFolder save_folder(folder, fs, local_clock(std::move(now)));
-    std::string text = checked_save(fs, save_folder.save_file());
-    if (std::string error = save_folder.write_whole(fs.write_target(file), text); !error.empty()) {
+void export_save(const std::filesystem::path& folder, const std::filesystem::path& file, FileSystem& fs) {
+    SaveFolder save_folder(folder, fs);
+    FolderStorage storage(save_folder);
+    save::SaveKeeper::Options transfer;
+    transfer.start = save::SaveKeeper::Start::Transfer;
+    save::SaveKeeper keeper(storage, transfer);
+    std::string text = keeper.checked_save();
+    if (std::string error = save_folder.write_export(file, text); !error.empty()) {
         throw SaveFolderError("cannot export the save: " + error);
     }
 }
 
 void import_save(const std::filesystem::path& folder, const std::filesystem::path& file, FileSystem& fs,
-                 SaveFolder::LocalClock now) {
-    std::string text = checked_save(fs, file);
-    SaveFolder save_folder(folder, fs, local_clock(std::move(now)));
-    OutsideFile current = save_folder.read_save();
-    if (current.ok()) {
-        if (std::string error = save_folder.write_backup("before-import", current.text); !error.empty()) {
-            throw SaveFolderError("cannot keep the current save before the import: " + error);
-        }
-    } else if (current.status != OutsideFile::Status::Missing) {
-        // Not readable as a file: kept aside, never overwritten.
-        std::string error;
-        save_folder.move_aside(error);
-        if (!error.empty()) throw SaveFolderError("cannot keep the current save before the import: " + error);
-    }
-    if (std::string error = save_folder.write_save(text); !error.empty()) {
-        throw SaveFolderError("cannot install the imported save: " + error);
+                 save::SaveKeeper::LocalClock now) {
+    std::string text = checked_file(fs, file);
+    SaveFolder save_folder(folder, fs);
+    FolderStorage storage(save_folder);
+    save::SaveKeeper::Options transfer;
+    transfer.now = std::move(now);
+    transfer.start = save::SaveKeeper::Start::Transfer;
+    save::SaveKeeper keeper(storage, transfer);
+    if (std::string why; !keeper.import_save(text, why)) {
+        throw SaveFolderError("cannot import " + file.string() + ": " + why);
     }
 }
 

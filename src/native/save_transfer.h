@@ -9,13 +9,14 @@
 
 namespace native {
 
-// Writes a copy of the folder's save.ini to `file`, after checking that it is whole.
+// Writes a copy of the folder's save.ini to `file` (a regular file or a new name), after
+// checking that it is whole.
 void export_save(const std::filesystem::path& folder, const std::filesystem::path& file,
-                 FileSystem& fs = real_file_system(), SaveFolder::LocalClock now = {});
+                 FileSystem& fs = real_file_system());
 
-// Checks `file`, keeps the folder's current save as a restore point ("before-import"), and
-// installs `file` as the folder's save.ini.
+// Checks `file`, then has the keeper install it (the save there kept as a "before-import"
+// restore point first). `now` labels the restore point.
 void import_save(const std::filesystem::path& folder, const std::filesystem::path& file,
-                 FileSystem& fs = real_file_system(), SaveFolder::LocalClock now = {});
+                 FileSystem& fs = real_file_system(), save::SaveKeeper::LocalClock now = {});
 
 }  // namespace native

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/display_list.h"
+#include "engine/running_game.h"
 #include "engine/sprites.h"
-#include "state/game.h"
 
 namespace sdl {
 
@@ -45,8 +45,8 @@ struct WindowOptions {
 // to end (the back key, Backspace; closing the window counts as the back key). The window
 // starts where `place` says, else as large as the display allows. While it cannot be seen the
 // game runs on and nothing is drawn. Returns 0, or 1 with a message on standard error when the
-// window cannot be opened.
-int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& options);
+// window cannot be opened. The host ends the game afterwards (its saves flushed).
+int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOptions& options);
 
 // Tells of a problem that keeps the game from starting, in a message box on the desktop (a
 // game started from a menu has no terminal to read); nothing happens without a display.

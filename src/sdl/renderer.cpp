@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/text_metrics.h"
 #include "sdl/damage.h"
 #include "sdl/surface_fill.h"
 
@@ -11,8 +12,13 @@ namespace sdl {
 
 namespace {
 
-constexpr engine::Color kPlaceholder{255, 0, 255};  // a sprite whose picture is missing
-constexpr double kLineSpacing = 1.25;               // line to line, in font heights
+constexpr engine::Color kPlaceholder{255, 0, 255};         // a sprite whose picture is missing
+constexpr double kLineSpacing = engine::kTextLineSpacing;  // line to line, in font heights
+
+// The part of the font's size a text is drawn at: fitted to its box, never larger.
+double text_size(const engine::DrawCommand& c) {
+    return c.scale > 0 && c.scale < 1 ? c.scale : 1;
+}
 
 }  // namespace
 
@@ -140,8 +146,9 @@ SDL_Rect Renderer::bounds(const engine::DrawCommand& c) {
                 rest = rest.substr(end + 1);
             }
             const double font_h = text_.font_height();
-            const double block_h = ((lines - 1) * font_h * kLineSpacing + font_h) / scale_;
-            const double w = widest / scale_;
+            const double size = text_size(c);
+            const double block_h = ((lines - 1) * font_h * kLineSpacing + font_h) * size / scale_;
+            const double w = widest * size / scale_;
             l = c.align == engine::Align::Left     ? c.x
                 : c.align == engine::Align::Centre ? c.x - w / 2
                                                    : c.x - w;
@@ -295,8 +302,9 @@ void Renderer::text(const engine::DrawCommand& c) {
     for (char ch : rest) lines += ch == '\n';
 
     // Laid out in device pixels, where the glyphs were rasterised, then handed to SDL in
-    // logical ones.
-    const double font_h = text_.font_height();
+    // logical ones. A text fitted to its box is its lines drawn smaller about the anchor.
+    const double size = text_size(c);
+    const double font_h = text_.font_height() * size;
     const double line_h = font_h * kLineSpacing;
     const double block_h = (lines - 1) * line_h + font_h;
     const double top = c.y * scale_ - block_h / 2;
@@ -307,12 +315,13 @@ void Renderer::text(const engine::DrawCommand& c) {
 
         const TextLine line = text_.line(one, c.color);
         if (!line.texture) continue;
+        const double width = line.width * size, height = line.height * size;
         double left = c.x * scale_;
-        if (c.align == engine::Align::Centre) left -= line.width / 2.0;
-        if (c.align == engine::Align::Right) left -= line.width;
+        if (c.align == engine::Align::Centre) left -= width / 2.0;
+        if (c.align == engine::Align::Right) left -= width;
         const SDL_FRect dst{static_cast<float>(std::round(left) / scale_),
-                            static_cast<float>(std::round(top + i * line_h) / scale_), line.width / scale_,
-                            line.height / scale_};
+                            static_cast<float>(std::round(top + i * line_h) / scale_),
+                            static_cast<float>(width / scale_), static_cast<float>(height / scale_)};
         SDL_SetTextureAlphaMod(line.texture, c.color.a);
         SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
     }

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/display_list.h"
+#include "engine/text_metrics.h"
 
 namespace sdl {
 
@@ -25,7 +26,7 @@ struct TextLine {
 
 class TextCache {
 public:
-    static constexpr int kFontSize = 15;  // logical pixels: reads well on a 360 wide screen
+    static constexpr int kFontSize = static_cast<int>(engine::kTextSize);  // logical pixels
     static constexpr std::size_t kCapacity = 512;
 
     // Without a usable font every line comes back empty; has_font() says so.

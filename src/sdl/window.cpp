@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "daily/message_box.h"
+#include "engine/running_game.h"
 #include "sdl/audio.h"
 #include "sdl/cover_watch.h"
 #include "sdl/events.h"
@@ -27,6 +27,7 @@
 #include "sdl/renderer.h"
 #include "sdl/screenshots.h"
 #include "sdl/window_canvas.h"
+#include "sdl/window_place.h"
 
 namespace sdl {
 
@@ -76,12 +77,14 @@ WindowPlace largest_fit(bool whole_steps) {
 }
 
 // A remembered place is kept only while it is still on some display, so that a monitor
-// unplugged since cannot leave the window out of reach.
+// unplugged since cannot leave the window out of reach, and it is fitted into that display's
+// usable area, so that a hand-edited size cannot open a window larger than the screen.
 WindowPlace first_place(const WindowOptions& o) {
     if (!o.place || o.place->w < kScreenWidth / kSmallestWindow ||
         o.place->h < kScreenHeight / kSmallestWindow)
         return largest_fit(o.integer_scale);
     WindowPlace p = *o.place;
+    int display = 0;  // the one it opens on, whose usable area it is fitted to
     if (p.x && p.y) {
         const SDL_Rect wanted{*p.x, *p.y, p.w, p.h};
         bool seen = false;
@@ -89,10 +92,14 @@ WindowPlace first_place(const WindowOptions& o) {
             SDL_Rect bounds, overlap;
             seen = SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &overlap) &&
                    overlap.w >= 64 && overlap.h >= 64;
+            if (seen) display = d;
         }
         if (!seen) p.x = p.y = std::nullopt;
     }
-    return p;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return p;
+    return fitted_place(p, {usable.x, usable.y, usable.w, usable.h}, kScreenWidth / kSmallestWindow,
+                        kScreenHeight / kSmallestWindow);
 }
 
 SDL_Renderer* make_renderer(SDL_Window* window) {
@@ -152,7 +159,7 @@ bool hidden(SDL_Window* window) {
 
 }  // namespace
 
-int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& options) {
+int run_window(engine::RunningGame& game, const AssetPaths& assets, WindowOptions& options) {
     // A finger is a finger and a mouse a mouse: with SDL making each from the other, one tap
     // would arrive twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -324,10 +331,9 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
             if (options.frame_log) frame_log.frame(SDL_GetPerformanceCounter());  // kept only when asked for
             game.frame(input);  // what came since the last frame goes to the first one owed
             input.clear();
-            daily::tell_save_notices(game, std::cerr);
             audio.execute(game.take_sounds());
             ran = true;
-            if (game.services().quit.requested()) {
+            if (game.ended()) {
                 running = false;
                 break;
             }
@@ -353,7 +359,6 @@ int run_window(state::Game& game, const AssetPaths& assets, WindowOptions& optio
         redraw = false;
     }
 
-    game.services().save.flush();
     note_place();
     options.place = windowed;
     options.fullscreen = (SDL_GetWindowFlags(handles.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -1,9 +1,10 @@
 #include "state/controller_base.h"
+#include "state/kind_names.h"
 
 namespace state {
 
 ControllerBase* controller(const Game& game) {
-    return game.first_of<ControllerBase>("o_system");
+    return game.first_of<ControllerBase>(state::kinds::kController);
 }
 
 }  // namespace state

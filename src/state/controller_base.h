@@ -37,11 +37,23 @@ public:
     // as at start-up and its timers run again.
     virtual void return_to_farm() = 0;
 
+    // True while the release being handled falls on the potato-info pop-up. That release only
+    // closes the pop-up, so nothing drawn beneath it takes it. The controller hears every
+    // release first and sets this before anyone asks.
+    bool release_under_info_popup() const { return release_under_info_popup_; }
+
 protected:
     using Kind::Kind;
+    bool release_under_info_popup_ = false;
 };
 
 // The game's controller, or nullptr while none lives (never in play).
 ControllerBase* controller(const Game& game);
+
+// The controller's release_under_info_popup(), false without a controller.
+inline bool release_under_info_popup(const Game& game) {
+    const ControllerBase* c = controller(game);
+    return c && c->release_under_info_popup();
+}
 
 }  // namespace state

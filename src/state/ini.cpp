@@ -18,35 +18,50 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-IniDocument IniDocument::parse(std::string_view text) {
-    IniDocument doc;
+std::vector<IniLine> ini_lines(std::string_view text) {
+    std::vector<IniLine> lines;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    Section* current = nullptr;
+    std::optional<std::string_view> section;  // none before the first section line
     for_each_line(text, [&](std::string_view raw) {
-        std::string_view line = trim(raw);
-        if (line.empty() || line.front() == ';' || line.front() == '#') return;
-        if (has_binary_bytes(line)) {
-            if (line.front() == '[') current = nullptr;
-            return;
+        IniLine l{IniLine::Kind::Junk, raw, section.value_or(std::string_view{}), {}, {}};
+        const std::string_view line = trim(raw);
+        if (line.empty()) {
+            l.kind = IniLine::Kind::Blank;
+        } else if (line.front() == ';' || line.front() == '#') {
+            l.kind = IniLine::Kind::Comment;
+        } else if (has_binary_bytes(line)) {
+            l.kind = IniLine::Kind::NotText;
+            if (line.front() == '[') section.reset();
+        } else if (line.front() == '[') {
+            if (auto close = line.find(']'); close != std::string_view::npos) {
+                l.kind = IniLine::Kind::Section;
+                section = trim(line.substr(1, close - 1));
+                l.section = *section;
+            }
+        } else if (auto eq = line.find('='); section && eq != std::string_view::npos) {
+            l.key = trim(line.substr(0, eq));
+            l.value = trim(line.substr(eq + 1));
+            if (!l.key.empty()) l.kind = IniLine::Kind::Entry;
         }
-        if (line.front() == '[') {
-            auto close = line.find(']');
-            if (close == std::string_view::npos) return;
-            current = &doc.section(trim(line.substr(1, close - 1)));
-            return;
-        }
-        auto eq = line.find('=');
-        if (!current || eq == std::string_view::npos) return;
-        auto key = trim(line.substr(0, eq));
-        if (key.empty()) return;
-        auto value = std::string(trim(line.substr(eq + 1)));
-        if (auto at = current->keys.find(key); at != current->keys.end()) {
+        lines.push_back(l);
+    });
+    return lines;
+}
+
+IniDocument IniDocument::parse(std::string_view text, const KeyFilter& keep) {
+    IniDocument doc;
+    Section* current = nullptr;
+    for (const IniLine& l : ini_lines(text)) {
+        if (l.kind == IniLine::Kind::Section) current = &doc.section(l.section);
+        if (l.kind != IniLine::Kind::Entry || (keep && !keep(current->name, l.key))) continue;
+        auto value = std::string(l.value);
+        if (auto at = current->keys.find(l.key); at != current->keys.end()) {
             current->entries[at->second].second = std::move(value);
         } else {
-            current->keys.emplace(std::string(key), current->entries.size());
-            current->entries.emplace_back(std::string(key), std::move(value));
+            current->keys.emplace(std::string(l.key), current->entries.size());
+            current->entries.emplace_back(std::string(l.key), std::move(value));
         }
-    });
+    }
     return doc;
 }
 
@@ -108,7 +123,7 @@ void IniDocument::erase_section(std::string_view name) {
     for (std::size_t i = 0; i < sections_.size(); ++i) by_name_.emplace(sections_[i].name, i);
 }
 
-void IniDocument::keep_only(const std::function<bool(std::string_view, std::string_view)>& keep) {
+void IniDocument::keep_only(const KeyFilter& keep) {
     std::vector<Section> kept;
     for (auto& s : sections_) {
         std::vector<std::pair<std::string, std::string>> entries;

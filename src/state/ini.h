@@ -1,8 +1,8 @@
 #pragma once
 // A small INI document: sections of key = value lines, kept in file order.
 // Reading forgives everything (CRLF or CR-only line ends, a byte-order mark, binary junk,
-// missing '='): what does not parse as a line is skipped, and so is a line with binary bytes
-// in it (with the keys under it, for a section line), so that what is written back is text.
+// missing '='): it keeps the sections and entries of ini_lines() and skips the rest, so that
+// what is written back is text.
 // Writing gives back every section and key it holds. Parsing, lookups and changes take time
 // in proportion to the text, not its square.
 #include <cstddef>
@@ -16,9 +16,31 @@
 
 namespace state {
 
+// One line of an INI text, as every reader of INI files in the game takes it.
+struct IniLine {
+    enum class Kind {
+        Blank,
+        Comment,  // ';' or '#' first
+        Section,  // "[name]"
+        Entry,    // "key = value" under a section
+        NotText,  // binary bytes; a section line that is not text hides the keys under it
+        Junk,     // anything else: no '=', no key, no section yet, no closing ']'
+    } kind;
+    std::string_view raw;         // as in the text, without its line end
+    std::string_view section;     // the section it stands in (its own, for a section line)
+    std::string_view key, value;  // of an entry, trimmed
+};
+
+// The lines of a text (a byte-order mark at its start passed over), in order.
+[[nodiscard]] std::vector<IniLine> ini_lines(std::string_view text);
+
 class IniDocument {
 public:
-    static IniDocument parse(std::string_view text);
+    using KeyFilter = std::function<bool(std::string_view section, std::string_view key)>;
+    [[nodiscard]] static IniDocument parse(std::string_view text) { return parse(text, nullptr); }
+    // Only the keys `keep` says yes to, read by the same rules (a check that needs a few keys of
+    // a large file).
+    [[nodiscard]] static IniDocument parse(std::string_view text, const KeyFilter& keep);
     std::string serialize() const;
 
     // A copy of the value, so that it may outlive the document.
@@ -26,7 +48,7 @@ public:
     void set(std::string_view section, std::string_view key, std::string value);
     void erase_section(std::string_view section);
     // Keeps only the sections and keys `keep` says yes to.
-    void keep_only(const std::function<bool(std::string_view section, std::string_view key)>& keep);
+    void keep_only(const KeyFilter& keep);
 
 private:
     struct Hash {
@@ -62,13 +84,13 @@ void for_each_line(std::string_view text, Visit visit) {
 
 // Bytes no text editor writes into an INI file: NUL and the other control characters but tab,
 // CR and LF, and anything that is not UTF-8.
-bool has_binary_bytes(std::string_view text);
+[[nodiscard]] bool has_binary_bytes(std::string_view text);
 
 // Numbers as the save file writes them: whole values without decimals, others in the
 // shortest form that reads back to the same double.
 std::string format_number(double v);
 // A finite number, or nullopt for anything else (empty, text, "inf", "nan", trailing junk).
 // Surrounding double quotes are allowed.
-std::optional<double> parse_number(std::string_view text);
+[[nodiscard]] std::optional<double> parse_number(std::string_view text);
 
 }  // namespace state

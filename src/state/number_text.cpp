@@ -17,10 +17,35 @@ std::string whole_text(double amount) {
     return buf;
 }
 
+namespace {
+
+// The units of four more places each: 10^4, 10^8, ... 10^48.
+constexpr const char* kUnits[] = {"만", "억", "조", "경", "해", "자", "양", "구", "간", "정", "재", "극"};
+constexpr int kUnitCount = sizeof kUnits / sizeof kUnits[0];
+
+// Every digit of a magnitude of at least 1, cut toward zero. "%.0f" of a whole double prints
+// its exact digits on every C library we build with; the digits are then only cut, never
+// divided, so no rounding can carry a 99999 into the next unit.
+std::string whole_digits(double magnitude) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.0f", std::trunc(magnitude));
+    return buf;
+}
+
+}  // namespace
+
 std::string number_text(double amount) {
     if (!std::isfinite(amount)) return "0";
-    if (amount < 100000) return whole_text(amount);
-    return whole_text(amount / 10000) + "만";
+    const double magnitude = std::fabs(amount);
+    if (amount < 100000 && magnitude < 1e9) return whole_text(amount);
+    const std::string sign = amount < 0 ? "-" : "";
+    const std::string digits = whole_digits(magnitude);
+    const int places = static_cast<int>(digits.size());
+    // n digits with 4k + 2 <= n <= 4k + 5 show their first n - 4k and the k-th unit.
+    const int k = (places - 2) / 4;
+    if (k <= kUnitCount) return sign + digits.substr(0, places - 4 * k) + kUnits[k - 1];
+    // Beyond the last unit: two digits and the power of ten, "1.2e57".
+    return sign + digits.substr(0, 1) + "." + digits.substr(1, 1) + "e" + std::to_string(places - 1);
 }
 
 namespace {

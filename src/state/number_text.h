@@ -1,15 +1,20 @@
 #pragma once
-// Numbers as text. On screen, every amount is written in full below 100000, else in units of
-// 10000 ("만"). In files, numbers are written and read back by the rules below, which give the
-// same text on every build and in every locale.
+// Numbers as text. On screen, every amount is written in full below 100000, else as two to
+// five digits and a unit of ten thousand to the k-th ("만", "억", ... "극"). In files, numbers are written
+// and read back by the rules below, which give the same text on every build and in every locale.
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace state {
 
-// 5000 -> "5000", 99999 -> "99999", 100000 -> "10만", 12000000 -> "1200만".
-// Fractions are cut off; a value that is not a finite number shows as "0".
+// 5000 -> "5000", 99999 -> "99999", 100000 -> "10만", 12000000 -> "1200만", and on with one
+// unit per four places: an amount in [10^(4k+1), 10^(4k+5)) is the amount / 10^(4k), cut
+// toward zero, and the k-th of 만 억 조 경 해 자 양 구 간 정 재 극 (999999999 -> "99999만",
+// 1e9 -> "10억", 1e13 -> "10조"). From 10^53 on: the first two digits and the power of ten,
+// cut, at most seven characters ("1.2e57", "1.7e308"). A negative amount down to -999999999
+// is written in full, beyond that as "-" and the form of its size. Fractions are cut off; a
+// value that is not a finite number shows as "0".
 std::string number_text(double amount);
 
 // A whole number in full, however large ("%.0f" of the value cut toward zero).
@@ -26,6 +31,6 @@ std::string shortest_text(double v);
 // either side of it), an optional exponent ('e' or 'E', optional sign, digits). The nearest
 // double, or nullopt for anything else: other characters anywhere, "inf", "nan", hexadecimal,
 // or a value that overflows or underflows to zero (a written zero such as "0.0e5" is zero).
-std::optional<double> read_decimal(std::string_view text);
+[[nodiscard]] std::optional<double> read_decimal(std::string_view text);
 
 }  // namespace state

@@ -1,5 +1,8 @@
 #include "state/save_check.h"
 
+#include <unordered_set>
+
+#include "state/game_state.h"
 #include "state/ini.h"
 
 namespace state {
@@ -18,6 +21,36 @@ bool well_formed(std::string_view line) {
     if (line.front() == '[') return line.back() == ']' && line.size() > 2;
     auto eq = line.find('=');
     return eq != std::string_view::npos && !trim(line.substr(0, eq)).empty();
+}
+
+// What the game writes holds every game key as a number; a save with the game's first line
+// that lacks one, or holds one that is not a number (a hand edit "potato=1,000", a bit flipped
+// in a key's name), would load as less than it was. Daily keys are checked when present: the
+// first save of a new game comes before the time keeper's first one.
+std::string missing_or_broken_key(std::string_view text) {
+    static const std::unordered_set<std::string_view> saved = [] {
+        std::unordered_set<std::string_view> names;
+        for (const Key& k : keys()) {
+            if (k.group == Group::Game || k.group == Group::Time || k.group == Group::Both)
+                names.insert(k.name);
+        }
+        return names;
+    }();
+    // Only the game's keys are kept: a save padded with lines of its own stays cheap to check.
+    const IniDocument doc = IniDocument::parse(text, [](std::string_view section, std::string_view key) {
+        return section == "save" && saved.contains(key);
+    });
+    for (const Key& k : keys()) {
+        const bool game_key = k.group == Group::Game || k.group == Group::Both;
+        if (!game_key && k.group != Group::Time) continue;
+        auto value = doc.get("save", k.name);
+        if (!value) {
+            if (game_key) return "the key " + std::string(k.name) + " is missing";
+            continue;
+        }
+        if (!parse_number(*value)) return "the key " + std::string(k.name) + " is not a number";
+    }
+    return {};
 }
 
 }  // namespace
@@ -44,6 +77,7 @@ SaveCheck check_save(std::string_view text) {
     if (!header) return {V::Damaged, "no [save] header"};
     if (ours) {
         if (last != kSaveEndLine) return {V::Damaged, "cut off before its [end] line"};
+        if (std::string why = missing_or_broken_key(text); !why.empty()) return {V::Damaged, why};
         return {};
     }
     // An older save: the game always wrote whole lines, each one a section or a key.

@@ -1,9 +1,11 @@
 #include "tower/dragon.h"
+#include "state/kind_names.h"
 
 #include <string>
 
 #include "field/pickups.h"
 #include "state/number_text.h"
+#include "widgets/drawing.h"
 
 namespace tower {
 
@@ -63,9 +65,9 @@ void Dragon::clear_floor() {
 
 void Dragon::on_draw(engine::Canvas& canvas) {
     canvas.sprite(sprite, ani == 1 ? 1 : 0, x, y);
-    canvas.bar(x - 60, y + 40, x + 60, y + 60, hplow / hpmax * 100, {220, 40, 40});
-    canvas.text(state::whole_text(hplow) + "/" + state::whole_text(hpmax), x, y + 50, engine::Align::Centre);
-    canvas.text(state::whole_text(dragonf) + " 층", x, 150, engine::Align::Centre, engine::kWhite);
+    widgets::draw_hit_points(canvas, x - 60, y + 40, x + 60, y + 60, y + 50, hplow, hpmax);
+    canvas.fitted_text(state::whole_text(dragonf) + " 층", x, 150, 340, engine::Align::Centre,
+                       engine::kWhite);
 }
 
 void Dragon::visit_fields(const engine::FieldVisitor& visit) const {
@@ -87,7 +89,7 @@ void DragonAxe::on_step() {
 }
 
 std::span<const std::string_view> DragonAxe::collision_kinds() const {
-    static constexpr std::string_view kTargets[] = {"o_dragon"};
+    static constexpr std::string_view kTargets[] = {state::kinds::kDragon};
     return kTargets;
 }
 

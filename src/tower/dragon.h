@@ -1,6 +1,7 @@
 #pragma once
 // o_dragon, the tower's target, floor by floor; and o_dragonaxe, the tower's thrown axe.
 #include "state/game.h"
+#include "state/kind_names.h"
 
 namespace tower {
 
@@ -12,7 +13,7 @@ double dragon_hit_points(double floor);
 
 class Dragon final : public state::Kind {
 public:
-    Dragon() : Kind("o_dragon") {}
+    Dragon() : Kind(state::kinds::kDragon) {}
 
     double dragonf = 1, hpmax = 10, hplow = 10, rubyreward = 0, ani = 0;
 
@@ -30,7 +31,7 @@ private:
 
 class DragonAxe final : public state::Kind {
 public:
-    DragonAxe() : Kind("o_dragonaxe") {}
+    DragonAxe() : Kind(state::kinds::kDragonAxe) {}
     void on_create() override;
     void on_step() override;
     std::span<const std::string_view> collision_kinds() const override;

@@ -1,6 +1,7 @@
 #pragma once
 // o_dragonon: the dragon marker over the tower tab's button, shown while the dragon is there.
 #include "state/game.h"
+#include "state/kind_names.h"
 
 namespace tower {
 
@@ -8,7 +9,7 @@ inline constexpr double kMarkerX = 255, kMarkerY = 570, kMarkerDepth = -10;
 
 class DragonMarker final : public state::Kind {
 public:
-    DragonMarker() : Kind("o_dragonon") { sprite = "s_dragonon"; }
+    DragonMarker() : Kind(state::kinds::kDragonMarker) { sprite = "s_dragonon"; }
     void on_draw(engine::Canvas& canvas) override;
 };
 

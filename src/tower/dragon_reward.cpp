@@ -1,8 +1,10 @@
 #include "tower/dragon_reward.h"
+#include "state/kind_names.h"
 
 #include "state/controller_base.h"
 #include "state/number_text.h"
 #include "tower/dragon.h"
+#include "widgets/drawing.h"
 
 namespace tower {
 
@@ -12,7 +14,7 @@ void DragonReward::on_create() {
 
 double DragonReward::run_rubies() const {
     // Read from the dragon every time: a late axe can still clear a floor under the pop-up.
-    auto* dragon = world().first_of<Dragon>("o_dragon");
+    auto* dragon = world().first_of<Dragon>(state::kinds::kDragon);
     return dragon ? dragon->rubyreward : 0;
 }
 
@@ -39,7 +41,8 @@ void DragonReward::on_draw(engine::Canvas& canvas) {
     canvas.text("획득루비", 180, 210, Align::Centre);
     canvas.sprite("s_topmenu", 0, 180, 240);
     canvas.sprite("s_rubyicon", 0, 148, 240);
-    canvas.text(state::number_text(doubled == 1 ? run_rubies() * 2 : run_rubies()), 220, 240, Align::Right);
+    widgets::draw_amount_beside_icon(
+        canvas, state::number_text(doubled == 1 ? run_rubies() * 2 : run_rubies()), 220, 240, 148);
     if (doubled == 0) {
         canvas.sprite("s_x2button", 0, 130, 310);
         canvas.text("X2", 130, 310, Align::Centre);

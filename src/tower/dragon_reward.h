@@ -2,6 +2,7 @@
 // o_dragonreward: the run's rubies, once more with "X2", and the way back to the farm.
 #include "engine/touch_box.h"
 #include "state/game.h"
+#include "state/kind_names.h"
 
 namespace tower {
 
@@ -9,7 +10,7 @@ inline constexpr double kRewardX = 180, kRewardY = 270, kRewardDepth = -20;
 
 class DragonReward final : public state::Kind {
 public:
-    DragonReward() : Kind("o_dragonreward") { sprite = "s_dragonreward"; }
+    DragonReward() : Kind(state::kinds::kDragonReward) { sprite = "s_dragonreward"; }
 
     double doubled = 0;
 

@@ -1,4 +1,5 @@
 #include "tower/tower_screen.h"
+#include "state/kind_names.h"
 
 #include <cmath>
 #include <cstdio>
@@ -97,7 +98,8 @@ void draw_tower_tab(const state::Game& game, engine::Canvas& canvas) {
     using engine::Align;
     const auto& s = game.st;
     canvas.sprite("s_towerimage", s.dragonon == 1 ? 0 : 1, 10, 300);  // frame 1: no dragon by the tower
-    canvas.text("일일입장 " + state::whole_text(s.towerenter) + "/3", 68, 318, Align::Centre, engine::kWhite);
+    canvas.fitted_text("일일입장 " + state::whole_text(s.towerenter) + "/3", 68, 318, 2 * (68 - 14),
+                       Align::Centre, engine::kWhite);
     if (s.dragonon == 1) {
         canvas.text("감자드래곤이\n등장했습니다", 280, 492, Align::Centre);
         canvas.sprite("s_topmenu", 0, 280, 530);
@@ -117,8 +119,8 @@ void TowerScreen::enter(ControllerBase&) {
 void TowerScreen::leave(ControllerBase& c) {
     game_.stop("sd_bgm2");
     c.towerstart = 0;  // a run under way is abandoned; its entry stays spent
-    game_.destroy_all("o_dragon");
-    game_.destroy_all("o_dragonaxe");
+    game_.destroy_all(state::kinds::kDragon);
+    game_.destroy_all(state::kinds::kDragonAxe);
 }
 
 void start_run(state::Game& game, ControllerBase& c) {
@@ -186,8 +188,8 @@ void TowerScreen::draw(ControllerBase& c, engine::Canvas& canvas) {
         {kTime, 540, "제한시간 :", state::whole_text(s.towertime / 60) + "초", "s_rubyicon"},
     };
     for (const Row& r : rows) {
-        canvas.text(r.label, 48, r.y);  // clear of the panel's stone rim
-        canvas.text(r.value, 138, r.y);
+        canvas.text(r.label, 48, r.y);                         // clear of the panel's stone rim
+        canvas.fitted_text(r.value, 138, r.y, 222 - 4 - 138);  // up to the row's plate
         widgets::draw_cost_plate(canvas, r.y, widgets::capped(s, r.upgrade), r.icon,
                                  state::number_text(s.*r.upgrade.cost));
     }
@@ -196,10 +198,11 @@ void TowerScreen::draw(ControllerBase& c, engine::Canvas& canvas) {
         widgets::draw_progress_bar(canvas, 110, 330, 250, 350, left);
         // A white rim keeps the black seconds readable over the dark green fill.
         const std::string seconds = one_decimal(c.towertimelow / 60) + "초";
+        constexpr double kRoom = 250 - 110 - 6;  // inside the bar, rim and all
         for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
-            canvas.text(seconds, 180 + dx, 340 + dy, Align::Centre, engine::kWhite);
+            canvas.fitted_text(seconds, 180 + dx, 340 + dy, kRoom, Align::Centre, engine::kWhite);
         }
-        canvas.text(seconds, 180, 340, Align::Centre);
+        canvas.fitted_text(seconds, 180, 340, kRoom, Align::Centre);
     } else {
         canvas.sprite("s_topmenu", 0, 180, 590);
         canvas.text("출발", 180, 590, Align::Centre);

@@ -41,6 +41,7 @@ void pack_display(const engine::DisplayList& list, const engine::SpriteManifest&
         row[kBack] = packed(c.back);
         row[kBorder] = packed(c.border);
         row[kOutline] = c.outline ? 1 : 0;
+        row[kScale] = c.scale;
         out.numbers.insert(out.numbers.end(), row, row + kColumns);
         // A zero byte inside a text would cut it short; the game's texts hold none.
         out.strings += c.name;

@@ -32,6 +32,7 @@ enum Column {
     kHeight,
     kOriginX,
     kOriginY,
+    kScale,  // text: the part of the font's size it is drawn at
     kColumns
 };
 

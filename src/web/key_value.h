@@ -15,7 +15,7 @@ public:
     // False when the browser refuses (storage full or switched off); the old text then stays.
     virtual bool put(const std::string& key, const std::string& text) = 0;
     virtual void remove(const std::string& key) = 0;
-    // Every key that starts with the prefix, sorted.
+    // Every key that starts with the prefix, in no particular order (Chromium's is not sorted).
     virtual std::vector<std::string> keys(const std::string& prefix) = 0;
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/headless.h"
-#include "app/options.h"
+#include "app/command_line.h"
 #include "app/transfer.h"
 
 int main(int argc, char** argv) {

@@ -16,10 +16,9 @@
 
 #include "app/dump.h"
 #include "app/options.h"
-#include "app/start_game.h"
-#include "daily/message_box.h"
+#include "app/page_query.h"
+#include "app/session.h"
 #include "engine/services.h"
-#include "state/game.h"
 #include "web/browser_save_store.h"
 #include "web/display_pack.h"
 #include "web/local_storage.h"
@@ -44,7 +43,7 @@ struct PageGame {
           frame_clock(o.clock.value_or(engine::LocalTime{})),
           clock(o.clock ? static_cast<engine::DeviceClock&>(frame_clock) : system_clock),
           store(storage, [this] { return clock.now(); }, steady_seconds, {.fresh = fresh}),
-          game(engine::Services{random, clock, store, quit, engine::SpriteManifest::builtin(), &time_client}),
+          session({random, clock, store, &time_client, o.clock ? &frame_clock : nullptr}, std::cerr),
           last_frame(o.frames) {}
 
     engine::SeededRandom random;
@@ -54,11 +53,9 @@ struct PageGame {
     web::LocalStorage storage;
     web::BrowserSaveStore store;
     web::OriginTimeClient time_client;
-    engine::Quit quit;
-    state::Game game;
+    app::Session session;
     std::optional<std::int64_t> last_frame;  // the page stops after it, for tests
     bool mute = false;
-    bool fixed_clock = false;
     bool replaced = false;  // an import or a restore took the save's place: this game saves no more
     std::vector<engine::InputEvent> input;
     web::PackedDisplay packed, drawn;  // the frame to draw, and the one on the canvas
@@ -69,7 +66,7 @@ std::unique_ptr<PageGame> running;
 std::string error_text;
 
 void play_sounds() {
-    for (const engine::SoundCommand& s : running->game.take_sounds()) {
+    for (const engine::SoundCommand& s : running->session.take_sounds()) {
         if (s.kind != engine::SoundCommand::Kind::Message)
             host_sound(static_cast<int>(s.kind), s.cue.c_str());
     }
@@ -86,10 +83,8 @@ EMSCRIPTEN_KEEPALIVE int pf_start(const char* query, int fresh) {
     try {
         const app::Options o = app::parse_query(query);
         running = std::make_unique<PageGame>(o, fresh != 0);
-        running->fixed_clock = o.clock.has_value();
         running->mute = o.mute;
-        app::start_game(running->game);
-        daily::tell_save_notices(running->game, std::cerr);
+        running->session.start();
         play_sounds();  // start-up raises the music
     } catch (const app::UsageError& e) {
         error_text = e.what();
@@ -123,19 +118,17 @@ EMSCRIPTEN_KEEPALIVE int pf_run(int frames) {
     if (!running) return 1;
     PageGame& s = *running;
     auto over = [&] {
-        return s.replaced || s.quit.requested() || (s.last_frame && s.game.frame_number() >= *s.last_frame);
+        return s.replaced || s.session.ended() || (s.last_frame && s.session.frame_number() >= *s.last_frame);
     };
     try {
         for (int i = 0; i < frames && !over(); ++i) {
-            if (s.fixed_clock) s.frame_clock.set_frame(s.game.frame_number() + 1);
-            s.game.frame(s.input);
+            s.session.frame(s.input);
             s.input.clear();
-            daily::tell_save_notices(s.game, std::cerr);
             play_sounds();
         }
     } catch (const std::exception& e) {
         error_text =
-            std::string("frame ") + std::to_string(s.game.frame_number() + 1) + " failed: " + e.what();
+            std::string("frame ") + std::to_string(s.session.frame_number() + 1) + " failed: " + e.what();
         return 2;
     }
     return over() ? 1 : 0;
@@ -147,26 +140,26 @@ EMSCRIPTEN_KEEPALIVE void pf_draw(int again) {
     if (!running) return;
     PageGame& s = *running;
     std::swap(s.packed, s.drawn);
-    web::pack_display(s.game.display(), s.game.sprites(), s.packed);
+    web::pack_display(s.session.display(), s.session.sprites(), s.packed);
     if (!again && s.packed == s.drawn) return;
     host_draw(s.packed.numbers.data(), s.packed.commands, s.packed.strings.data(),
               static_cast<int>(s.packed.strings.size()));
 }
 
 EMSCRIPTEN_KEEPALIVE void pf_flush() {
-    if (running && !running->replaced) running->store.flush();
+    if (running && !running->replaced) running->session.flush();
 }
 
 // The page is hidden or left, and a phone may end it at any moment without a word: the game
 // is saved as the back key saves it, and plays on if it comes back.
 EMSCRIPTEN_KEEPALIVE void pf_save_now() {
-    if (!running || running->replaced || running->quit.requested()) return;
-    running->game.save_all();
-    running->store.flush();
+    if (!running || running->replaced || running->session.ended()) return;
+    running->session.game().save_all();
+    running->session.flush();
 }
 
 EMSCRIPTEN_KEEPALIVE double pf_frame() {
-    return running ? static_cast<double>(running->game.frame_number()) : 0;
+    return running ? static_cast<double>(running->session.frame_number()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int pf_muted() {
@@ -174,13 +167,13 @@ EMSCRIPTEN_KEEPALIVE int pf_muted() {
 }
 
 EMSCRIPTEN_KEEPALIVE int pf_ended() {
-    return running && running->quit.requested() ? 1 : 0;
+    return running && running->session.ended() ? 1 : 0;
 }
 
 // The headless runner's --dump text of the game now.
 EMSCRIPTEN_KEEPALIVE const char* pf_dump() {
     if (!running) return "";
-    running->text = app::dump_state(running->game);
+    running->text = app::dump_state(running->session.game());
     return running->text.c_str();
 }
 
@@ -195,7 +188,7 @@ namespace {
 int replace_save(const std::function<bool(web::BrowserSaveStore&, std::string&)>& put) {
     if (!running || running->replaced) return 1;
     PageGame& s = *running;
-    if (!s.quit.requested()) s.game.save_all();
+    if (!s.session.ended()) s.session.game().save_all();
     std::string why;
     if (!put(s.store, why)) {
         error_text = why;
@@ -223,7 +216,7 @@ EMSCRIPTEN_KEEPALIVE int pf_restore(const char* id) {
 EMSCRIPTEN_KEEPALIVE const char* pf_kept() {
     if (!running) return "";
     running->text.clear();
-    for (const web::KeptCopy& c : running->store.kept_copies()) {
+    for (const save::KeptCopy& c : running->store.kept_copies()) {
         running->text += c.id + '\t' + c.label + '\t' + c.reason + '\n';
     }
     return running->text.c_str();

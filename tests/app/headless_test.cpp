@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "app/options.h"
+#include "app/input_script.h"
 #include "run_program.h"
 
 namespace {
@@ -11,12 +11,17 @@ namespace {
 TEST(Headless, BadCommandLinesExitTwoBeforeAnyFrame) {
     TempFolder dir;
     write_text(dir / "input.txt", "# a comment\n\n10 tap 20 20\n12 jump\n");
+    // An escape sequence and a NUL from the file reach the terminal as text, and do not cut
+    // the message short.
+    constexpr char kRaw[] = "7 tap \x1b[2J 1\0 after\n";
+    write_text(dir / "raw.txt", std::string(kRaw, sizeof kRaw - 1));
     struct Case {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
         {{"--headless", "--frames", "10", "--bogus"}, "unknown option '--bogus'"},
         {{"--headless", "--frames"}, "--frames needs a value"},
+        {{"--headless", "--frames", "5", "--frames", "6"}, "option --frames is given more than once"},
         {{"--headless", "--frames", "ten"}, "--frames takes a whole number"},
         {{"--headless"}, "--headless needs --frames"},
         {{"--headless", "--frames", "5", "--clock", "2026-13-01T00:00:00"}, "--clock takes"},
@@ -27,6 +32,8 @@ TEST(Headless, BadCommandLinesExitTwoBeforeAnyFrame) {
          "--frame-log works only in the window"},
         {{"--headless", "--frames", "5", "--save-dir", dir / "save", "--input", dir / "input.txt"},
          "input line 4 does not parse: '12 jump'"},
+        {{"--headless", "--frames", "5", "--input", dir / "raw.txt"},
+         "input line 1 does not parse: '7 tap \\x1b[2J 1\\x00 after' (expected"},
         {{"--headless", "--frames", "5", "--input", dir / "missing.txt"}, "cannot read the input script"},
     };
     for (const Case& c : cases) {

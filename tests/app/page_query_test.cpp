@@ -1,11 +1,12 @@
-// The page's URL query goes through the command line's own parser.
+// The page's URL query goes through the command line's own parser; a link shared through a
+// messenger (which adds its own parameters) still starts the game.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "app/options.h"
+#include "app/page_query.h"
 #include "case_name.h"
 
 namespace {
@@ -42,8 +43,32 @@ INSTANTIATE_TEST_SUITE_P(
                     QueryCase{"FlagOff", "mute=0&mute=false", std::nullopt, false, std::nullopt, false},
                     QueryCase{"PercentEncodedClock", "clock=2026-12-22T12%3A00%3A00&frames=1", std::nullopt,
                               false, 1, true},
-                    QueryCase{"EmptyPairsSkipped", "&&seed=9&", 9, false, std::nullopt, false}),
+                    // The last escape ends the query: "%37" is the seed's last digit.
+                    QueryCase{"PercentEscapeAtTheVeryEnd", "mute=1&seed=1%37", 17, true, std::nullopt, false},
+                    QueryCase{"EmptyPairsSkipped", "&&seed=9&", 9, false, std::nullopt, false},
+                    // A known parameter given twice counts as its last: a link edited by hand
+                    // gets the new value at its end.
+                    QueryCase{"GivenTwiceTakesTheLast", "seed=1&frames=3&seed=2", 2, false, 3, false},
+                    QueryCase{"FlagOnThenOff", "mute=1&mute=0", std::nullopt, false, std::nullopt, false},
+                    // What messengers, social sites and ads add to a shared link, and anything
+                    // else the page does not know, is passed over.
+                    QueryCase{"SharedLinkParameters",
+                              "?fbclid=IwAR0abc&seed=5&utm_source=kakao&utm_medium=share&gclid=x%20y", 5,
+                              false, std::nullopt, false},
+                    QueryCase{"UnknownWithoutValue", "speed&seed=6", 6, false, std::nullopt, false},
+                    // The page keeps its own save, size and server: no path or host from a link.
+                    QueryCase{"CommandLineOnlyOptionsPassedOver",
+                              "save-dir=%2Fetc&time-server=example.org&headless&seed=7", 7, false,
+                              std::nullopt, false}),
     CaseName());
+
+TEST(PageQuery, CommandLineOnlyOptionsSetNothing) {
+    const app::Options o = app::parse_query("save-dir=%2Fetc&time-server=example.org&dump=-&headless");
+    EXPECT_EQ(o.save_dir, std::nullopt);
+    EXPECT_EQ(o.time_server, std::nullopt);
+    EXPECT_EQ(o.dump, std::nullopt);
+    EXPECT_FALSE(o.headless);
+}
 
 struct RefusedCase {
     const char* name;
@@ -57,26 +82,31 @@ void PrintTo(const RefusedCase& c, std::ostream* os) {
 
 class PageQueryRefused : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(PageQueryRefused, SaysWhichParameterAndWhy) {
+// A bad value of a known parameter is told in Korean, as the page speaks, naming it and its value.
+TEST_P(PageQueryRefused, SaysWhichParameterAndWhyInKorean) {
     const RefusedCase& c = GetParam();
     try {
-        app::parse_query(c.query);
+        (void)app::parse_query(c.query);
         FAIL() << "accepted " << c.query;
     } catch (const app::UsageError& e) {
-        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        const std::string what = e.what();
+        EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        EXPECT_NE(what.find("쓸 수 없습니다"), std::string::npos) << what;
+        EXPECT_EQ(what.find("takes"), std::string::npos) << "English in the page's message: " << what;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageQueryRefused,
-    testing::Values(RefusedCase{"NotAWholeNumber", "seed=many", "--seed takes a whole number, not 'many'"},
-                    // The page keeps its own save, size and server: no path or host from a link.
-                    RefusedCase{"SaveFolder", "save-dir=%2Fetc", "the page takes no parameter 'save-dir'"},
-                    RefusedCase{"TimeServer", "time-server=example.org", "no parameter 'time-server'"},
-                    RefusedCase{"Unknown", "speed=2", "no parameter 'speed'"},
-                    RefusedCase{"FlagValue", "mute=yes", "mute takes 1 or 0, not 'yes'"},
-                    RefusedCase{"MissingValue", "seed", "seed needs a value"},
-                    RefusedCase{"ControlCharacterShownSafely", "seed=1%0A2", "not '1?2'"}),
+    testing::Values(RefusedCase{"NotAWholeNumber", "seed=many", "seed 값 'many'"},
+                    RefusedCase{"NegativeFrames", "frames=-3", "frames 값 '-3'"},
+                    RefusedCase{"BadClock", "clock=yesterday", "YYYY-MM-DDTHH:MM:SS"},
+                    RefusedCase{"FlagValue", "mute=yes", "mute 값 'yes'"},
+                    RefusedCase{"MissingValue", "seed", "seed 값 ''"},
+                    // Only the last counts: a bad last value is refused though the first was good.
+                    RefusedCase{"GoodThenBad", "seed=1&seed=x", "seed 값 'x'"},
+                    RefusedCase{"ControlCharacterShownSafely", "seed=1%0A2", "'1\\x0a2'"},
+                    RefusedCase{"KoreanShownAsItIs", "seed=%EA%B0%90%EC%9E%90", "'감자'"}),
     CaseName());
 
 }  // namespace

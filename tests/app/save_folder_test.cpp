@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "run_program.h"
@@ -79,14 +80,20 @@ TEST(SaveFolder, OutputsAreCheckedBeforeFrameOneAndFailedWritesExitOne) {
 
 TEST(SaveFolder, LastSaveFailingExitsOneAndTellsThePlayer) {
     TempFolder dir;
-    std::filesystem::create_directories(dir.path() / "s");
-    // A link to a folder that does not exist: the save reads as missing and never lands.
-    std::filesystem::create_symlink(dir / "gone/save.ini", dir.path() / "s" / "save.ini");
-    auto args = headless(dir, "70");
-    args.insert(args.end(), {"--sounds", dir / "log"});
-    auto r = run_program(args);
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("the last save failed"), std::string::npos) << r.err;
+    auto args = headless(dir, "240");
+    args.insert(args.end(), {"--realtime", "--sounds", dir / "log"});
+    pid_t game = start_program(args);
+    // Once the first save is there, a folder takes its place: every later save fails.
+    const auto save = dir.path() / "s" / "save.ini";
+    for (int i = 0; i < 300 && !std::filesystem::is_regular_file(save); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::filesystem::remove(save);
+    std::filesystem::create_directories(save / "in the way");
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     auto log = read_text(dir.path() / "log");
     // The writer thread tells of the failure a frame or so after the save that failed.
     auto told = log.find(" message 저장하지 못했습니다\n");
@@ -115,13 +122,67 @@ TEST(SaveFolder, DamagedSaveIsKeptAsideAndTheBackupPlayed) {
     EXPECT_EQ(read_text(save), whole) << "the backup was played and saved again";
 }
 
-TEST(SaveFolder, UnreadableSaveWithoutBackupIsLeftAloneAndExitsOne) {
+// Held, the messages show as a player meets them: the backup's notice of the start first, and
+// "time error" (raised at frame 20) only once a tap has closed it.
+TEST(SaveFolder, HeldMessagesShowTheStartsNoticeBeforeTheTimeError) {
     TempFolder dir;
-    std::filesystem::create_directories(dir.path() / "s" / "save.ini");
-    auto r = run_program(headless(dir));
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("save.ini cannot be read (a folder, not a file)"), std::string::npos) << r.err;
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "s" / "save.ini"));
+    write_text(dir / "back.txt", "2 back\n");
+    auto args = headless(dir, "5");
+    args.insert(args.end(), {"--input", dir / "back.txt", "--seed", "1"});
+    ASSERT_EQ(run_program(args).exit_code, 0);
+    ASSERT_EQ(run_program(args).exit_code, 0);
+    auto save = dir.path() / "s" / "save.ini";
+    std::string whole = read_text(save);
+    write_text(save, whole.substr(0, whole.size() / 3));
+
+    write_text(dir / "tap.txt", "25 tap 20 20\n");
+    auto held = headless(dir, "30");
+    held.insert(held.end(),
+                {"--input", dir / "tap.txt", "--hold-messages", "--sounds", dir / "log", "--dump", "-"});
+    auto r = run_program(held);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::string log = read_text(dir.path() / "log");
+    std::string messages;
+    for (std::size_t at = log.find(" message "); at != std::string::npos;
+         at = log.find(" message ", at + 1)) {
+        const std::size_t line = log.rfind('\n', at) + 1;
+        messages += log.substr(line, log.find('\n', at) + 1 - line);
+    }
+    EXPECT_EQ(messages, "0 message 백업에서 불러왔습니다\n25 message time error\n");
+    auto d = parse_dump(r.out);
+    EXPECT_EQ(d["o_system.potatoinfo"], "0") << "the tap at frame 25 closed the notice, nothing else";
+    EXPECT_EQ(d["count.o_message"], "1") << "time error, still up";
+}
+
+// A save that cannot be read is left as it is, and the game does not start: a folder in its
+// place with no backup, or a link to a file that is not there (a drive not mounted), backups
+// or not, with nothing written through it.
+TEST(SaveFolder, UnreadableSaveIsLeftAloneAndExitsOne) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* message;
+    } cases[] = {
+        {"AFolder", [](const auto& s) { std::filesystem::create_directories(s / "save.ini"); },
+         "save.ini cannot be read (a folder, not a file)"},
+        {"ALinkToNothing",
+         [](const auto& s) {
+             std::filesystem::create_directories(s / "backups");
+             write_text(s / "backups" / "save-20261201-100000.ini", "[save]\nf=5\n");
+             std::filesystem::create_symlink(s / "drive" / "save.ini", s / "save.ini");
+         },
+         "which is not there; it was left as it is and nothing is written through it"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        c.make(dir.path() / "s");
+        const auto before = std::filesystem::symlink_status(dir.path() / "s" / "save.ini").type();
+        auto r = run_program(headless(dir));
+        EXPECT_EQ(r.exit_code, 1) << c.what;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::filesystem::symlink_status(dir.path() / "s" / "save.ini").type(), before) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "s" / "drive")) << c.what;
+    }
 }
 
 TEST(SaveFolder, ExportAndImportFromTheCommandLine) {

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "app/series.h"
+#include "harness.h"
 #include "run_program.h"
 
 namespace {
@@ -88,6 +90,45 @@ TEST(Series, AFrameWithScriptedInputGetsNoAutoplayerTap) {
                      "eager", "--dump", "-"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(parse_dump(r.out)["o_system.menu4"], "1");
+}
+
+// tower_floors counts the floors cleared in every run so far: the run now up, and the runs
+// already over, whose dragons are gone.
+TEST(Series, TowerFloorsAddUpOverRuns) {
+    Harness h;
+    // Attack 5 in 1500 frames clears four floors a run (the tower's own tests work it out).
+    h.save.set_text("[save]\ntowerattack=5\ntowertime=1500\n");
+    h.start();
+    std::ostringstream csv;
+    app::SeriesWriter series(csv, 1);
+    series.observe(h.game, h.frame());
+    auto step = [&](auto act) {
+        act();
+        series.observe(h.game, h.frame());
+    };
+    auto last_tower_floors = [&] {
+        const std::vector<std::string> rows = lines_of(csv.str());
+        const std::string& row = rows.back();
+        return row.substr(row.rfind(',') + 1);
+    };
+    auto one_run = [&] {
+        step([&] { h.tap(255, 595); });  // the tower tab
+        step([&] { h.tap(280, 530); });  // enter
+        step([&] { h.tap(180, 590); });  // start
+        for (int i = 0; i < 3000 && h.count("o_dragonreward") == 0; ++i) step([&] { h.frames(1); });
+        ASSERT_EQ(h.count("o_dragonreward"), 1);
+    };
+    EXPECT_EQ(last_tower_floors(), "0");
+    one_run();
+    EXPECT_EQ(last_tower_floors(), "4") << "the run now up";
+    step([&] { h.tap(230, 310); });  // leave with the reward
+    step([&] { h.frames(60); });
+    EXPECT_EQ(h.count("o_dragon"), 0);
+    EXPECT_EQ(last_tower_floors(), "4") << "a run that is over still counts";
+    one_run();
+    EXPECT_EQ(last_tower_floors(), "8") << "both runs";
+    step([&] { h.tap(230, 310); });
+    EXPECT_EQ(last_tower_floors(), "8");
 }
 
 }  // namespace

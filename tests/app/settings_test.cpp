@@ -11,9 +11,14 @@
 
 namespace {
 
+// A string literal with the NULs in it.
+template <std::size_t N>
+std::string bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
 native::SaveFolder folder_in(const TempFolder& dir) {
-    return native::SaveFolder(dir.path(), native::real_file_system(),
-                              [] { return engine::LocalTime{2026, 1, 2, 3, 4, 5}; });
+    return native::SaveFolder(dir.path(), native::real_file_system());
 }
 
 TEST(Settings, AMissingFileGivesTheDefaults) {
@@ -35,7 +40,9 @@ TEST(Settings, BadValuesAreReportedAndPassedOverOneByOne) {
                "window_height=12.5\n"  // not whole
                "window_x=-20\n"
                "window_y=junk\n"  // not a number
-               "fullscreen=1\n");
+               "fullscreen=1\n"
+               "[settings]\n"
+               "time_server=감자\n");  // a second section of the same name, and no host
     std::ostringstream err;
     const app::Settings s = app::read_settings(dir.path() / "settings.ini", err);
     EXPECT_EQ(s.music_volume, 40);
@@ -46,13 +53,48 @@ TEST(Settings, BadValuesAreReportedAndPassedOverOneByOne) {
     EXPECT_EQ(s.window_x, -20);
     EXPECT_EQ(s.window_y, std::nullopt);
     EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.time_server, std::nullopt);
     const std::string text = err.str();
     for (const char* line :
          {"effects_volume takes a whole number from 0 to 100, not '101'", "mute takes 0 or 1",
-          "window_height takes a whole number of pixels", "window_y takes", "not 'junk'"}) {
+          "window_height takes a whole number of pixels", "window_y takes", "not 'junk'",
+          "time_server takes HOST or HOST:PORT, not '감자'; passed over"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << "one line per bad value";
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << "one line per bad value";
+}
+
+// A line the reader cannot take is told, once for all such lines, and the good lines around it
+// are still read.
+TEST(Settings, LinesThatAreNotSettingsAreToldOnce) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* told;  // the one line on standard error
+        int music_volume;  // what is read all the same
+    } cases[] = {
+        {"binary line", bytes("[settings]\nmusic_volume=40\nmu\0te=1\x01\neffects_volume=5\n"),
+         "settings.ini: line 3 is not text (binary bytes, or not UTF-8); passed over", 40},
+        {"not UTF-8", "[settings]\nmusic_volume=40\n\xC0\xAF\xFF=1\nwindow_x\xFE=1\n",
+         "settings.ini: lines 3 and 4 are not text", 40},
+        {"no equals sign, and a key before any section",
+         "orphan=1\n[settings]\n# a comment\nmusic_volume 30\nmusic_volume=30\n",
+         "settings.ini: lines 1 and 4 are not 'key=value' under a [section]; passed over", 30},
+        {"UTF-16 with its byte-order mark", bytes("\xFF\xFE[\0s\0]\0\n\0"),
+         "settings.ini: UTF-16 text, which is not read (save it as UTF-8); using the default settings", 100},
+        {"UTF-16 without a mark", bytes("[\0s\0e\0t\0]\0\n\0m\0=\0\x31\0\n\0"),
+         "settings.ini: lines 1, 2 and 3 are not text", 100},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        write_text(dir / "settings.ini", c.text);
+        std::ostringstream err;
+        const app::Settings s = app::read_settings(dir.path() / "settings.ini", err);
+        EXPECT_EQ(s.music_volume, c.music_volume) << c.name;
+        const std::string told = err.str();
+        EXPECT_NE(told.find(c.told), std::string::npos) << c.name << "\n" << told;
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << c.name << "\n" << told;
+    }
 }
 
 TEST(Settings, WritingKeepsEverythingElseAndLeavesNoTemporaryFile) {
@@ -75,6 +117,7 @@ TEST(Settings, WritingKeepsEverythingElseAndLeavesNoTemporaryFile) {
     EXPECT_EQ(doc.get("settings", "window_y"), std::nullopt) << "no position is written as none";
     std::ostringstream err;
     app::Settings back = app::read_settings(file, err);
+    s.time_server = engine::ServerAddress{"example.org", 8080};
     EXPECT_EQ(back, s);
     EXPECT_EQ(err.str(), "");
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -90,12 +133,66 @@ TEST(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
     std::filesystem::create_directory(file);  // there, but no file to read
     std::ostringstream err;
     EXPECT_EQ(app::read_settings(file, err), app::Settings{});
-    EXPECT_NE(err.str().find("cannot be read"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("cannot read " + file.string() + ": a folder"), std::string::npos) << err.str();
     std::string error;
     auto folder = folder_in(dir);
     EXPECT_FALSE(app::write_settings(folder, app::Settings{}, error));
     EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+}  // namespace
+
+namespace {
+
+// A player's own notes in the file stay where they were; the window's keys are changed where
+// they stand and the missing ones are added at the end of the section.
+TEST(Settings, RewritingKeepsCommentsAndTheOrderOfLines) {
+    TempFolder dir;
+    const auto file = dir.path() / "settings.ini";
+    write_text(file,
+               "; my settings\n"
+               "[settings]\n"
+               "# quieter at night\n"
+               "music_volume = 20\n"
+               "time_server=example.org\n"
+               "window_width=400\n"
+               "\n"
+               "[other]\n"
+               "kept=yes\n");
+    app::Settings s;
+    s.music_volume = 20;
+    s.window_width = 500;
+    s.window_height = 800;
+    std::string error;
+    auto folder = folder_in(dir);
+    ASSERT_TRUE(app::write_settings(folder, s, error)) << error;
+    EXPECT_EQ(read_text(file),
+              "; my settings\n"
+              "[settings]\n"
+              "# quieter at night\n"
+              "music_volume=20\n"
+              "time_server=example.org\n"
+              "window_width=500\n"
+              "effects_volume=100\n"
+              "mute=0\n"
+              "window_height=800\n"
+              "fullscreen=0\n"
+              "\n"
+              "[other]\n"
+              "kept=yes\n");
+}
+
+TEST(Settings, AFileWithBinaryLinesIsNotRewritten) {
+    TempFolder dir;
+    const auto file = dir.path() / "settings.ini";
+    const std::string text("[settings]\nmute=1\n\x01\x02\n", 19);
+    write_text(file, text);
+    std::string error;
+    auto folder = folder_in(dir);
+    EXPECT_FALSE(app::write_settings(folder, app::Settings{}, error));
+    EXPECT_NE(error.find("not text, so it is left as it is"), std::string::npos) << error;
+    EXPECT_EQ(read_text(file), text);
 }
 
 }  // namespace

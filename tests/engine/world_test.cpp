@@ -126,6 +126,30 @@ TEST(World, RearmingReplacesAndPeriodsRound) {
     EXPECT_EQ(a.alarm_left(3), 1);
 }
 
+// A broken contract stops the program, naming it, in every build: an alarm index out of range
+// would otherwise write into the kind's own first field without a word.
+class Other : public engine::Instance {
+public:
+    Other() : Instance("probe") {}
+};
+
+TEST(WorldDeathTest, BrokenContractsStopTheProgram) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    Fixture f;
+    std::vector<std::string> log;
+    auto& a = f.world.create<Probe>(0, 0, 0, log, "a");
+    EXPECT_DEATH(a.set_alarm(engine::kAlarmCount, 1), "an alarm index is 0 to 11");
+    EXPECT_DEATH(a.set_alarm(-1, 1), "an alarm index is 0 to 11");
+    EXPECT_DEATH(a.clear_alarm(engine::kAlarmCount), "an alarm index is 0 to 11");
+    EXPECT_DEATH((void)a.alarm_left(99), "an alarm index is 0 to 11");
+    EXPECT_DEATH(f.world.create<Probe>(0, 0, 0, log, "b", ""), "a kind has a name");
+    f.world.create<Other>(0, 0, 0);
+    EXPECT_EQ(f.world.first_of<Probe>("probe"), &a) << "the first of the kind is a Probe";
+    EXPECT_DEATH((void)f.world.first_of<Other>("probe"), "first_of asks for the class");
+    EXPECT_EQ(f.world.first_of<Probe>("none"), nullptr) << "no instance of a kind is no contract broken";
+    EXPECT_EQ(a.alarm_left(engine::kAlarmCount - 1), std::nullopt);
+}
+
 TEST(World, InstanceCreatedDuringAReleaseDoesNotGetThatRelease) {
     Fixture f;
     std::vector<std::string> log;
@@ -219,6 +243,30 @@ TEST(World, CollisionsSeeThisFramesMotion) {
     auto draw_at = std::find(log.begin(), log.end(), "a:draw@1");
     EXPECT_LT(step_at, collision_at);
     EXPECT_LT(collision_at, draw_at);
+}
+
+// Collision boxes are inclusive pixel boxes: two boxes that share only an edge or a corner
+// pixel collide; one pixel further apart, they do not.
+TEST(World, BoxesThatOnlyTouchCollide) {
+    // box20's box is pixels 0 to 19 of its picture, so at 19 pixels apart the last column of one
+    // is the first of the other.
+    struct Case {
+        double dx, dy;
+        bool meet;
+    } cases[] = {
+        {19, 0, true},  {-19, 0, true}, {0, 19, true},   {0, -19, true},   {19, 19, true},  {-19, 19, true},
+        {20, 0, false}, {0, 20, false}, {-20, 0, false}, {19.5, 0, false}, {19, 20, false}, {20, 19, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        std::vector<std::string> log;
+        auto& a = f.world.create<Probe>(100, 100, 0, log, "a");
+        f.world.create<Probe>(100 + c.dx, 100 + c.dy, 0, log, "b");
+        a.collide = true;
+        f.world.frame();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "a:collision@1"), c.meet ? 1 : 0)
+            << "b at (" << c.dx << ", " << c.dy << ") from a";
+    }
 }
 
 TEST(World, CollisionPairsAreFoundFirstAndASideRemovedEarlierIsSkipped) {

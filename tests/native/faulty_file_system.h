@@ -21,6 +21,7 @@ public:
         int error;                    // errno to answer with
         std::string path_part;        // only files whose path contains this
         std::size_t bytes_first = 0;  // Write, Read: bytes that get through before the failure
+        bool whole_name = false;      // path_part is the end of the path, not any part of it
     };
     void fail(Fault f) {
         std::lock_guard lock(mutex_);
@@ -71,7 +72,9 @@ public:
 private:
     const Fault* find(Call c, const std::string& path) {
         for (const Fault& f : faults_) {
-            if (f.call == c && path.find(f.path_part) != std::string::npos) {
+            const bool named =
+                f.whole_name ? path.ends_with(f.path_part) : path.find(f.path_part) != std::string::npos;
+            if (f.call == c && named) {
                 find_error_ = f.error;
                 return &f;
             }

@@ -7,6 +7,7 @@
 #include "case_name.h"
 #include "faulty_file_system.h"
 #include "native/file_save_store.h"
+#include "save/kept_names.h"
 #include "save_folder_fixture.h"
 
 namespace {
@@ -20,10 +21,13 @@ struct Store {
     std::unique_ptr<native::FileSaveStore> store;
 
     explicit Store(SaveFolderFixture& d) : dir(d) {}
-    native::FileSaveStore& open(std::chrono::seconds backup_every = std::chrono::minutes(10)) {
+    double seconds = 0;  // the steady clock, for the backup period
+    native::FileSaveStore& open(std::chrono::seconds backup_every = std::chrono::minutes(10),
+                                save::SaveKeeper::LocalClock clock = {}) {
         store.reset();
         store = std::make_unique<native::FileSaveStore>(
-            dir.folder(), native::FileSaveStore::Options{&fs, dir.clock(), backup_every});
+            dir.folder(), native::FileSaveStore::Options{&fs, clock ? clock : dir.clock(), backup_every,
+                                                         [this] { return seconds; }});
         return *store;
     }
     std::vector<Kind> notices() {
@@ -154,6 +158,8 @@ TEST_P(DamagedSave, IsKeptAsideAndTheNewestBackupLoaded) {
     auto aside = SaveFolderFixture::names(dir.folder(), "save.ini.damaged-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(SaveFolderFixture::bytes(dir.folder() / aside[0]), bad) << "kept byte for byte";
+    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(dir.save())), 20)
+        << "the backup is written whole as save.ini before the game starts";
 }
 
 TEST_P(DamagedSave, WithNoBackupWhatCanBeReadIsLoadedAndTold) {
@@ -230,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"OpenRefused",
                    [](auto& d, auto& fs) {
                        SaveFolderFixture::put(d.save(), save_with_potatoes(1));
-                       fs.fail({Call::Open, EACCES, "save.ini"});
+                       fs.fail({Call::Open, EACCES, "/save.ini", 0, true});
                    }},
         Unreadable{"ReadFailsHalfWay",
                    [](auto& d, auto& fs) {
@@ -315,6 +321,211 @@ TEST(FileSaveStore, LinkedSaveIsWrittenThroughToItsTarget) {
     }
     EXPECT_TRUE(std::filesystem::is_symlink(dir.save()));
     EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(target)), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The plain backups in the folder, newest first by the keeper's ranking, as potatoes.
+std::vector<double> backups_newest_first(SaveFolderFixture& dir) {
+    std::vector<save::KeptName> kept;
+    for (const std::string& name : SaveFolderFixture::names(dir.folder() / "backups")) {
+        if (auto k = save::parse_kept_name("backups", name); k && k->reason == "backup") kept.push_back(*k);
+    }
+    std::sort(kept.begin(), kept.end(), save::newer);
+    std::vector<double> out;
+    for (const auto& k : kept) out.push_back(potatoes_in(SaveFolderFixture::bytes(dir.folder() / k.name)));
+    return out;
+}
+
+// The clock goes back an hour at every start (a move west, a clock set right after it ran
+// ahead): backups are still ranked and rotated by their sequence, so the newest survive and
+// a damaged save is replaced by the newest, not by the one with the latest time in its name.
+TEST(SaveKeeperOnDisk, ClockMovedBackNeitherDeletesNewBackupsNorPicksAnOldOne) {
+    SaveFolderFixture dir;
+    SaveFolderFixture::put(dir.folder() / "backups" / "save-20301231-235959.ini", save_with_potatoes(5));
+    SaveFolderFixture::put(dir.save(), save_with_potatoes(1));
+    Store s(dir);
+    for (int run = 0; run < 12; ++run) {
+        const engine::LocalTime at = engine::add_seconds({2026, 12, 22, 12, 0, 0}, -3600 * run);
+        s.open(std::chrono::minutes(10), [at] { return at; }).write(save_with_potatoes(100 + run));
+        s.store->flush();
+    }
+    s.store.reset();
+    // Start-up backups of 1, 100, ..., 110: the newest ten stay, the oldest and the older
+    // version's (whose stamp is years ahead) go.
+    std::vector<double> expected;
+    for (int p = 110; p >= 101; --p) expected.push_back(p);
+    EXPECT_EQ(backups_newest_first(dir), expected);
+    EXPECT_FALSE(std::filesystem::exists(dir.folder() / "backups" / "save-20301231-235959.ini"));
+
+    SaveFolderFixture::put(dir.save(), "; potatofarm save: the [end] line below is written last\n[save]\nf=");
+    EXPECT_EQ(potatoes_in(s.open().read()), 110);
+}
+
+// Backups of an older version keep their place: below every sequenced one, and among
+// themselves by their stamp. A damaged newest backup is passed over.
+TEST(SaveKeeperOnDisk, TheNewestGoodBackupIsChosen) {
+    const std::string cut = save_with_potatoes(99).substr(0, 60);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> backups;
+        double chosen;
+    } cases[] = {
+        {"OlderNamesByStamp",
+         {{"save-20261201-100000.ini", save_with_potatoes(1)},
+          {"save-20261203-100000-before-reset.ini", save_with_potatoes(3)},
+          {"save-20261202-100000.ini", save_with_potatoes(2)}},
+         3},
+        {"SequencedAboveOlderNames",
+         {{"save-20301201-100000.ini", save_with_potatoes(1)},
+          {"save-20261201-100000-000004.ini", save_with_potatoes(4)}},
+         4},
+        {"DamagedNewestPassedOver",
+         {{"save-20261201-100000-000007.ini", save_with_potatoes(7)},
+          {"save-20261201-100001-000008-before-reset.ini", cut},
+          {"save-20261201-100002-000009.ini", cut}},
+         7},
+    };
+    for (const Case& c : cases) {
+        SaveFolderFixture dir;
+        for (const auto& [name, text] : c.backups)
+            SaveFolderFixture::put(dir.folder() / "backups" / name, text);
+        SaveFolderFixture::put(dir.save(), cut);
+        Store s(dir);
+        EXPECT_EQ(potatoes_in(s.open().read()), c.chosen) << c.what;
+    }
+}
+
+// Without save.ini, kept copies mean there was a game: the newest good backup is loaded and
+// written; with only a damaged save set aside, what can be read of it.
+TEST(SaveKeeperOnDisk, AFolderWithCopiesButNoSaveIsNotAFirstStart) {
+    {
+        SaveFolderFixture dir;
+        SaveFolderFixture::put(dir.folder() / "backups" / "save-20261201-100000-000003.ini",
+                               save_with_potatoes(33));
+        Store s(dir);
+        EXPECT_EQ(potatoes_in(s.open().read()), 33);
+        EXPECT_EQ(s.notices(), std::vector<Kind>{Kind::Restored});
+        EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(dir.save())), 33) << "written before the game starts";
+    }
+    {
+        SaveFolderFixture dir;
+        const std::string cut = save_with_potatoes(44).substr(0, save_with_potatoes(44).size() - 8);
+        SaveFolderFixture::put(dir.folder() / "save.ini.damaged-20261201-100000", cut);
+        Store s(dir);
+        EXPECT_EQ(potatoes_in(s.open().read()), 44);
+        EXPECT_EQ(s.notices(), std::vector<Kind>{Kind::Damaged});
+    }
+}
+
+// The sync folder is not filled yet, the drive not mounted: a save.ini that links to nothing
+// is no first start, and nothing is written through it, backups or not.
+TEST(SaveKeeperOnDisk, ASaveLinkedToNothingIsRefusedAndNothingWrittenThroughIt) {
+    SaveFolderFixture dir;
+    SaveFolderFixture::put(dir.folder() / "backups" / "save-20261201-100000.ini", save_with_potatoes(3));
+    std::filesystem::create_directories(dir.root() / "sync");
+    std::filesystem::create_symlink(dir.root() / "sync" / "save.ini", dir.save());
+    Store s(dir);
+    try {
+        s.open();
+        FAIL() << "opened";
+    } catch (const native::SaveFolderError& e) {
+        EXPECT_NE(std::string(e.what()).find("save.ini is a link to"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(SaveFolderFixture::names(dir.root() / "sync").empty()) << "nothing written through the link";
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.save()));
+    EXPECT_TRUE(SaveFolderFixture::names(dir.folder(), "save.ini.").empty());
+}
+
+// Backups once play has passed the first period: one a period, of the save that ends it.
+TEST(SaveKeeperOnDisk, PlayMakesOneBackupAPeriodNotOneASave) {
+    SaveFolderFixture dir;
+    Store s(dir);
+    auto& store = s.open();
+    auto save_at = [&](double seconds, double potatoes) {
+        s.seconds = seconds;
+        store.write(save_with_potatoes(potatoes));
+        store.flush();
+    };
+    save_at(599, 1);
+    EXPECT_TRUE(backups_newest_first(dir).empty()) << "within the first period";
+    for (int n = 0; n < 5; ++n) save_at(600 + n, 10 + n);
+    EXPECT_EQ(backups_newest_first(dir), std::vector<double>{10});
+    save_at(1199, 20);
+    save_at(1204, 21);
+    EXPECT_EQ(backups_newest_first(dir), (std::vector<double>{21, 10}));
+}
+
+// Ten starts of an unchanged save keep one backup of it, not ten that push out older states.
+TEST(SaveKeeperOnDisk, ABackupEqualToTheNewestIsNotWrittenAgain) {
+    SaveFolderFixture dir;
+    SaveFolderFixture::put(dir.folder() / "backups" / "save-20261201-100000-000001.ini",
+                           save_with_potatoes(1));
+    SaveFolderFixture::put(dir.save(), save_with_potatoes(2));
+    Store s(dir);
+    for (int run = 0; run < 10; ++run) {
+        s.open();
+        s.store->flush();
+    }
+    EXPECT_EQ(backups_newest_first(dir), (std::vector<double>{2, 1}));
+}
+
+// A restore point keeps the save the game asked for last, even where it never reached the disk.
+TEST(SaveKeeperOnDisk, ARestorePointHoldsTheSaveNotYetWritten) {
+    SaveFolderFixture dir;
+    SaveFolderFixture::put(dir.save(), save_with_potatoes(1));
+    Store s(dir);
+    auto& store = s.open();
+    store.flush();
+    s.fs.fail({Call::Rename, EIO, "/save.ini", 0, true});
+    store.write(save_with_potatoes(2));
+    store.keep_restore_point("before-reset");
+    store.flush();
+    auto points = SaveFolderFixture::names(dir.folder() / "backups");
+    std::erase_if(points, [](const std::string& n) { return !n.ends_with("-before-reset.ini"); });
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(dir.folder() / "backups" / points[0])), 2);
+    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(dir.save())), 1);
+}
+
+// A private save stays private: its mode is kept, and its copies get it.
+TEST(SaveKeeperOnDisk, TheSaveKeepsItsFileMode) {
+    SaveFolderFixture dir;
+    SaveFolderFixture::put(dir.save(), save_with_potatoes(1));
+    std::filesystem::permissions(dir.save(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const mode_t old_mask = ::umask(022);
+    {
+        Store s(dir);
+        s.open().write(save_with_potatoes(2));
+        s.store->flush();
+    }
+    ::umask(old_mask);
+    auto mode = [](const std::filesystem::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(dir.save()), 0600u);
+    auto backups = SaveFolderFixture::names(dir.folder() / "backups");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(mode(dir.folder() / "backups" / backups[0]), 0600u);
+}
+
+// A kill while saving through a link leaves a temporary file beside the link's target; the
+// next start removes it, and nothing else there.
+TEST(SaveKeeperOnDisk, LeftoversBesideALinkedSavesTargetAreCleared) {
+    SaveFolderFixture dir;
+    auto elsewhere = dir.root() / "elsewhere";
+    SaveFolderFixture::put(elsewhere / "real.ini", save_with_potatoes(3));
+    SaveFolderFixture::put(elsewhere / "real.ini.tmp-999-0", "left by a killed game");
+    SaveFolderFixture::put(elsewhere / "notes.txt.tmp-1", "someone else's");
+    std::filesystem::create_directories(dir.folder());
+    std::filesystem::create_symlink(elsewhere / "real.ini", dir.save());
+    native::FileSaveStore store(dir.folder());
+    EXPECT_EQ(SaveFolderFixture::names(elsewhere), (std::vector<std::string>{"notes.txt.tmp-1", "real.ini"}));
 }
 
 }  // namespace

@@ -50,3 +50,30 @@ TEST(OutsideFile, ReadErrorHalfWayIsAFailureNotAShortFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file that says it is small, then grows while it is read (a log someone appends to, a
+// file still being copied in).
+class GrowingFileSystem final : public native::PosixFileSystem {
+public:
+    int fstat(int fd, struct stat& st) override {
+        int rc = PosixFileSystem::fstat(fd, st);
+        st.st_size = 10;
+        return rc;
+    }
+};
+
+TEST(OutsideFile, AFileThatGrowsPastTheCapWhileReadIsRefusedNotCut) {
+    SaveFolderFixture dir;
+    SaveFolderFixture::put(dir.root() / "grows", std::string(5000, 'x'));
+    SaveFolderFixture::put(dir.root() / "fits", std::string(4096, 'x'));
+    GrowingFileSystem fs;
+    auto r = native::read_outside_file(fs, dir.root() / "grows", 4096);
+    EXPECT_EQ(r.status, Status::TooLarge);
+    EXPECT_TRUE(r.text.empty());
+    EXPECT_EQ(native::read_outside_file(fs, dir.root() / "fits", 4096).text.size(), 4096u)
+        << "up to the cap is read";
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -18,8 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/session.h"
 #include "engine/display_list.h"
 #include "engine/sprites.h"
+#include "engine/text_metrics.h"
 #include "sdl/audio.h"
 #include "sdl/events.h"
 #include "sdl/front_end.h"
@@ -406,6 +409,49 @@ TEST(OffscreenRenderer, LinesOfTextStackEvenlyAroundTheAnchor) {
     EXPECT_NEAR(all.left + all.right, 2 * 180, 3) << "every line centred on x";
 }
 
+// The core fits texts by the font's advances: the window's font must draw them that wide.
+TEST(OffscreenRenderer, TextIsAsWideAsTheCoreMeasuresIt) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    for (const char* text :
+         {"99999만", "1.7e308/1.7e308", "23634192/23634192", "감자농장 12345 층", "MAX", "time error"}) {
+        SCOPED_TRACE(text);
+        r.render(on_white(text, 20, 320, engine::Align::Left));
+        const Ink all = ink(r, 0, 0, 360, 640);
+        const double model = engine::text_width(text);
+        // Ink starts a little after the first advance begins and ends a little before the last
+        // one does.
+        EXPECT_LE(all.right - all.left + 1, model + 1);
+        EXPECT_GE(all.right - all.left + 1, model - 6);
+    }
+}
+
+TEST(OffscreenRenderer, FittedTextIsDrawnSmallerInsideItsBoxOnTheSameAnchor) {
+    TempDir dir;
+    sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
+    const std::string text = "1234567890123456";
+    const double room = 60;
+    ASSERT_GT(engine::text_width(text), 2 * room);
+    struct Case {
+        engine::Align align;
+        double box_left;
+    } cases[] = {{engine::Align::Left, 180}, {engine::Align::Centre, 150}, {engine::Align::Right, 120}};
+    for (const Case& c : cases) {
+        DisplayList list;
+        engine::Canvas canvas(list);
+        canvas.rect(0, 0, 360, 640, engine::kWhite);
+        canvas.fitted_text(text, 180, 320, room, c.align);
+        r.render(list);
+        const Ink all = ink(r, 0, 0, 360, 640);
+        ASSERT_GT(all.count, 0);
+        EXPECT_GE(all.left, c.box_left - 1);
+        EXPECT_LE(all.right, c.box_left + room + 1);
+        EXPECT_GE(all.right - all.left, room - 8) << "uses its room";
+        EXPECT_NEAR((all.top + all.bottom) / 2.0, 320, 2) << "on its line";
+        EXPECT_LT(all.bottom - all.top, 9) << "smaller in height too";
+    }
+}
+
 TEST(OffscreenRenderer, TextTakesItsColourAndAlpha) {
     TempDir dir;
     sdl::OffscreenRenderer r(assets_in(dir), test_sprites());
@@ -717,8 +763,9 @@ struct OffscreenWindowGame {
     engine::SeededRandom random{1};
     engine::FrameClock clock{{2026, 1, 1, 0, 0, 0}};
     engine::MemorySaveStore save;
-    engine::Quit quit;
-    state::Game game{engine::Services{random, clock, save, quit}};
+    // Not started: each test puts in the probe it drives.
+    app::Session session{{random, clock, save}, std::cerr};
+    state::Game& game = session.game();
 };
 
 TEST(RunWindow, RunsFramesWithTheInputUntilTheGameAsksToEnd) {
@@ -731,7 +778,7 @@ TEST(RunWindow, RunsFramesWithTheInputUntilTheGameAsksToEnd) {
     sdl::WindowOptions options;
     options.mute = true;
     options.place = sdl::WindowPlace{360, 640, {}, {}};  // 1:1, so the click lands where it was sent
-    ASSERT_EQ(sdl::run_window(game, assets_in(dir), options), 0);
+    ASSERT_EQ(sdl::run_window(w.session, assets_in(dir), options), 0);
     // A late frame may run two at once, so which frame gets an event is not pinned here.
     EXPECT_EQ(probe.log, (std::vector<std::string>{"release 100,200", "key 8"}))
         << "closing the window is the back key";
@@ -768,7 +815,7 @@ TEST(RunWindow, DrawsOnlyWhatChangedAndNothingWhileHidden) {
     sdl::WindowOptions options;
     options.mute = true;
     options.frame_log = dir.path() / "frames.txt";
-    ASSERT_EQ(sdl::run_window(game, assets_in(dir), options), 0);
+    ASSERT_EQ(sdl::run_window(w.session, assets_in(dir), options), 0);
 
     std::ifstream in(*options.frame_log);
     std::map<int, int> shown;  // frame -> 1 when it was drawn and presented
@@ -790,8 +837,6 @@ TEST(RunWindow, DrawsOnlyWhatChangedAndNothingWhileHidden) {
 
 }  // namespace
 
-#include "app/start_game.h"
-
 namespace {
 
 // Drawing only what changed must give the very picture drawing everything gives, frame after
@@ -800,11 +845,11 @@ TEST(OffscreenRenderer, DrawingWhatChangedGivesTheWholePicture) {
     engine::SeededRandom random(3);
     engine::FrameClock clock({2026, 12, 22, 12, 0, 0});
     engine::MemorySaveStore save;
-    engine::Quit quit;
-    state::Game game(engine::Services{random, clock, save, quit});
+    app::Session session({random, clock, save}, std::cerr);
+    state::Game& game = session.game();
     for (int t = 1; t <= 8; ++t) game.st.aniget[t] = 1;
     game.st.ruby = 100000;
-    app::start_game(game);
+    session.start();
     sdl::OffscreenRenderer changes(sdl::built_assets()), whole(sdl::built_assets());
     const std::vector<std::pair<int, std::pair<double, double>>> taps = {
         {30, {180, 320}},  {60, {105, 595}},  {90, {260, 510}},  {100, {125, 370}}, {330, {125, 370}},
@@ -818,7 +863,7 @@ TEST(OffscreenRenderer, DrawingWhatChangedGivesTheWholePicture) {
             input.push_back(engine::InputEvent::release(taps[next].second.first, taps[next].second.second));
             ++next;
         }
-        game.frame(input);
+        session.frame(input);
         changes.render(game.display());
         if (frame % 3 != 0) continue;  // every third picture is compared whole
         whole.render_whole(game.display());
@@ -881,7 +926,7 @@ TEST(RunWindow, TheWindowShowsTheWholePictureThoughItDrawsOnlyChanges) {
     options.mute = true;
     options.place = sdl::WindowPlace{360, 640, {}, {}};
     options.screenshots = dir.path() / "shots";
-    ASSERT_EQ(sdl::run_window(game, sdl::built_assets(), options), 0);
+    ASSERT_EQ(sdl::run_window(w.session, sdl::built_assets(), options), 0);
 
     ASSERT_TRUE(fs::exists(options.screenshots));
     std::vector<fs::path> shots(fs::directory_iterator(options.screenshots), fs::directory_iterator{});

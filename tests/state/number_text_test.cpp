@@ -12,6 +12,7 @@
 namespace {
 
 TEST(NumberText, Table) {
+    const double max = std::numeric_limits<double>::max();
     struct Case {
         double amount;
         const char* text;
@@ -19,27 +20,83 @@ TEST(NumberText, Table) {
         {0, "0"},
         {5000, "5000"},
         {99999, "99999"},
+        {99999.99, "99999"},
         {100000, "10만"},
         {109999, "10만"},
         {400000, "40만"},
         {12000000, "1200만"},
-        {1e15, "100000000000만"},
-        {1e300, nullptr},
+        {999999999, "99999만"},
+        {999999999.9, "99999만"},
         {12.7, "12"},
         {-5, "-5"},
+        {-200000, "-200000"},
+        {-999999999, "-999999999"},
+        {-1e9, "-10억"},
+        {-1e300, "-1.0e300"},
+        {1e15, "1000조"},
+        {123456789012345678.0, "12경"},
+        {1.2345e20, "12345경"},
+        {1e53, "99999극"},  // the double nearest 10^53 is just below it
+        {1.0000001e53, "1.0e53"},
+        {1.25e57, "1.2e57"},
+        {1e300, "1.0e300"},
+        {max, "1.7e308"},
+        {-max, "-1.7e308"},
         {std::numeric_limits<double>::quiet_NaN(), "0"},
         {std::numeric_limits<double>::infinity(), "0"},
+        {-std::numeric_limits<double>::infinity(), "0"},
     };
-    for (const Case& c : cases) {
-        std::string t = state::number_text(c.amount);
-        if (c.text) {
-            EXPECT_EQ(t, c.text) << c.amount;
-        } else {
-            // Every digit of about 1e296, then the unit: no overflow, no exponent.
-            ASSERT_GT(t.size(), 290u);
-            EXPECT_EQ(t.substr(t.size() - 3), "만");
-            EXPECT_EQ(t.find_first_not_of("0123456789"), t.size() - 3);
+    for (const Case& c : cases) EXPECT_EQ(state::number_text(c.amount), c.text) << c.amount;
+}
+
+constexpr const char* kUnits[] = {"만", "억", "조", "경", "해", "자", "양", "구", "간", "정", "재", "극"};
+
+// Both sides of every change of unit: the last amount of one unit is 99999 of it, the first
+// of the next is 10 of that. The double nearest a power of ten may lie just below it, and then
+// reads as the unit below: the digits decide, never a rounded division.
+TEST(NumberText, EveryUnitChange) {
+    for (int k = 1; k <= 13; ++k) {
+        const double power = std::strtod(("1e" + std::to_string(4 * k + 1)).c_str(), nullptr);
+        const std::string below = k == 1 ? "99999" : std::string("99999") + kUnits[k - 2];
+        const std::string first = k <= 12 ? std::string("10") + kUnits[k - 1] : "1.0e53";
+        const bool under = state::whole_text(power).size() == static_cast<std::size_t>(4 * k + 1);
+        EXPECT_EQ(state::number_text(power), under ? below : first) << k;
+        EXPECT_EQ(state::number_text(std::nextafter(power, 0.0)), below) << k;
+        EXPECT_EQ(state::number_text(power * 1.000001), first) << k;
+        if (k <= 12) {
+            const double most = std::strtod(("99999e" + std::to_string(4 * k)).c_str(), nullptr) * 1.000001;
+            EXPECT_EQ(state::number_text(most), std::string("99999") + kUnits[k - 1]) << k;
         }
+    }
+}
+
+// From 10^5 up: two to five digits and one unit, or a short form of at most seven characters,
+// that reads back as at most the amount and more than nine tenths of it (so a larger amount
+// never reads smaller than a much smaller one).
+TEST(NumberText, ShortAndReadsBackCut) {
+    auto read_back = [](const std::string& t) {
+        if (t.find('e') != std::string::npos) return std::strtod(t.c_str(), nullptr);
+        for (int k = 0; k < 12; ++k) {
+            const std::string unit = kUnits[k];
+            if (t.size() > unit.size() && t.compare(t.size() - unit.size(), unit.size(), unit) == 0) {
+                const std::string digits = t.substr(0, t.size() - unit.size());
+                EXPECT_GE(digits.size(), 2u) << t;
+                EXPECT_LE(digits.size(), 5u) << t;
+                EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << t;
+                return std::strtod((digits + "e" + std::to_string(4 * (k + 1))).c_str(), nullptr);
+            }
+        }
+        ADD_FAILURE() << "no unit: " << t;
+        return 0.0;
+    };
+    for (double a = 1e5; a < 1.7e308; a *= 1.37) {
+        const std::string t = state::number_text(a);
+        if (t.find('e') != std::string::npos) {
+            EXPECT_LE(t.size(), 7u) << a;
+        }
+        const double v = read_back(t);
+        EXPECT_LE(v, a * (1 + 1e-15)) << t;
+        EXPECT_GT(v, a * 0.9) << t;
     }
 }
 

@@ -83,6 +83,34 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveKinds,
                              Case{"OlderSaveWithABrokenLine", "[save]\nf=3\npotato\n", V::Damaged},
                              Case{"BinaryBytesInASave", "[save]\npotato=1\x01\x02\n[end]\n", V::Damaged},
                              Case{"ZeroBytesAfterTheEnd", kWhole + std::string(16, '\0'), V::Damaged},
+                             // The game's own save holds every game key, each a number.
+                             Case{"AGameKeyMissing",
+                                  [] {
+                                      std::string t = kWhole;
+                                      return t.erase(t.find("ruby="),
+                                                     t.find('\n', t.find("ruby=")) - t.find("ruby=") + 1);
+                                  }(),
+                                  V::Damaged},
+                             Case{"AKeysNameBroken",
+                                  [] {
+                                      std::string t = kWhole;
+                                      t[t.find("ftop=") + 1] = 'x';
+                                      return t;
+                                  }(),
+                                  V::Damaged},
+                             Case{"ANumberWithAThousandsComma",
+                                  [] {
+                                      std::string t = kWhole;
+                                      return t.replace(t.find("potato=123456"), 13, "potato=1,000");
+                                  }(),
+                                  V::Damaged},
+                             Case{"ADailyKeyThatIsNotANumber",
+                                  [] {
+                                      std::string t = kWhole;
+                                      return t.replace(t.find("towerenter=3"), 12, "towerenter=three");
+                                  }(),
+                                  V::Damaged},
+                             Case{"OlderSaveMissingKeysIsWhole", "[save]\npotato=1,000\n", V::Whole},
                              // Not text at all: refused unread, never overwritten.
                              Case{"Utf16", "\xFF\xFE[\0s\0a\0v\0e\0]\0\n\0"s, V::NotText},
                              Case{"APicture", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, V::NotText},

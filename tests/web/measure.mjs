@@ -1,78 +1,138 @@
-// Measures the page for the record: its size (each kind of file, as served and gzip'd), the
-// time to its first frame in headless Chromium, a busy farm frame's cost (game frame and
-// drawing apart, drawn as the page draws it and drawn whole), the CPU an idle page takes, the
-// game frames a second and their spacing with the CPU slowed four times, and the game time a
-// hidden page plays (HIDDEN_SECONDS, default 60). A developer's tool, not a test:
+// Measures the page for the record: what it takes over the wire (each kind of file, as the
+// page's server sends it), the time to its first frame in headless Chromium (on loopback, and
+// on a phone's connection: the network and the CPU throttled through the DevTools protocol),
+// warm starts offline and on a network that never answers, a busy farm frame's cost (game
+// frame and drawing apart, drawn as the page draws it and drawn whole), the CPU an idle page
+// takes, the game frames a second and their spacing with the CPU slowed four times, and the
+// game time a hidden page plays (HIDDEN_SECONDS, default 60). A developer's tool, not a test:
 //   scripts/measure-web   (after ./play --web or ./test has built build/web)
 import { spawn } from "node:child_process";
-import { readdirSync, readFileSync, statSync } from "node:fs";
+import { existsSync, readFileSync, statSync } from "node:fs";
+import net from "node:net";
 import path from "node:path";
-import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 
 const pageDir = process.argv[2];
 const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
+// The usual mobile test profile: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trips, CPU 4x slower.
+const PHONE_NETWORK = { offline: false, latency: 150, downloadThroughput: 204800, uploadThroughput: 96000 };
+const PHONE_CPU = 4;
 
+// What the server sends for a file: the brotli copy when there is one, else gzip, else the file.
+const served = (file) => [".br", ".gz", ""].map((s) => file + s).find((f) => existsSync(f));
 function sizes() {
+  const sw = readFileSync(path.join(pageDir, "sw.js"), "utf8");
+  const kept = JSON.parse(/const FILES = (\[[^\]]*\]);/.exec(sw)[1]).map((f) => (f === "./" ? "index.html" : f.slice(2)));
   const kinds = {};
-  const walk = (dir) => {
-    for (const name of readdirSync(dir)) {
-      const file = path.join(dir, name);
-      if (statSync(file).isDirectory()) { walk(file); continue; }
-      const folder = path.basename(dir);
-      const kind = name.endsWith(".wasm") ? "wasm" : name.endsWith(".js") ? "script"
-        : folder.startsWith("pictures") ? folder : name.endsWith(".wav") ? "sounds"
-        : name.endsWith(".woff") ? "font" : "page";
-      const bytes = readFileSync(file);
-      kinds[kind] ??= { files: 0, bytes: 0, gzip: 0 };
-      kinds[kind].files++;
-      kinds[kind].bytes += bytes.length;
-      kinds[kind].gzip += gzipSync(bytes, { level: 9 }).length;
-    }
+  const add = (kind, file) => {
+    const full = path.join(pageDir, file);
+    kinds[kind] ??= { files: 0, bytes: 0, wire: 0 };
+    kinds[kind].files++;
+    kinds[kind].bytes += statSync(full).size;
+    kinds[kind].wire += statSync(served(full)).size;
   };
-  walk(pageDir);
-  // A screen loads one set of pictures; the service worker keeps all three for going offline.
-  const sum = (names) => {
-    const total = { files: 0, bytes: 0, gzip: 0 };
-    for (const k of names) for (const f of Object.keys(total)) total[f] += kinds[k]?.[f] ?? 0;
-    return total;
-  };
-  const common = ["page", "script", "wasm", "sounds", "font"];
-  kinds["a 1x screen loads"] = sum([...common, "pictures"]);
-  kinds["a 3x screen loads"] = sum([...common, "pictures@3x"]);
-  kinds["all, kept offline"] = sum([...common, "pictures", "pictures@2x", "pictures@3x"]);
+  for (const file of [...kept, "sw.js"]) {
+    const kind = file.endsWith(".wasm") ? (file.startsWith("cues") ? "sound maker" : "game (wasm)")
+      : file.startsWith("cues") ? "sound maker" : file.endsWith(".js") ? "scripts"
+      : file.startsWith("pictures") ? "pictures (SVG)" : file.endsWith(".woff2") ? "font" : "page, manifest, icon";
+    add(kind, file);
+    add("the whole game", file);
+  }
   return kinds;
 }
 
-const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", pageDir],
-  { stdio: ["ignore", "pipe", "ignore"] });
-const origin = await new Promise((resolve) => server.stdout.on("data", (c) => {
-  const m = /port (\d+)/.exec(c.toString());
-  if (m) resolve(`http://127.0.0.1:${m[1]}`);
-}));
+async function serve() {
+  const child = spawn("python3", ["-u", new URL("../../tools/serve_web.py", import.meta.url).pathname, "--port", "0",
+    "--bind", "127.0.0.1", "--directory", pageDir], { stdio: ["ignore", "pipe", "ignore"] });
+  const origin = await new Promise((resolve) => child.stdout.on("data", (c) => {
+    const m = /port (\d+)/.exec(c.toString());
+    if (m) resolve(`http://127.0.0.1:${m[1]}`);
+  }));
+  return { child, origin };
+}
+let { child: server, origin } = await serve();
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ["--no-sandbox"] });
 const phone = (scale = 3) => browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: scale,
   hasTouch: true, isMobile: true, timezoneId: "Asia/Seoul" });
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+const ms = (list) => `median ${median(list).toFixed(0)} ms (of ${list.map((t) => t.toFixed(0)).join(", ")})`;
 
-console.log("size (bytes; gzip -9):");
-for (const [kind, s] of Object.entries(sizes())) {
-  console.log(`  ${kind.padEnd(18)} ${String(s.files).padStart(3)} files ${String(s.bytes).padStart(9)} ${String(s.gzip).padStart(9)}`);
+console.log("over the wire (bytes; the files the service worker keeps, as the server sends them):");
+const whole = "the whole game";
+for (const [kind, s] of Object.entries(sizes()).sort(([a], [b]) => (a === whole) - (b === whole))) {
+  console.log(`  ${kind.padEnd(22)} ${String(s.files).padStart(3)} files ${String(s.bytes).padStart(9)} ` +
+    `${String(s.wire).padStart(9)} sent`);
 }
 
-// Time to the first frame: a cold load (new context, empty cache) to `ready`.
-const firsts = [];
-for (let i = 0; i < 5; i++) {
+// A cold load (new context, empty cache) to `ready`, in ms after navigation; with `throttled`,
+// on a phone's connection and CPU. Also the bytes the page received up to then.
+async function coldStart(throttled, scale = 3) {
+  const context = await phone(scale);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  let bytes = 0;
+  cdp.on("Network.loadingFinished", (e) => (bytes += e.encodedDataLength));
+  if (throttled) {
+    await cdp.send("Network.emulateNetworkConditions", PHONE_NETWORK);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: PHONE_CPU });
+  }
+  await page.goto(`${origin}/?save=fresh`);
+  const first = await page.evaluate(async () => {
+    await window.potatofarm.ready;
+    return performance.now();
+  });
+  const atFirst = bytes;
+  await context.close();
+  return { first, atFirst };
+}
+
+for (const [what, throttled, runs] of [["on loopback", false, 5], ["on a phone's connection (1.6 Mbit/s, 150 ms, CPU 4x)", true, 3]]) {
+  const list = [];
+  for (let i = 0; i < runs; i++) list.push(await coldStart(throttled));
+  console.log(`first frame, cold, ${what}: ${ms(list.map((r) => r.first))}; ` +
+    `${median(list.map((r) => r.atFirst))} bytes received by then`);
+}
+
+// Warm starts: the page opened once, its service worker active; then offline, then on a
+// network that connects but never answers (the server replaced by a silent listener).
+{
   const context = await phone();
   const page = await context.newPage();
   await page.goto(`${origin}/?save=fresh&mute=1`);
-  firsts.push(await page.evaluate(async () => {
+  await page.evaluate(async () => {
     await window.potatofarm.ready;
-    return performance.now();
-  }));
+    const registration = await navigator.serviceWorker.ready;
+    while (!registration.active || registration.active.state !== "activated") await new Promise((r) => setTimeout(r, 50));
+  });
+  await page.waitForTimeout(1000);
+  const start = async () => {
+    await page.goto(`${origin}/?mute=1`, { waitUntil: "commit", timeout: 30000 });
+    await page.waitForFunction(() => window.potatofarm, undefined, { timeout: 30000, polling: 10 });
+    return page.evaluate(async () => {
+      await window.potatofarm.ready;
+      return performance.now();
+    });
+  };
+  const offline = [];
+  await context.setOffline(true);
+  for (let i = 0; i < 5; i++) offline.push(await start());
+  await context.setOffline(false);
+  console.log(`first frame, warm, offline: ${ms(offline)}`);
+  const port = Number(new URL(origin).port);
+  server.kill();
+  await new Promise((r) => server.on("exit", r));
+  const held = new Set();
+  const silent = net.createServer((socket) => held.add(socket));
+  await new Promise((r) => silent.listen(port, "127.0.0.1", r));
+  const hanging = [];
+  for (let i = 0; i < 3; i++) hanging.push(await start());
+  console.log(`first frame, warm, on a network that never answers: ${ms(hanging)}`);
   await context.close();
+  for (const socket of held) socket.destroy();
+  await new Promise((r) => silent.close(r));
+  ({ child: server, origin } = await serve());
 }
-firsts.sort((a, b) => a - b);
-console.log(`first frame: median ${firsts[2].toFixed(0)} ms after navigation (of ${firsts.map((t) => t.toFixed(0)).join(", ")})`);
 
 // CPU of the page left alone: the renderer's main-thread task time per second of wall time,
 // measured over ten seconds.

@@ -6,7 +6,8 @@
 //   node page_test.mjs   with POTATOFARM_PAGE (build/web/page), POTATOFARM_BINARY (the
 //   native program) and CHROMIUM (default /usr/bin/chromium); exit 77 when one is missing.
 import { spawn, spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, writeFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, writeFileSync, rmSync } from "node:fs";
+import net from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
@@ -24,7 +25,7 @@ try {
   console.log("skipped: playwright-core is not installed (scripts/install-deps runs npm ci in tests/web)");
   process.exit(77);
 }
-for (const [what, where] of [["the page", pageDir && path.join(pageDir, "potatofarm.wasm")],
+for (const [what, where] of [["the page", pageDir && path.join(pageDir, "index.html")],
   ["the native program", nativeBinary], ["Chromium", chromiumPath]]) {
   if (!where || !existsSync(where)) {
     console.log(`skipped: ${what} is not there (${where})`);
@@ -35,17 +36,22 @@ for (const [what, where] of [["the page", pageDir && path.join(pageDir, "potatof
 let server, origin, browser;
 const work = mkdtempSync(path.join(tmpdir(), "potatofarm-page-"));
 
-before(async () => {
-  // Python's static server, as ./play --web serves the page; port 0 picks a free one.
-  server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", pageDir],
-    { stdio: ["ignore", "pipe", "ignore"] });
-  origin = await new Promise((resolve, reject) => {
-    server.stdout.on("data", (chunk) => {
+// The page's own server, as ./play --web serves it; port 0 picks a free one.
+async function serve() {
+  const child = spawn("python3", ["-u", new URL("../../tools/serve_web.py", import.meta.url).pathname, "--port", "0",
+    "--bind", "127.0.0.1", "--directory", pageDir], { stdio: ["ignore", "pipe", "ignore"] });
+  const at = await new Promise((resolve, reject) => {
+    child.stdout.on("data", (chunk) => {
       const m = /port (\d+)/.exec(chunk.toString());
       if (m) resolve(`http://127.0.0.1:${m[1]}`);
     });
-    server.on("exit", () => reject(new Error("the static server did not start")));
+    child.on("exit", () => reject(new Error("the page's server did not start")));
   });
+  return { child, origin: at };
+}
+
+before(async () => {
+  ({ child: server, origin } = await serve());
   browser = await chromium.launch({
     executablePath: chromiumPath,
     args: process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [],
@@ -59,10 +65,10 @@ after(async () => {
 });
 
 // A phone held upright, in Korea (the time check compares Korea time).
-async function phone({ scale = 2, viewport = { width: 360, height: 640 } } = {}) {
+async function phone({ scale = 2, viewport = { width: 360, height: 640 }, serviceWorkers = "allow" } = {}) {
   const context = await browser.newContext({
     viewport, deviceScaleFactor: scale, hasTouch: true, isMobile: true,
-    timezoneId: "Asia/Seoul", acceptDownloads: true,
+    timezoneId: "Asia/Seoul", acceptDownloads: true, serviceWorkers,
   });
   const page = await context.newPage();
   const errors = [];
@@ -121,9 +127,14 @@ test("the first farm frame is drawn as the native renderer draws it", async () =
     }
     return { off: off / (a.length / 4), mean: total / (a.length / 4) };
   }, png);
-  // Text is rasterised by a different engine; everything else lands on the same pixels.
-  assert.ok(compared.off < 0.02, `${(compared.off * 100).toFixed(2)}% of the pixels differ`);
-  assert.ok(compared.mean < 4, `mean difference ${compared.mean.toFixed(2)}`);
+  // The pictures are rasterised from the same SVG by another engine (Chromium's, not librsvg's),
+  // and so is the text: edges are anti-aliased a little differently, and nothing else differs.
+  // Measured: 0.88 % of the pixels off by more than 64 and a mean difference of 2.49; a picture
+  // missing, misplaced or at the wrong scale is several times that.
+  console.log(`first frame against the native one: ${(compared.off * 100).toFixed(2)}% of the pixels differ, ` +
+    `mean difference ${compared.mean.toFixed(2)}`);
+  assert.ok(compared.off < 0.015, `${(compared.off * 100).toFixed(2)}% of the pixels differ`);
+  assert.ok(compared.mean < 3.5, `mean difference ${compared.mean.toFixed(2)}`);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -230,13 +241,15 @@ test("the time check passes against the page's own server", async () => {
   await context.close();
 });
 
-test("sound starts with the first touch; a hidden page is silent and has saved the game", async () => {
+test("sound starts with the first touch, with music made in the page; a hidden page is silent and has saved the game", async () => {
   const { context, page } = await phone();
   await open(page, "seed=2&save=fresh");
   // Made by the touch: a context made before one is refused sound on a phone.
   assert.equal(await page.evaluate(() => window.potatofarm.stats().audio), "none");
   await page.touchscreen.tap(180, 150);
   await page.waitForFunction(() => window.potatofarm.stats().audio === "running");
+  // The farm's music, made in the page, plays.
+  await page.waitForFunction(() => window.potatofarm.stats().music === "sd_bgm1");
 
   // No frame runs between the event and the read: the save is the hiding's own.
   const setHidden = (hidden) => page.evaluate((h) => {
@@ -284,7 +297,7 @@ test("the back key saves and ends the game; the save exports; a file that is not
 
 test("what the page cannot run with is a message on the page, not a blank screen", async () => {
   const cases = [
-    { query: "seed=many", message: /--seed takes a whole number, not 'many'/ },
+    { query: "seed=many", message: /seed 값 'many'은\(는\) 쓸 수 없습니다/ },
     { query: "", message: /WebAssembly/, before: () => delete window.WebAssembly },
     {
       query: "", message: /keeps no storage/,
@@ -303,9 +316,10 @@ test("what the page cannot run with is a message on the page, not a blank screen
     assert.ok(await page.isVisible("#note-text"));
     await context.close();
   }
-  // A second tab on the same save would overwrite the first one's saves.
+  // A second tab on the same save would overwrite the first one's saves. (The first is opened
+  // by a shared link: what a messenger adds to it is passed over.)
   const { context, page } = await phone();
-  await open(page, "seed=1&save=fresh&mute=1");
+  await open(page, "fbclid=IwAR0x&seed=1&save=fresh&mute=1&utm_source=kakao");
   const second = await context.newPage();
   await second.goto(`${origin}/?mute=1`);
   const failed = await second.evaluate(() => window.potatofarm.ready.then(() => "", (e) => e.message));
@@ -452,13 +466,15 @@ test("of several backups the newest good one is loaded, and rotation keeps the n
   {
     const { context, page } = await phone();
     await open(page, "save=fresh&frames=1&mute=1");
-    await page.evaluate(([stamps, save]) => {
+    await page.evaluate(([stamps, backup, save]) => {
       localStorage.clear();
-      for (const s of stamps) localStorage.setItem(`potatofarm/backups/save-${s}.ini`, save);
+      for (const s of stamps) localStorage.setItem(`potatofarm/backups/save-${s}.ini`, backup);
       localStorage.setItem("potatofarm/save.ini", save);
-    }, [stamps, saveWith(20)]);
-    await open(page, "seed=1&mute=1&frames=2"); // backs up at start: eleven, and the oldest goes
-    const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => /backups\/save-\d{8}-\d{6}\.ini$/.test(k)));
+    }, [stamps, saveWith(20), saveWith(21)]);
+    // Backs up at start (a save unlike the newest backup): eleven, and the oldest goes.
+    await open(page, "seed=1&mute=1&frames=2");
+    const kept = await page.evaluate(() => Object.keys(localStorage)
+      .filter((k) => /backups\/save-\d{8}-\d{6}(-\d{6})?\.ini$/.test(k)));
     assert.equal(kept.length, 10, kept.join("\n"));
     assert.ok(!kept.includes(backupKey("20261201-090000")), "the oldest went");
     assert.ok(kept.includes(backupKey("20261202-090000")) && kept.includes(backupKey("20261210-090000")));
@@ -481,7 +497,7 @@ test("with the storage full at start, the game plays from its save and says savi
   const { dump } = await state(page);
   assert.equal(field(dump, "f"), "23", "the save it read");
   assert.equal(field(dump, "count.o_message"), "1", "a message box at once");
-  assert.ok(told.some((t) => /would not store the save/.test(t)), told.join("\n"));
+  assert.ok(told.some((t) => /would not store potatofarm\/save\.ini/.test(t)), told.join("\n"));
   await page.click("#menu-button");
   assert.ok(await page.isVisible("#menu-failing"), "the menu says so too");
   await context.close();
@@ -646,4 +662,145 @@ test("drawing only what changed leaves the same picture as drawing it whole", as
   }
   assert.ok(partial >= 3, `only ${partial} of 6 frames were drawn in parts`);
   await context.close();
+});
+
+// The page's files by their plain names, as the page itself reads them from index.html.
+function pageFiles() {
+  const html = readFileSync(path.join(pageDir, "index.html"), "utf8");
+  return JSON.parse(/<script id="page-files" type="application\/json">(.*?)<\/script>/.exec(html)[1]);
+}
+
+test("the first screen loads only what it draws, compressed and kept; a loading note until it is whole", async () => {
+  const files = pageFiles();
+  for (const save of ["fresh", "rich"]) {
+    // No service worker: it would answer from its copy, past the test's hold on the pictures.
+    const { context, page, errors } = await phone({ scale: 3, serviceWorkers: "block" });
+    if (save === "rich") {
+      await open(page, "save=fresh&frames=1&mute=1");
+      const saved = readFileSync(new URL("fixtures/rich_save.ini", import.meta.url), "utf8");
+      await page.evaluate((text) => localStorage.setItem("potatofarm/save.ini", text), saved);
+    }
+    // The first pictures are held back a while: the note shows and the canvas stays black.
+    let release;
+    const held = new Promise((r) => (release = r));
+    await page.route(`**/${files["pictures-first.json"]}`, async (route) => {
+      await held;
+      await route.continue();
+    });
+    const asked = [];
+    page.on("response", (r) => asked.push({ url: new URL(r.url()).pathname.slice(1), headers: r.headers() }));
+    await page.goto(`${origin}/?seed=1&mute=1${save === "fresh" ? "&save=fresh" : ""}`);
+    await page.waitForFunction(() => window.potatofarm.frame() > 3);
+    assert.equal(await page.textContent("#note-text"), "불러오는 중…");
+    assert.ok(await page.isVisible("#note-text"), `the loading note is up (${save} save)`);
+    const lit = () => page.evaluate(() => {
+      const c = document.getElementById("screen");
+      const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] || d[i + 1] || d[i + 2]) n++;
+      return n;
+    });
+    assert.equal(await lit(), 0, "nothing is drawn before its pictures are there");
+    release();
+    // Which files were asked for before the first frame was up, by the page's own clock.
+    const upToReady = await page.evaluate(async () => {
+      await window.potatofarm.ready;
+      const at = performance.now();
+      return performance.getEntriesByType("resource").filter((e) => e.startTime < at)
+        .map((e) => new URL(e.name).pathname.slice(1));
+    });
+    await page.waitForTimeout(500); // the rest comes
+    assert.ok(!(await page.isVisible("#note-text")), "the note goes with the first frame");
+    assert.ok((await lit()) > 0);
+    assert.ok(upToReady.includes(files["pictures-first.json"]));
+    for (const later of ["pictures-later.json", "cues.wasm", "js/cue_worker.js"]) {
+      assert.ok(!upToReady.includes(files[later]), `${later} waits for the first frame (${save} save): ${upToReady}`);
+    }
+    assert.ok(asked.some((a) => a.url === files["pictures-later.json"]), "and then comes");
+    assert.ok(!asked.some((a) => /\.(wav|ogg)$|^pictures(@\dx)?\//.test(a.url)), "no sound file, no picture strip");
+    // Compressed, and versioned names kept for good; the page itself is asked for each time.
+    const wasm = asked.find((a) => a.url === files["potatofarm.wasm"]);
+    assert.match(wasm.headers["content-encoding"] ?? "", /^(br|gzip)$/);
+    assert.match(wasm.headers["cache-control"], /immutable/);
+    assert.match(asked.find((a) => a.url === "" || a.url.startsWith("?")).headers["cache-control"], /no-cache/);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+test("the sounds are made in the page, sample for sample those of the game's WAV files", async () => {
+  const sounds = path.join(path.dirname(nativeBinary), "assets", "sounds");
+  const files = pageFiles();
+  const { context, page } = await phone();
+  await open(page, "seed=1&save=fresh&mute=1");
+  const made = await page.evaluate((f) => new Promise((resolve, reject) => {
+    const worker = new Worker(f["js/cue_worker.js"]);
+    const cues = {};
+    worker.onmessage = ({ data }) => {
+      if (data.failed) reject(new Error(data.failed));
+      else if (data.done) resolve(cues);
+      else cues[data.cue] = { rate: data.rate, samples: data.samples ? Array.from(data.samples) : null };
+    };
+    worker.postMessage({ want: "sd_bgm2" }); // asked for first, made first
+    worker.postMessage({ start: { script: new URL(f["cues.js"], location.href).href,
+      wasm: new URL(f["cues.wasm"], location.href).href } });
+  }), files);
+  const wavs = readdirSync(sounds).filter((n) => n.endsWith(".wav"));
+  assert.ok(wavs.length > 20);
+  assert.equal(Object.keys(made)[0], "sd_bgm2");
+  assert.deepEqual(Object.keys(made).sort(), wavs.map((n) => n.replace(/\.wav$/, "")).sort());
+  for (const wav of wavs) {
+    const bytes = readFileSync(path.join(sounds, wav));
+    const cue = made[wav.replace(/\.wav$/, "")];
+    assert.equal(cue.rate, bytes.readUInt32LE(24), `${wav}: rate`);
+    const data = new Int16Array(bytes.buffer.slice(bytes.byteOffset + 44, bytes.byteOffset + bytes.length));
+    assert.equal(cue.samples.length, data.length, `${wav}: length`);
+    assert.ok(cue.samples.every((v, i) => v === data[i]), `${wav}: the same samples`);
+  }
+  await context.close();
+});
+
+test("installed, the page starts from what it kept when the network connects but never answers", async () => {
+  const own = await serve();
+  const port = Number(new URL(own.origin).port);
+  const { context, page } = await phone();
+  await page.goto(`${own.origin}/?seed=2&save=fresh&mute=1`);
+  await page.evaluate(() => window.potatofarm.ready);
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    while (!registration.active || registration.active.state !== "activated") {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  });
+  own.child.kill();
+  await new Promise((r) => own.child.on("exit", r));
+  // Takes every connection on the same port and says nothing.
+  const held = new Set();
+  const silent = net.createServer((socket) => held.add(socket));
+  await new Promise((r) => silent.listen(port, "127.0.0.1", r));
+  try {
+    await page.goto(`${own.origin}/?seed=2&mute=1`, { waitUntil: "commit", timeout: 15000 });
+    await page.waitForFunction(() => window.potatofarm && window.potatofarm.frame() > 0, undefined, { timeout: 15000 });
+    assert.ok(await page.evaluate(() => window.potatofarm.ready.then(() => true)));
+  } finally {
+    await context.close();
+    for (const socket of held) socket.destroy();
+    silent.close();
+  }
+});
+
+test("the page's server keeps to its folder and answers the time check's HEAD with a Date", async () => {
+  const head = await fetch(`${origin}/`, { method: "HEAD" });
+  assert.equal(head.status, 200);
+  assert.ok(!Number.isNaN(Date.parse(head.headers.get("date"))));
+  // fetch() would tidy the dots away; a raw request keeps them.
+  const raw = (line) => new Promise((resolve) => {
+    const socket = net.connect(Number(new URL(origin).port), "127.0.0.1", () => socket.write(`${line}\r\nHost: x\r\nConnection: close\r\n\r\n`));
+    let text = "";
+    socket.on("data", (d) => (text += d));
+    socket.on("end", () => resolve(text.split(" ")[1]));
+  });
+  assert.equal(await raw("GET /../../../etc/passwd HTTP/1.1"), "400");
+  assert.equal(await raw("GET /%2e%2e/index.html HTTP/1.1"), "400");
+  assert.equal(await raw("GET /no-such-file.js HTTP/1.1"), "404");
 });

@@ -5,8 +5,8 @@ import { readFileSync } from "node:fs";
 import { chromium } from "playwright-core";
 
 const [pageDir, out] = process.argv.slice(2);
-const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", pageDir],
-  { stdio: ["ignore", "pipe", "ignore"] });
+const server = spawn("python3", ["-u", new URL("../../tools/serve_web.py", import.meta.url).pathname, "--port", "0",
+  "--bind", "127.0.0.1", "--directory", pageDir], { stdio: ["ignore", "pipe", "ignore"] });
 const origin = await new Promise((resolve) => server.stdout.on("data", (c) => {
   const m = /port (\d+)/.exec(c.toString());
   if (m) resolve(`http://127.0.0.1:${m[1]}`);

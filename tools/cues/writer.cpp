@@ -51,6 +51,14 @@ void finish(Samples& s, Kind kind) {
     for (double& v : s) v *= target / peak;
 }
 
+std::vector<std::int16_t> to_pcm16(std::span<const double> samples) {
+    std::vector<std::int16_t> pcm;
+    pcm.reserve(samples.size());
+    for (double v : samples)
+        pcm.push_back(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0)));
+    return pcm;
+}
+
 void write_wav(const std::filesystem::path& path, std::span<const double> samples) {
     const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<char> bytes;
@@ -68,10 +76,7 @@ void write_wav(const std::filesystem::path& path, std::span<const double> sample
     put_u16(bytes, 16);         // bits a sample
     put_tag(bytes, "data");
     put_u32(bytes, data_bytes);
-    for (double v : samples) {
-        const long q = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
-        put_u16(bytes, static_cast<std::uint16_t>(static_cast<std::int16_t>(q)));
-    }
+    for (std::int16_t q : to_pcm16(samples)) put_u16(bytes, static_cast<std::uint16_t>(q));
 
     // Written beside the target and renamed, so a failed run never leaves half a file.
     std::filesystem::path temp = path;

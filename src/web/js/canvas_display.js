@@ -11,8 +11,8 @@ const LINE_SPACING = 1.25; // line to line, in font heights
 
 // The columns of a packed row, as web::Column in display_pack.h has them.
 const KIND = 0, X = 1, Y = 2, X2 = 3, Y2 = 4, ANGLE = 5, PERCENT = 6, ALIGN = 7, COLOR = 8, BACK = 9,
-  BORDER = 10, OUTLINE = 11, SOURCE_X = 12, W = 13, H = 14, ORIGIN_X = 15, ORIGIN_Y = 16;
-export const COLUMNS = 17;
+  BORDER = 10, OUTLINE = 11, SOURCE_X = 12, W = 13, H = 14, ORIGIN_X = 15, ORIGIN_Y = 16, SCALE = 17;
+export const COLUMNS = 18;
 const SPRITE = 0, TEXT = 1, BAR = 2;
 const ALIGNS = ["left", "center", "right"];
 
@@ -22,18 +22,18 @@ function css(packed) {
 }
 
 export class CanvasDisplay {
-  constructor(canvas, fontFamily) {
+  // pictures: a Pictures (pictures.js), which draws each picture at the canvas's scale.
+  constructor(canvas, fontFamily, pictures) {
     this.canvas = canvas;
     // Desynchronized: the canvas reaches the screen without a copy of it all each frame, which
     // in a browser that draws without a GPU is most of a frame's cost.
     this.g = canvas.getContext("2d", { alpha: false, desynchronized: true });
+    this.fontFamily = fontFamily;
     this.font = `${FONT_SIZE}px ${fontFamily}`;
-    this.pictures = new Map(); // name -> HTMLImageElement (complete or on its way)
-    // The strips drawn finest enough for this screen (the build makes 1x, 2x and 3x).
-    const dpr = window.devicePixelRatio || 1;
-    this.pictureFolder = dpr > 2.25 ? "pictures@3x" : dpr > 1.25 ? "pictures@2x" : "pictures";
-    this.waiting = 0; // pictures still loading
+    this.pictures = pictures;
+    this.waiting = 0; // pictures the last frame asked for that are still on their way
     this.onPictureLoaded = () => {};
+    pictures.onLoaded = () => this.onPictureLoaded();
     this.scale = 1; // device pixels per logical pixel
     this.decoder = new TextDecoder();
     this.changes = new ChangedAreas();
@@ -88,27 +88,6 @@ export class CanvasDisplay {
     return x >= 0 && y >= 0 && x < WIDTH && y < HEIGHT ? { x, y } : null;
   }
 
-  preload(names) {
-    for (const name of names) this.picture(name);
-  }
-
-  picture(name) {
-    let p = this.pictures.get(name);
-    if (!p) {
-      p = new Image();
-      this.waiting++;
-      const done = () => {
-        this.waiting--;
-        this.onPictureLoaded();
-      };
-      p.onload = done;
-      p.onerror = done; // a missing picture is drawn as nothing, and looked for once
-      p.src = `${this.pictureFolder}/${name}.png`;
-      this.pictures.set(name, p);
-    }
-    return p.complete && p.naturalWidth > 0 ? p : null;
-  }
-
   // Waits for the canvas to finish what it was told to draw.
   finish() {
     this.g.getImageData(0, 0, 1, 1);
@@ -119,9 +98,17 @@ export class CanvasDisplay {
   }
 
   // numbers: Float64Array of the rows; strings: the zero-ended strings, one a row. Draws the
-  // areas that changed since the frame on the canvas, or all of it when most did.
+  // areas that changed since the frame on the canvas, or all of it when most did. A frame whose
+  // pictures are not all there yet is not drawn at all (the screen before it stays, and stays
+  // the frame the next one is compared with): false then, and onPictureLoaded says when to try
+  // again.
   draw(numbers, count, stringBytes) {
     const strings = this.decoder.decode(stringBytes).split("\0");
+    this.waiting = 0;
+    for (let i = 0; i < count; i++) {
+      if (numbers[i * COLUMNS + KIND] === SPRITE && !this.pictures.ready(strings[i])) this.waiting++;
+    }
+    if (this.waiting > 0) return false;
     const box = (row, text) => rowBox(row, text, {
       width: WIDTH, height: HEIGHT, lineWidth: (line) => this.lineWidth(line), fontHeight: this.fontHeight,
       lineSpacing: LINE_SPACING,
@@ -131,11 +118,12 @@ export class CanvasDisplay {
     const changed = areas ? areas.reduce((sum, a) => sum + (a[2] - a[0]) * (a[3] - a[1]), 0) : Infinity;
     if (changed > 0.75 * WIDTH * HEIGHT) {
       this.drawIn(null, numbers, count, strings);
-      return;
+      return true;
     }
     const boxes = [];
     for (let i = 0; i < count; i++) boxes.push(box(numbers.subarray(i * COLUMNS, (i + 1) * COLUMNS), strings[i]));
     for (const a of areas) this.drawIn(a, numbers, count, strings, boxes);
+    return true;
   }
 
   // Draws the rows in an area of the screen (null: all of it), on black. The area is widened to
@@ -175,12 +163,11 @@ export class CanvasDisplay {
   }
 
   sprite(row, name) {
-    const p = this.picture(name);
-    if (!p) return;
     const g = this.g, w = row[W], h = row[H];
-    // A strip may be drawn finer than its logical size, for dense screens.
-    const r = p.naturalHeight / h;
-    const sx = row[SOURCE_X] * r, sw = w * r, sh = p.naturalHeight;
+    // The frame, rasterised at the canvas's own scale.
+    const p = this.pictures.frame(name, Math.round(row[SOURCE_X] / w), w, h, this.scale);
+    if (!p) return;
+    const sx = 0, sw = p.width, sh = p.height;
     const left = this.snap(row[X] - row[ORIGIN_X]), top = this.snap(row[Y] - row[ORIGIN_Y]);
     if (row[ANGLE] === 0) {
       g.drawImage(p, sx, 0, sw, sh, left, top, w, h);
@@ -198,8 +185,11 @@ export class CanvasDisplay {
     if (!text) return;
     const g = this.g, k = this.scale;
     const lines = text.split("\n");
+    // A text fitted to its box is drawn smaller about its anchor.
+    const size = row[SCALE] > 0 && row[SCALE] < 1 ? row[SCALE] : 1;
+    if (size !== 1) g.font = `${FONT_SIZE * size}px ${this.fontFamily}`;
     // Laid out in device pixels, as the desktop lays out its rasterised lines.
-    const fontH = this.fontHeight * k, lineH = fontH * LINE_SPACING;
+    const fontH = this.fontHeight * k * size, lineH = fontH * LINE_SPACING;
     const top = row[Y] * k - ((lines.length - 1) * lineH + fontH) / 2;
     const color = row[COLOR];
     g.globalAlpha = (color & 255) / 255;
@@ -207,10 +197,11 @@ export class CanvasDisplay {
     g.textAlign = ALIGNS[row[ALIGN]] ?? "left";
     g.textBaseline = "alphabetic";
     for (let i = 0; i < lines.length; i++) {
-      const baseline = Math.round(top + i * lineH) + this.ascent * k;
+      const baseline = Math.round(top + i * lineH) + this.ascent * k * size;
       g.fillText(lines[i], Math.round(row[X] * k) / k, baseline / k);
     }
     g.globalAlpha = 1;
+    if (size !== 1) g.font = this.font;
   }
 
   span(x1, y1, x2, y2) {

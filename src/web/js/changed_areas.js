@@ -14,7 +14,9 @@ const MAX_AREAS = 16; // more become one around them all
 const MARGIN = 2;
 
 // The box a row may draw in on a screen of that size, or null when it draws nothing; the text's
-// lines are `fontHeight * lineSpacing` apart and `lineWidth(line)` wide.
+// lines are `fontHeight * lineSpacing` apart and `lineWidth(line)` wide. A text fitted to its
+// box (its scale below 1) is drawn smaller about the same anchor, so the box at the full size
+// holds it too.
 export function rowBox(row, text, { width, height, lineWidth, fontHeight, lineSpacing }) {
   let l, t, r, b;
   switch (row[KIND]) {

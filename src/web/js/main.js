@@ -10,15 +10,16 @@
 // redrawWhole() for the tests of the menu, the hidden game and the changed-area drawing.
 import { Away } from "./away.js";
 import { CanvasDisplay, COLUMNS } from "./canvas_display.js";
+import { Cues } from "./cues.js";
 import { KeepStorage } from "./keep_storage.js";
 import { Menu, menuRoom } from "./menu.js";
 import { PageSettings } from "./page_settings.js";
+import { Pictures } from "./pictures.js";
 import { SaveSlot, SAVE_KEY, MAX_IMPORT_BYTES } from "./save_slot.js";
 import { watchSideways } from "./sideways.js";
 import { Sound } from "./sound.js";
 import { TimeCheck } from "./time_check.js";
 import { listen } from "./touch.js";
-import { PICTURES, CUES } from "./page_files.js";
 
 const FRAMES_PER_SECOND = 60;
 const MAX_CATCH_UP = 5; // frames run at once after a stall; the rest is lost
@@ -32,6 +33,12 @@ const buttons = {
   importSave: document.getElementById("import"),
 };
 const importFile = document.getElementById("import-file");
+
+// The page's files by their plain names: the build gives them versioned names, listed in the
+// page (web_release.py); a page without the list uses the plain names.
+const FILES = JSON.parse(document.getElementById("page-files")?.textContent || "{}");
+const file = (name) => FILES[name] ?? name;
+const url = (name) => new URL(file(name), location.href).href;
 
 let readyResolve, readyReject;
 const hook = {
@@ -78,9 +85,12 @@ function restartUrl() {
 
 // The save store's reasons, for the player.
 function koreanWhy(why) {
-  if (why.startsWith("not a whole save")) return "이 게임의 저장 파일이 아닙니다";
-  if (why.startsWith("no such copy")) return "그 사본은 이제 없습니다";
-  if (why.startsWith("the browser refused")) return "브라우저가 저장을 받아 주지 않았습니다";
+  if (why.includes("not a whole save")) return "이 게임의 저장 파일이 아닙니다";
+  if (why.startsWith("no kept copy")) return "그 사본은 이제 없습니다";
+  if (why.includes("cannot be read")) return "그 사본을 읽을 수 없습니다";
+  if (why.includes("could not be kept") || why.includes("could not be written") || why.includes("would not store")) {
+    return "브라우저가 저장을 받아 주지 않았습니다";
+  }
   return why;
 }
 
@@ -108,11 +118,14 @@ function holdSave() {
 }
 
 async function loadFont() {
-  const face = new FontFace("Font1", "url(font.woff)");
+  const face = new FontFace("Font1", `url(${file("font.woff2")})`);
   document.fonts.add(await face.load());
 }
 
 async function start() {
+  // What the first screen needs is asked for at once; the rest waits for the first frame.
+  const pictures = new Pictures([file("pictures-first.json"), file("pictures-later.json")]);
+  pictures.first();
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
     fail("이 브라우저는 WebAssembly를 지원하지 않아 게임을 시작할 수 없습니다. (No WebAssembly in this browser.)");
     return;
@@ -136,7 +149,7 @@ async function start() {
     return;
   }
 
-  const display = new CanvasDisplay(canvas, "Font1");
+  const display = new CanvasDisplay(canvas, "Font1", pictures);
   display.room = menuRoom;
   display.fit();
   watchSideways();
@@ -173,7 +186,8 @@ async function start() {
 
   let module;
   try {
-    const [loaded] = await Promise.all([loadPotatofarm({ host }), loadFont().catch(() => {})]);
+    const [loaded] = await Promise.all([loadPotatofarm({ host, locateFile: (name) => file(name) }),
+      loadFont().catch(() => {})]);
     module = loaded;
   } catch (e) {
     fail(`게임을 불러오지 못했습니다 (the game did not load: ${e.message})`);
@@ -189,13 +203,13 @@ async function start() {
   // that saving is refused, as by any save the browser refuses.
   if (slot.full) module._pf_save_now();
   // The music of start-up is asked for before the sound exists, and is played once it is.
+  const cues = new Cues({ worker: url("js/cue_worker.js"), script: url("cues.js"), wasm: url("cues.wasm") });
   if (!module._pf_muted()) {
-    sound = new Sound(CUES);
+    sound = new Sound(cues);
     sound.setVolumes(settings.values);
     for (const [kind, cue] of early) sound.command(kind, cue);
   }
   early.length = 0;
-  display.preload(PICTURES);
 
   const inputs = [];
   const nextFrame = () => module._pf_frame() + 1;
@@ -254,9 +268,11 @@ async function start() {
     }
     return { simMs: sim / frames, drawMs: draw / frames };
   };
-  hook.stats = () => ({ simMs: mean(timings.sim), drawMs: mean(timings.draw), audio: sound ? sound.state : "muted" });
+  hook.stats = () => ({ simMs: mean(timings.sim), drawMs: mean(timings.draw), audio: sound ? sound.state : "muted",
+    music: sound?.music?.cue ?? null });
 
-  // Ready once a frame has been drawn with every picture there.
+  // Ready once a frame has been drawn with every picture there: the loading note goes, and
+  // what the first screen did not need (the other pictures, the sounds) is made or fetched.
   let shown = false;
   let wholeOwed = false; // asked for while hidden
   const redraw = (again = false) => {
@@ -273,12 +289,15 @@ async function start() {
     record(timings.draw, performance.now() - t0);
     if (!shown && module._pf_frame() > 0 && display.waiting === 0) {
       shown = true;
+      note.classList.remove("shown");
       readyResolve();
+      setTimeout(() => {
+        pictures.rest();
+        if (sound) cues.start();
+      });
     }
   };
-  display.onPictureLoaded = () => {
-    if (display.waiting === 0) redraw(true);
-  };
+  display.onPictureLoaded = () => redraw(true);
 
   // Runs frames: 0 while the game plays on, 1 once it ended, 2 when it stopped (said on the page).
   const runFrames = (due) => {

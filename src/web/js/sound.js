@@ -1,28 +1,23 @@
 // The frame's sound commands through Web Audio. Cues named sd_bgm* are music (one at a time,
-// looping); every other cue is a short sound of its own. Browsers refuse sound until the
-// first touch, so the audio context is made by that touch (unlock()); until then the cues are
-// only fetched, short sounds are dropped and the music asked for waits. A hidden page is
-// silent until it is shown again.
+// looping); every other cue is a short sound of its own. The cues are made in the page
+// (cues.js). Browsers refuse sound until the first touch, so the audio context is made by that
+// touch (unlock()); until then short sounds are dropped and the music asked for waits. A
+// hidden page is silent until it is shown again.
 
 const PLAY = 0, LOOP = 1, STOP = 2;
 const MAX_VOICES = 32; // rapid pickups overlap rather than cut each other off
 
 export class Sound {
+  // cues: a Cues (cues.js), which gives each cue's AudioBuffer.
   constructor(cues) {
     this.context = null;
-    this.bytes = new Map(); // cue -> Promise of its file (null when it will not load)
-    this.buffers = new Map(); // cue -> Promise of its AudioBuffer (null when it will not decode)
+    this.cues = cues;
     this.voices = []; // {cue, source}, oldest first
     this.music = null; // {cue, source, loop}
     this.wantedMusic = null; // {cue, loop}
     this.hidden = false;
     this.volumes = { music: 1, effects: 1 }; // 0 to 1, all sound off is 0 for both
     this.gains = null; // {music, effects}: GainNodes, once the context is made
-    for (const cue of cues) {
-      this.bytes.set(cue, fetch(`sounds/${cue}.wav`)
-        .then((r) => (r.ok ? r.arrayBuffer() : null))
-        .catch(() => null)); // a missing cue is silence, never a stop
-    }
   }
 
   // "none" before the first touch, then the context's own state.
@@ -59,12 +54,7 @@ export class Sound {
   }
 
   buffer(cue) {
-    if (!this.buffers.has(cue)) {
-      const bytes = this.bytes.get(cue) ?? Promise.resolve(null);
-      // decodeAudioData takes the bytes over, so it gets a copy.
-      this.buffers.set(cue, bytes.then((b) => (b ? this.context.decodeAudioData(b.slice(0)) : null)).catch(() => null));
-    }
-    return this.buffers.get(cue);
+    return this.cues.get(cue);
   }
 
   command(kind, cue) {

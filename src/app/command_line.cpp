@@ -1,17 +1,13 @@
-#include "app/options.h"
+#include "app/command_line.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <ostream>
-#include <sstream>
+#include <string_view>
 #include <tuple>
 
 #include <CLI/CLI.hpp>
 
-#include "native/outside_file.h"
-#include "state/ini.h"
-#include "state/number_text.h"
+#include "app/shown_text.h"
 
 namespace app {
 
@@ -21,22 +17,6 @@ template <class T>
 bool parse_whole(std::string_view s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc{} && p == s.data() + s.size() && !s.empty();
-}
-
-// Text from outside shown back in a message: control and other odd bytes become '?'.
-std::string printable(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c < 0x20 || c == 0x7f) c = '?';
-    }
-    return out;
-}
-
-// Read as the save file reads its numbers, the same on every build.
-bool parse_real(std::string_view s, double& out) {
-    auto v = state::read_decimal(s);
-    if (v) out = *v;
-    return v.has_value();
 }
 
 // The words of the command line as they were typed, before they are checked and turned into
@@ -147,18 +127,21 @@ void describe(CLI::App& cli, Words& w) {
 }
 
 // "--frames: 1 required TEXT missing" and the like, in the game's words.
-std::string usage_error_text(const CLI::ParseError& e) {
-    std::string what = e.what();
+std::string usage_error_text(const CLI::ParseError& e, const CLI::App& cli) {
+    const std::string what = e.what();
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
-        auto colon = what.find(':');
-        if (colon != std::string::npos) return "option " + what.substr(0, colon) + " needs a value";
+        const auto colon = what.find(':');
+        if (colon != std::string::npos) {
+            const std::string name = what.substr(0, colon);
+            for (const CLI::Option* opt : cli.get_options()) {
+                if (opt->get_name() == name && opt->count() > 1)
+                    return "option " + name + " is given more than once (give it once)";
+            }
+            return "option " + name + " needs a value";
+        }
     }
     return what;
 }
-
-// What the page's query may set: the page itself decides its save, its size and its clock's
-// server.
-constexpr const char* kPageOptions[] = {"--seed", "--clock", "--mute", "--frames"};
 
 enum class Runner { CommandLine, Page };
 
@@ -178,21 +161,23 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
         o.time_server = engine::parse_server_address(*w.time_server);
         if (!o.time_server) {
             throw UsageError(
+                "--time-server",
                 "--time-server takes HOST or HOST:PORT (letters, digits, '.', '-', '_'; port 1 to "
                 "65535), not '" +
-                printable(*w.time_server) + "'");
+                    shown(*w.time_server) + "'");
         }
     }
     if (w.frames) {
         std::int64_t n = 0;
         if (!parse_whole(*w.frames, n) || n < 0)
-            throw UsageError("--frames takes a whole number of frames, not '" + printable(*w.frames) + "'");
+            throw UsageError("--frames",
+                             "--frames takes a whole number of frames, not '" + shown(*w.frames) + "'");
         o.frames = n;
     }
     if (w.seed) {
         std::uint64_t n = 0;
         if (!parse_whole(*w.seed, n))
-            throw UsageError("--seed takes a whole number, not '" + printable(*w.seed) + "'");
+            throw UsageError("--seed", "--seed takes a whole number, not '" + shown(*w.seed) + "'");
         o.seed = n;
     }
     if (w.save_dir) {
@@ -202,7 +187,7 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
     if (w.clock) {
         o.clock = engine::parse_local_time(*w.clock);
         if (!o.clock)
-            throw UsageError("--clock takes YYYY-MM-DDTHH:MM:SS, not '" + printable(*w.clock) + "'");
+            throw UsageError("--clock", "--clock takes YYYY-MM-DDTHH:MM:SS, not '" + shown(*w.clock) + "'");
     }
     if (w.input) o.input = *w.input;
     o.dump = w.dump;
@@ -212,7 +197,7 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
         std::int64_t frame = 0;
         if (colon == std::string::npos || !parse_whole(std::string_view(v).substr(0, colon), frame) ||
             frame < 1 || colon + 1 >= v.size()) {
-            throw UsageError("--screenshot takes FRAME:FILE.png, not '" + printable(v) + "'");
+            throw UsageError("--screenshot takes FRAME:FILE.png, not '" + shown(v) + "'");
         }
         o.screenshots.push_back({frame, v.substr(colon + 1)});
     }
@@ -220,7 +205,7 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
         o.autoplay = parse_policy(*w.autoplay);
         if (!o.autoplay) {
             throw UsageError(std::string("--autoplay takes ") + kPolicyNames + ", not '" +
-                             printable(*w.autoplay) + "'");
+                             shown(*w.autoplay) + "'");
         }
     }
     if (w.series) {
@@ -230,7 +215,7 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
     if (w.series_every) {
         if (!parse_whole(*w.series_every, o.series_every) || o.series_every < 1) {
             throw UsageError("--series-every takes a whole number of frames from 1 up, not '" +
-                             printable(*w.series_every) + "'");
+                             shown(*w.series_every) + "'");
         }
         if (!w.series) throw UsageError("--series-every needs --series FILE");
     }
@@ -254,17 +239,6 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
     return o;
 }
 
-}  // namespace
-
-std::string usage() {
-    Words w;
-    CLI::App cli("potatofarm: the game in a window, or the headless runner with --headless.", "potatofarm");
-    describe(cli, w);
-    return cli.help();
-}
-
-namespace {
-
 // False when the words asked for the help text.
 bool read_words(const std::vector<std::string>& args, CLI::App& cli) {
     // CLI11 takes a vector of words last first.
@@ -274,38 +248,22 @@ bool read_words(const std::vector<std::string>& args, CLI::App& cli) {
     } catch (const CLI::CallForHelp&) {
         return false;
     } catch (const CLI::ParseError& e) {
-        throw UsageError(usage_error_text(e));
+        throw UsageError(usage_error_text(e, cli));
     }
     if (auto extras = cli.remaining(); !extras.empty()) {
-        throw UsageError("unknown option '" + printable(extras.front()) + "'");
+        throw UsageError("unknown option '" + shown(extras.front()) + "'");
     }
     return true;
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "%41+b" is "A b", as a browser sends a form; a '%' without two hex digits stays as it is.
-std::string percent_decoded(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '+') {
-            out += ' ';
-        } else if (s[i] == '%' && i + 2 < s.size() && hex_digit(s[i + 1]) >= 0 && hex_digit(s[i + 2]) >= 0) {
-            out += static_cast<char>(hex_digit(s[i + 1]) * 16 + hex_digit(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 }  // namespace
+
+std::string usage() {
+    Words w;
+    CLI::App cli("potatofarm: the game in a window, or the headless runner with --headless.", "potatofarm");
+    describe(cli, w);
+    return cli.help();
+}
 
 Options parse_options(const std::vector<std::string>& args) {
     Words w;
@@ -333,93 +291,12 @@ std::optional<Options> read_command_line(const std::vector<std::string>& args, s
     return std::nullopt;
 }
 
-Options parse_query(std::string_view query) {
+Options parse_page_words(const std::vector<std::string>& args) {
     Words w;
     CLI::App cli("potatofarm", "potatofarm");
     describe(cli, w);
-    if (query.starts_with('?')) query.remove_prefix(1);
-    std::vector<std::string> args;
-    while (!query.empty()) {
-        const std::size_t amp = query.find('&');
-        const std::string_view pair = query.substr(0, amp);
-        query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
-        if (pair.empty()) continue;
-        const std::size_t eq = pair.find('=');
-        const std::string name = percent_decoded(pair.substr(0, eq));
-        const std::optional<std::string> value =
-            eq == std::string_view::npos ? std::nullopt : std::optional(percent_decoded(pair.substr(eq + 1)));
-        const std::string option = "--" + name;
-        const bool allowed =
-            std::find(std::begin(kPageOptions), std::end(kPageOptions), option) != std::end(kPageOptions);
-        if (!allowed) throw UsageError("the page takes no parameter '" + printable(name) + "'");
-        if (cli.get_option(option)->get_expected_min() == 0) {
-            const std::string v = value.value_or("1");
-            if (v == "1" || v == "true" || v.empty()) {
-                args.push_back(option);
-            } else if (v != "0" && v != "false") {
-                throw UsageError(printable(name) + " takes 1 or 0, not '" + printable(v) + "'");
-            }
-            continue;
-        }
-        if (!value) throw UsageError(printable(name) + " needs a value (" + printable(name) + "=...)");
-        args.push_back(option);
-        args.push_back(*value);
-    }
     read_words(args, cli);
     return checked(w, cli, Runner::Page);
-}
-
-std::optional<engine::ServerAddress> time_server_setting(const Options& o,
-                                                         const std::filesystem::path& save_dir,
-                                                         std::optional<engine::ServerAddress> fallback,
-                                                         std::ostream& err) {
-    if (o.time_server) return o.time_server;
-    auto file = save_dir / "settings.ini";
-    native::OutsideFile read = native::read_outside_file(file);
-    if (read.status == native::OutsideFile::Status::Missing) return fallback;
-    if (!read.ok()) {
-        err << "potatofarm: cannot read " << file.string() << ": " << read.reason << "; using the default\n";
-        return fallback;
-    }
-    auto value = state::IniDocument::parse(read.text).get("settings", "time_server");
-    if (!value) return fallback;
-    if (auto address = engine::parse_server_address(*value)) return address;
-    err << "potatofarm: " << file.string() << ": time_server takes HOST or HOST:PORT, not '"
-        << printable(*value) << "'; using the default\n";
-    return fallback;
-}
-
-std::vector<ScriptedEvent> parse_input_script(const std::string& text) {
-    std::vector<ScriptedEvent> events;
-    std::istringstream in(text);
-    std::string line;
-    int line_no = 0;
-    while (std::getline(in, line)) {
-        ++line_no;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
-        if (w.empty() || w[0][0] == '#') continue;
-        auto bad = [&] {
-            return UsageError("input line " + std::to_string(line_no) + " does not parse: '" + line +
-                              "' (expected 'FRAME tap X Y' or 'FRAME back')");
-        };
-        std::int64_t frame = 0;
-        if (!parse_whole(w[0], frame) || frame < 1) throw bad();
-        if (w.size() == 2 && w[1] == "back") {
-            events.push_back({frame, engine::InputEvent::key_press(engine::kBackKey)});
-        } else if (w.size() == 4 && w[1] == "tap") {
-            double x = 0, y = 0;
-            if (!parse_real(w[2], x) || !parse_real(w[3], y)) throw bad();
-            events.push_back({frame, engine::InputEvent::release(x, y)});
-        } else {
-            throw bad();
-        }
-    }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
-    return events;
 }
 
 }  // namespace app

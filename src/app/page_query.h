@@ -1,0 +1,16 @@
+#pragma once
+// The page's URL query read as its command line: "?seed=3&mute=1" is "--seed 3 --mute".
+#include <string_view>
+
+#include "app/options.h"
+
+namespace app {
+
+// The page takes seed, clock, mute and frames (stop after that frame, for tests). A flag is on
+// for 1, true or no value and off for 0 or false; values are percent-decoded, a parameter
+// given twice counts as its last. Any other parameter (the ones messengers and social sites
+// add to a shared link: fbclid, gclid, utm_*, ...) is passed over. A bad value of a known one
+// is a UsageError whose message is in Korean, like the page.
+[[nodiscard]] Options parse_query(std::string_view query);
+
+}  // namespace app

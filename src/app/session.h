@@ -1,0 +1,78 @@
+#pragma once
+// One game as every host drives it: the window, the headless runner (native and on node), the
+// page, the tests, the benchmarks and the tools. The host brings its own random, clock, save
+// store and time server; the session holds the game built on them, starts it, does what
+// follows every frame (the save store's notices told, message boxes, the end asked for) and
+// ends it. A host adds only what is its own: a window, a canvas, a file of taps.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/running_game.h"
+#include "engine/services.h"
+#include "state/game.h"
+
+namespace app {
+
+// What the host brings. The session holds references: each must outlive it (the time client
+// too, whose connection the game's time keeper holds).
+struct HostServices {
+    engine::Random& random;
+    engine::DeviceClock& clock;
+    engine::SaveStore& save;
+    engine::TimeClient* time = nullptr;  // none: the time check cannot pass
+    // The clock above when it is a frame clock: the session moves it to each frame before it runs.
+    engine::FrameClock* frame_clock = nullptr;
+    const engine::SpriteManifest& sprites = engine::SpriteManifest::builtin();
+};
+
+class Session final : public engine::RunningGame {
+public:
+    // How message boxes are met. A player closes each with a tap (Shown); a scripted run that
+    // does not tap them away has each one answered right after the frame that raised it (those
+    // of the start after frame 1).
+    enum class Messages { Shown, AnsweredAtOnce };
+
+    // `log` gets one line for each notice of the save store, and the end's report.
+    Session(const HostServices& host, std::ostream& log, Messages messages = Messages::Shown);
+
+    // Starts the game (frame 0): the controller, which loads the save, and the time keeper;
+    // then what the save store had to tell at start-up. A tool that drives one piece of the
+    // game alone (a draw pop-up) creates it in game() instead.
+    void start();
+    // Runs one frame and what follows it: the save store's notices, the messages answered if
+    // so set. No frame runs once the game has ended.
+    void frame(const std::vector<engine::InputEvent>& input = {}) override;
+    bool ended() const override { return quit_.requested(); }
+    const engine::DisplayList& display() const override { return game_.display(); }
+    engine::SoundList take_sounds() override { return game_.take_sounds(); }
+    const engine::SpriteManifest& sprites() const override { return game_.sprites(); }
+
+    // Waits until every save so far is written, and tells what that brought.
+    void flush();
+    // The end: the writes finished and their last notices told. Returns the exit status of the
+    // save: 1, said on the log, when the newest save did not reach the store; else 0.
+    [[nodiscard]] int finish();
+
+    void set_messages(Messages messages) { messages_ = messages; }
+    state::Game& game() { return game_; }
+    const state::Game& game() const { return game_; }
+    std::int64_t frame_number() const { return game_.frame_number(); }
+    engine::Quit& quit() { return quit_; }
+
+private:
+    // The one place the game's services are put together from what the host brought.
+    static engine::Services services(const HostServices& host, engine::Quit& quit);
+    void tell_save_notices();
+
+    engine::FrameClock* frame_clock_;
+    std::ostream& log_;
+    Messages messages_;
+    engine::Quit quit_;
+    state::Game game_;
+    std::optional<std::string> save_failing_;  // why the newest save failed, until one works again
+};
+
+}  // namespace app

@@ -1,0 +1,442 @@
+#include "save/save_keeper.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+
+#include "state/save_check.h"
+
+namespace save {
+
+namespace {
+
+using Kind = engine::SaveNotice::Kind;
+const std::string kSave(kSaveName);
+
+double machine_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+SaveKeeper::SaveKeeper(Storage& storage, Options o)
+    : storage_(storage),
+      now_(o.now ? std::move(o.now) : [] { return engine::SystemClock().now(); }),
+      steady_(o.steady ? std::move(o.steady) : machine_seconds),
+      backup_every_(o.backup_every),
+      writes_(o.writes) {
+    last_backup_ = steady_();
+    for (const KeptName& k : kept()) {
+        if (k.sequenced) next_sequence_ = std::max(next_sequence_, k.sequence + 1);
+    }
+    switch (o.start) {
+        case Start::Game: open_for_game(false); break;
+        case Start::Fresh: open_for_game(true); break;
+        case Start::Transfer: open_for_transfer(); break;
+    }
+    newest_ = loaded_;
+    // Start-up's own writes land before the first frame; a writer thread takes them otherwise.
+    if (writes_ == Writes::OnFlush) run_queued();
+}
+
+SaveKeeper::~SaveKeeper() = default;
+
+void SaveKeeper::open_for_transfer() {
+    transfer_save_ = storage_.read(kSave);
+}
+
+void SaveKeeper::open_for_game(bool fresh) {
+    using Status = Stored::Status;
+    Stored s = storage_.read(kSave);
+    const std::string where = storage_.describe(kSave);
+    if (s.status == Status::LinkToNothing) {
+        throw SaveError(where + " is " + s.reason +
+                        "; it was left as it is and nothing is written through it");
+    }
+    if (fresh) {
+        // The first save replaces save.ini; until then it stays, so a crash loses nothing.
+        std::string error;
+        if (s.status == Status::Text && !s.text.empty()) {
+            std::lock_guard io(io_);
+            error = write_copy("before-fresh", s.text);
+        } else if (s.status == Status::Unreadable) {
+            error = storage_.move(kSave, next_name(kSetAside));
+        }
+        if (!error.empty())
+            throw SaveError("cannot start a new game: the save there could not be kept first: " + error);
+        return;
+    }
+    switch (s.status) {
+        case Status::Missing: {
+            const std::vector<KeptName> all = kept();
+            if (all.empty()) return;  // a first start
+            if (auto backup = newest_good_backup()) {
+                loaded_ = std::move(backup->second);
+                post(Kind::Restored, where + " is missing, but copies of it are kept: the backup " +
+                                         storage_.describe(backup->first.name) + " was loaded");
+                write_save(loaded_);
+                return;
+            }
+            // No good backup: the newest copy that is a text, as far as it reads.
+            for (const KeptName& k : all) {
+                Stored copy = storage_.read(k.name);
+                if (copy.status != Status::Text ||
+                    state::check_save(copy.text).verdict == state::SaveCheck::Verdict::NotText)
+                    continue;
+                loaded_ = std::move(copy.text);
+                post(Kind::Damaged, where + " is missing and no kept copy is whole; what could be read of " +
+                                        storage_.describe(k.name) + " was loaded");
+                return;
+            }
+            throw SaveError(where + " is missing, and no copy kept beside it (" +
+                            storage_.describe(all.front().name) +
+                            ", ...) can be read; move them away to start a new game");
+        }
+        case Status::LinkToNothing:
+        case Status::Unreadable: load_backup_instead(s, "cannot be read (" + s.reason + ")"); return;
+        case Status::Text: {
+            const state::SaveCheck check = state::check_save(s.text);
+            switch (check.verdict) {
+                case state::SaveCheck::Verdict::Whole:
+                    loaded_ = std::move(s.text);
+                    copies_.push_back({std::string(kPlainBackup), loaded_});
+                    return;
+                case state::SaveCheck::Verdict::Damaged:
+                    load_backup_instead(s, "is damaged (" + check.reason + ")");
+                    return;
+                case state::SaveCheck::Verdict::NotText:
+                    load_backup_instead(s, "cannot be read (" + check.reason + ")");
+                    return;
+            }
+        }
+    }
+}
+
+void SaveKeeper::load_backup_instead(const Stored& s, const std::string& what_is_wrong) {
+    const std::string about = storage_.describe(kSave) + " " + what_is_wrong;
+    auto backup = newest_good_backup();
+    const bool readable = s.status == Stored::Status::Text &&
+                          state::check_save(s.text).verdict == state::SaveCheck::Verdict::Damaged;
+    if (!backup && !readable)
+        throw SaveError(about + "; it was left as it is and there is no backup to load");
+    std::string aside;
+    if (s.status == Stored::Status::Text) {
+        // Copied, not moved: save.ini stays until the backup is written whole over it. The same
+        // text set aside by a start that was cut short is not copied again.
+        const std::vector<KeptName> asides = kept(kSetAside);
+        if (!asides.empty()) {
+            Stored newest = storage_.read(asides.front().name);
+            if (newest.status == Stored::Status::Text && newest.text == s.text) aside = asides.front().name;
+        }
+        if (aside.empty()) {
+            aside = next_name(kSetAside);
+            aside_ = Aside{aside, s.text};
+        }
+    } else {
+        // Its bytes cannot be had, so it cannot be copied: moved, then the backup is written.
+        // Killed in between, the next start finds no save.ini and the same backup.
+        aside = next_name(kSetAside);
+        if (std::string error = storage_.move(kSave, aside); !error.empty()) {
+            throw SaveError(about + "; " + error);
+        }
+    }
+    if (backup) {
+        loaded_ = std::move(backup->second);
+        post(Kind::Restored, about + "; it was kept as " + storage_.describe(aside) + " and the backup " +
+                                 storage_.describe(backup->first.name) + " was loaded");
+        write_save(loaded_);
+    } else {
+        loaded_ = s.text;
+        post(Kind::Damaged, about + "; it was kept as " + storage_.describe(aside) +
+                                "; with no backup to load, what could be read of it was loaded");
+        std::lock_guard io(io_);
+        if (aside_ && storage_.put(aside_->name, aside_->text).empty()) aside_.reset();
+        // Else the first save tries again before it writes save.ini.
+    }
+}
+
+std::vector<KeptName> SaveKeeper::kept(std::string_view reason) const {
+    std::vector<KeptName> out;
+    for (const std::string_view folder : {std::string_view(), kBackupFolder}) {
+        for (const std::string& name : storage_.list(std::string(folder))) {
+            auto k = parse_kept_name(folder, name);
+            if (k && (reason.empty() || k->reason == reason)) out.push_back(std::move(*k));
+        }
+    }
+    std::sort(out.begin(), out.end(), newer);
+    return out;
+}
+
+std::optional<std::pair<KeptName, std::string>> SaveKeeper::newest_good_backup() {
+    for (KeptName& k : kept()) {
+        if (k.reason == kSetAside) continue;
+        Stored copy = storage_.read(k.name);
+        if (copy.status == Stored::Status::Text && state::check_save(copy.text).whole()) {
+            return std::pair{std::move(k), std::move(copy.text)};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string SaveKeeper::next_name(std::string_view reason) {
+    return kept_name(reason, engine::file_stamp(now_()), next_sequence_++);
+}
+
+void SaveKeeper::post(Kind kind, std::string detail) {
+    std::lock_guard lock(mutex_);
+    notices_.push_back({kind, std::move(detail)});
+}
+
+std::string SaveKeeper::read() {
+    std::lock_guard lock(mutex_);
+    return loaded_;
+}
+
+void SaveKeeper::write(const std::string& text) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = text;
+        newest_ = text;
+    }
+    wake_.notify_one();
+}
+
+void SaveKeeper::keep_restore_point(std::string_view reason) {
+    {
+        std::lock_guard lock(mutex_);
+        copies_.push_back({std::string(reason), newest_});
+    }
+    wake_.notify_one();
+}
+
+void SaveKeeper::flush() {
+    if (writes_ == Writes::OnFlush) return run_queued();
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return !has_work() && !busy_; });
+}
+
+std::optional<engine::SaveNotice> SaveKeeper::take_notice() {
+    std::lock_guard lock(mutex_);
+    if (notices_.empty()) return std::nullopt;
+    engine::SaveNotice n = std::move(notices_.front());
+    notices_.pop_front();
+    return n;
+}
+
+void SaveKeeper::run_queued() {
+    std::unique_lock lock(mutex_);
+    while (has_work()) {
+        // Copies first: they are rare, and saves on every frame would never let one through.
+        if (!copies_.empty()) {
+            CopyJob job = std::move(copies_.front());
+            copies_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            std::string error;
+            {
+                std::lock_guard io(io_);
+                error = write_copy(job.reason, job.text);
+            }
+            lock.lock();
+            if (!error.empty() && !backup_failure_told_) {
+                backup_failure_told_ = true;
+                notices_.push_back({Kind::BackupFailed, "a backup could not be written: " + error});
+            }
+        } else {
+            std::string text = std::move(*pending_);
+            pending_.reset();
+            busy_ = true;
+            lock.unlock();
+            write_save(text);
+            lock.lock();
+        }
+        busy_ = false;
+        done_.notify_all();
+    }
+}
+
+void SaveKeeper::run_writer() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return has_work() || stopping_; });
+        if (!has_work()) return;  // stopping, and every write asked for is done
+        lock.unlock();
+        run_queued();
+        lock.lock();
+    }
+}
+
+void SaveKeeper::stop_writer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+}
+
+void SaveKeeper::write_save(const std::string& text) {
+    std::string error;
+    {
+        std::lock_guard io(io_);
+        if (aside_) {
+            error = storage_.put(aside_->name, aside_->text);
+            if (error.empty()) {
+                aside_.reset();
+            } else {
+                error = "the damaged save could not be kept aside first: " + error;
+            }
+        }
+        if (error.empty()) error = storage_.put(kSave, text);
+    }
+    std::lock_guard lock(mutex_);
+    if (!error.empty()) {
+        if (!failure_) notices_.push_back({Kind::WriteFailed, "the game could not be saved: " + error});
+        failure_ = error;
+        return;
+    }
+    if (failure_)
+        notices_.push_back({Kind::WriteRecovered, "the game is saved again in " + storage_.describe(kSave)});
+    failure_.reset();
+    // One backup a period of play, of the save that ends it.
+    if (const double now = steady_(); now - last_backup_ >= backup_every_) {
+        last_backup_ = now;
+        copies_.push_back({std::string(kPlainBackup), text});
+    }
+}
+
+std::string SaveKeeper::write_copy(const std::string& reason, const std::string& text) {
+    if (text.empty()) return {};
+    if (!newest_of_kind_.contains(reason)) {
+        if (auto same_kind = kept(reason); !same_kind.empty()) {
+            if (Stored newest = storage_.read(same_kind.front().name);
+                newest.status == Stored::Status::Text) {
+                newest_of_kind_[reason] = std::move(newest.text);
+            }
+        }
+    }
+    if (auto it = newest_of_kind_.find(reason); it != newest_of_kind_.end() && it->second == text) {
+        return {};  // this state is kept already
+    }
+    const std::string name = next_name(reason);
+    if (std::string error = storage_.put(name, text); !error.empty()) return error;
+    newest_of_kind_[reason] = text;
+    const std::vector<KeptName> same_kind = kept(reason);
+    for (std::size_t i = kKeptOfEachKind; i < same_kind.size(); ++i) storage_.remove(same_kind[i].name);
+    return {};
+}
+
+bool SaveKeeper::install(const std::string& text, std::string_view reason, std::string& why) {
+    std::lock_guard io(io_);
+    std::string current;
+    {
+        std::lock_guard lock(mutex_);
+        current = newest_;
+    }
+    bool unreadable = false;
+    switch (transfer_save_.status) {
+        case Stored::Status::Missing: break;
+        case Stored::Status::Text: current = transfer_save_.text; break;
+        case Stored::Status::Unreadable: unreadable = true; break;
+        case Stored::Status::LinkToNothing:
+            why =
+                storage_.describe(kSave) + " is " + transfer_save_.reason + "; nothing is written through it";
+            return false;
+    }
+    if (aside_) {
+        if (std::string error = storage_.put(aside_->name, aside_->text); !error.empty()) {
+            why = "the damaged save could not be kept aside first: " + error;
+            return false;
+        }
+        aside_.reset();
+    }
+    if (!current.empty()) {
+        if (std::string error = write_copy(std::string(reason), current); !error.empty()) {
+            why = "the save there could not be kept first: " + error;
+            return false;
+        }
+    } else if (unreadable) {
+        if (std::string error = storage_.move(kSave, next_name(kSetAside)); !error.empty()) {
+            why = "the save there could not be kept first: " + error;
+            return false;
+        }
+    }
+    if (std::string error = storage_.put(kSave, text); !error.empty()) {
+        why = "the save could not be written: " + error;
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    loaded_ = newest_ = text;
+    pending_.reset();
+    failure_.reset();
+    transfer_save_ = {Stored::Status::Text, text, {}};
+    return true;
+}
+
+bool SaveKeeper::import_save(const std::string& text, std::string& why) {
+    if (text.size() > state::kSaveSizeCap) {
+        why = "not a whole save: larger than any save";
+        return false;
+    }
+    if (const state::SaveCheck check = state::check_save(text); !check.whole()) {
+        why = "not a whole save: " + check.reason;
+        return false;
+    }
+    flush();
+    return install(text, "before-import", why);
+}
+
+bool SaveKeeper::restore_copy(const std::string& id, std::string& why) {
+    const std::vector<KeptName> all = kept();
+    if (std::none_of(all.begin(), all.end(), [&](const KeptName& k) { return k.name == id; })) {
+        why = "no kept copy is named " + id;
+        return false;
+    }
+    Stored copy = storage_.read(id);
+    if (copy.status != Stored::Status::Text) {
+        why = storage_.describe(id) + " cannot be read" + (copy.reason.empty() ? "" : ": " + copy.reason);
+        return false;
+    }
+    if (const state::SaveCheck check = state::check_save(copy.text); !check.whole()) {
+        why = storage_.describe(id) + " is not a whole save: " + check.reason;
+        return false;
+    }
+    flush();
+    return install(copy.text, "before-restore", why);
+}
+
+std::vector<KeptCopy> SaveKeeper::kept_copies() const {
+    std::vector<KeptCopy> out;
+    for (const KeptName& k : kept()) out.push_back({k.name, stamp_label(k.stamp), k.reason});
+    return out;
+}
+
+std::string SaveKeeper::checked_save() {
+    const std::string where = storage_.describe(kSave);
+    switch (transfer_save_.status) {
+        case Stored::Status::Missing: throw SaveError("cannot read " + where + ": no such file");
+        case Stored::Status::Unreadable:
+        case Stored::Status::LinkToNothing:
+            throw SaveError("cannot read " + where + ": " + transfer_save_.reason);
+        case Stored::Status::Text: break;
+    }
+    if (const state::SaveCheck check = state::check_save(transfer_save_.text); !check.whole()) {
+        throw SaveError(where + " is not a whole save: " + check.reason);
+    }
+    return transfer_save_.text;
+}
+
+std::optional<std::string> SaveKeeper::last_save_failure() const {
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+bool SaveKeeper::tell_last_save_failure(std::ostream& err) const {
+    auto failure = last_save_failure();
+    if (failure) {
+        err << "potatofarm: the last save failed, so the play since the last good save is lost: " << *failure
+            << "\n";
+    }
+    return failure.has_value();
+}
+
+}  // namespace save

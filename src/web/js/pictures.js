@@ -1,0 +1,93 @@
+// The game's pictures, drawn by the browser from their SVG sources at the canvas's own scale:
+// one set of files, sharp at every density and window size.
+//
+// The sources come in two files (the build's pictures-first.json, for the farm's first screen,
+// and pictures-later.json, fetched once the first frame is up); each picture is decoded once,
+// and each frame of a strip is rasterised on first use at the scale it is drawn at, into a
+// canvas of its own (so no frame bleeds into its neighbour), again when the scale changes.
+
+export class Pictures {
+  constructor(urls) {
+    this.urls = urls; // the bundles' file names, first to last
+    this.sources = new Map(); // name -> decoded HTMLImageElement, or null when it will not decode
+    this.fetched = new Map(); // url -> Promise, once asked for
+    this.settled = new Set(); // urls whose pictures are all decoded (or refused)
+    this.rasters = new Map(); // "name/frame" -> canvas at this.scale
+    this.scale = 0;
+    this.onLoaded = () => {};
+  }
+
+  // Fetches a bundle (once) and decodes every picture in it.
+  fetch(url) {
+    if (!this.fetched.has(url)) {
+      this.fetched.set(url, fetch(url)
+        .then((r) => (r.ok ? r.json() : {}))
+        .catch(() => ({})) // a bundle that does not come leaves its pictures undrawn, never a stop
+        .then((bundle) => Promise.all(Object.entries(bundle).map(([name, svg]) => this.decode(name, svg))))
+        .then(() => {
+          this.settled.add(url);
+          this.onLoaded();
+        }));
+    }
+    return this.fetched.get(url);
+  }
+
+  async decode(name, svg) {
+    const image = new Image();
+    const url = URL.createObjectURL(new Blob([svg], { type: "image/svg+xml" }));
+    image.src = url;
+    try {
+      await image.decode();
+      this.sources.set(name, image);
+    } catch {
+      this.sources.set(name, null);
+    } finally {
+      URL.revokeObjectURL(url);
+    }
+  }
+
+  // Starts fetching the first bundle; the promise is kept once its pictures are decoded.
+  first() {
+    return this.fetch(this.urls[0]);
+  }
+
+  // Fetches every other bundle.
+  rest() {
+    return Promise.all(this.urls.map((url) => this.fetch(url)));
+  }
+
+  // True once the picture can be drawn, or once every bundle has come without it (it is then
+  // drawn as nothing). A picture the first bundle did not bring has the others asked for.
+  ready(name) {
+    if (this.sources.has(name)) return true;
+    if (this.urls.every((url) => this.settled.has(url))) return true;
+    if (this.settled.has(this.urls[0])) this.rest();
+    else this.first();
+    return false;
+  }
+
+  // The canvas holding frame `frame` (w x h logical pixels) of the picture, rasterised at
+  // `scale` device pixels per logical pixel; null when the picture is not there.
+  frame(name, frame, w, h, scale) {
+    const image = this.sources.get(name);
+    if (!image) return null;
+    if (scale !== this.scale) {
+      this.rasters.clear();
+      this.scale = scale;
+    }
+    const key = `${name}/${frame}`;
+    let raster = this.rasters.get(key);
+    if (!raster) {
+      const cw = Math.max(1, Math.ceil(w * scale - 0.01)), ch = Math.max(1, Math.ceil(h * scale - 0.01));
+      raster = typeof OffscreenCanvas === "function" ? new OffscreenCanvas(cw, ch) : document.createElement("canvas");
+      raster.width = cw;
+      raster.height = ch;
+      const g = raster.getContext("2d");
+      // The whole strip, shifted so this frame's box fills the canvas.
+      g.setTransform(cw / w, 0, 0, ch / h, 0, 0);
+      g.drawImage(image, -frame * w, 0, image.naturalWidth, image.naturalHeight);
+      this.rasters.set(key, raster);
+    }
+    return raster;
+  }
+}
