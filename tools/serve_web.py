@@ -8,7 +8,8 @@
 - A versioned name (NAME.0123456789.EXT: the build puts a hash of the content in it) never
   changes, so the browser keeps it for a year without asking; every other file (the page, its
   service worker, its manifest) is asked for again each time (no-cache).
-- HTTP/1.1 with keep-alive, so a phone pays one connection set-up, not one per file.
+- HTTP/1.1 with keep-alive, so a phone pays one connection set-up, not one per file, and no
+  answer waits on the one before it being acknowledged (no Nagle).
 - Every answer has a Date header: the game's time check reads it.
 Port 0 picks a free port; the first line printed says which ("serving on port N").
 """
@@ -36,6 +37,9 @@ TYPES = {
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # The headers and the body are two writes: with Nagle's algorithm the body of every answer
+    # after a connection's first would wait for the browser's delayed acknowledgement (40 ms).
+    disable_nagle_algorithm = True
     server_version = "potatofarm"
     root = "."
 

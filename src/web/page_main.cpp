@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -65,6 +66,7 @@ struct PageGame {
     app::Session session;
     std::optional<std::int64_t> last_frame;  // the page stops after it, for tests
     bool mute = false;
+    bool replaced = false;  // an import or a restore took the save's place: this game saves no more
     std::vector<engine::InputEvent> input;
     web::PackedDisplay packed, drawn;  // the frame to draw, and the one on the canvas
     std::string text;                  // the last string handed to the page
@@ -126,7 +128,7 @@ EMSCRIPTEN_KEEPALIVE int pf_run(int frames) {
     if (!running) return 1;
     PageGame& s = *running;
     auto over = [&] {
-        return s.session.ended() || (s.last_frame && s.session.frame_number() >= *s.last_frame);
+        return s.replaced || s.session.ended() || (s.last_frame && s.session.frame_number() >= *s.last_frame);
     };
     try {
         for (int i = 0; i < frames && !over(); ++i) {
@@ -155,13 +157,13 @@ EMSCRIPTEN_KEEPALIVE void pf_draw(int again) {
 }
 
 EMSCRIPTEN_KEEPALIVE void pf_flush() {
-    if (running) running->session.flush();
+    if (running && !running->replaced) running->session.flush();
 }
 
 // The page is hidden or left, and a phone may end it at any moment without a word: the game
 // is saved as the back key saves it, and plays on if it comes back.
 EMSCRIPTEN_KEEPALIVE void pf_save_now() {
-    if (!running || running->session.ended()) return;
+    if (!running || running->replaced || running->session.ended()) return;
     running->session.game().save_all();
     running->session.flush();
 }
@@ -185,14 +187,54 @@ EMSCRIPTEN_KEEPALIVE const char* pf_dump() {
     return running->text.c_str();
 }
 
-// A file from outside in place of the save, once the game has ended: 0 when it is stored, 1
-// when it is refused (pf_error() says why).
-EMSCRIPTEN_KEEPALIVE int pf_import(const char* text) {
-    if (!running) return 1;
+// ---- the page's menu: the save's copies, import and restore ----------------------------------
+// An import or a restore takes the save's place: the game as it is now is saved first (so the
+// restore point holds it), and once the new save is stored this game stops and saves no more;
+// the page starts the game again from it. 0 when it is stored, 1 when it is refused (pf_error()
+// says why, and the game plays on).
+
+namespace {
+
+int replace_save(const std::function<bool(web::BrowserSaveStore&, std::string&)>& put) {
+    if (!running || running->replaced) return 1;
+    PageGame& s = *running;
+    if (!s.session.ended()) s.session.game().save_all();
     std::string why;
-    if (running->store.import_save(text, why)) return 0;
-    error_text = why;
-    return 1;
+    if (!put(s.store, why)) {
+        error_text = why;
+        return 1;
+    }
+    s.replaced = true;
+    return 0;
+}
+
+}  // namespace
+
+EMSCRIPTEN_KEEPALIVE int pf_import(const char* text) {
+    const std::string t = text;
+    return replace_save(
+        [&](web::BrowserSaveStore& store, std::string& why) { return store.import_save(t, why); });
+}
+
+EMSCRIPTEN_KEEPALIVE int pf_restore(const char* id) {
+    const std::string i = id;
+    return replace_save(
+        [&](web::BrowserSaveStore& store, std::string& why) { return store.restore_copy(i, why); });
+}
+
+// The copies kept beside the save, newest first: one a line, "id<TAB>date<TAB>reason".
+EMSCRIPTEN_KEEPALIVE const char* pf_kept() {
+    if (!running) return "";
+    running->text.clear();
+    for (const save::KeptCopy& c : running->store.kept_copies()) {
+        running->text += c.id + '\t' + c.label + '\t' + c.reason + '\n';
+    }
+    return running->text.c_str();
+}
+
+// The last put of the save was refused by the browser (its storage is full or switched off).
+EMSCRIPTEN_KEEPALIVE int pf_save_failing() {
+    return running && running->store.failing() ? 1 : 0;
 }
 
 // The recording of the game so far, as --record writes it: the native runner's --replay plays it.

@@ -2,7 +2,9 @@
 // page's server sends it), the time to its first frame in headless Chromium (on loopback, and
 // on a phone's connection: the network and the CPU throttled through the DevTools protocol),
 // warm starts offline and on a network that never answers, a busy farm frame's cost (game
-// frame and drawing apart), and the CPU an idle page takes. A developer's tool, not a test:
+// frame and drawing apart, drawn as the page draws it and drawn whole), the CPU an idle page
+// takes, the game frames a second and their spacing with the CPU slowed four times, and the
+// game time a hidden page plays (HIDDEN_SECONDS, default 60). A developer's tool, not a test:
 //   scripts/measure-web   (after ./play --web or ./test has built build/web)
 import { spawn } from "node:child_process";
 import { existsSync, readFileSync, statSync } from "node:fs";
@@ -165,13 +167,85 @@ for (const scale of [1, 3]) {
   await page.evaluate(() => window.potatofarm.ready);
   await page.waitForTimeout(10000); // the field fills up
   console.log(`idle page (busy farm, no input, device scale ${scale}): ${((await idleCpu(context, page)) * 100).toFixed(1)}% of one core`);
-  // Then the same field measured frame by frame (the canvas read-backs make it draw at once).
-  const s = await page.evaluate(() => ({ ...window.potatofarm.measure(600), dump: window.potatofarm.dump() }));
-  const count = (kind) => (new RegExp(`^count\\.${kind}=(\\d+)$`, "m").exec(s.dump) || [0, 0])[1];
-  console.log(`busy farm frame (mean of 600 back to back, device scale ${scale}): game frame ${s.simMs.toFixed(3)} ms, ` +
-    `drawing ${s.drawMs.toFixed(3)} ms; pickups in flight: ${+count("o_potatopic") + +count("o_sicpic") + +count("o_rubypic")}`);
+  // With the CPU slowed four times, as a phone's: game frames a second and their spacing.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await page.waitForTimeout(2000);
+  const t0 = await page.evaluate(() => performance.now());
+  await page.waitForTimeout(10000);
+  const spacing = await page.evaluate((from) => {
+    const times = window.potatofarm.frameTimes().filter((t) => t >= from);
+    const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+    return { frames: window.potatofarm.frame(), gaps, span: (times.at(-1) - times[0]) / 1000 };
+  }, t0);
+  const p95 = spacing.gaps[Math.floor(spacing.gaps.length * 0.95)] ?? NaN;
+  const gameFps = await page.evaluate(async () => {
+    const f0 = window.potatofarm.frame(), w0 = performance.now();
+    await new Promise((r) => setTimeout(r, 5000));
+    return ((window.potatofarm.frame() - f0) * 1000) / (performance.now() - w0);
+  });
+  console.log(`busy farm, CPU slowed 4x (device scale ${scale}): ${gameFps.toFixed(1)} game frames a second, ` +
+    `${(spacing.gaps.length / spacing.span).toFixed(1)} refreshes with frames a second, ` +
+    `interval p95 ${p95.toFixed(1)} ms, max ${spacing.gaps.at(-1)?.toFixed(1)} ms`);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+
+  // Then the same field measured frame by frame (the canvas read-backs make it draw at once):
+  // drawn as the page draws it (only what changed), and drawn whole every frame.
+  for (const whole of [false, true]) {
+    const s = await page.evaluate((w) => ({ ...window.potatofarm.measure(600, { whole: w }), dump: window.potatofarm.dump() }), whole);
+    const count = (kind) => (new RegExp(`^count\\.${kind}=(\\d+)$`, "m").exec(s.dump) || [0, 0])[1];
+    console.log(`busy farm frame (mean of 600 back to back, device scale ${scale}, ${whole ? "drawn whole" : "what changed"}): ` +
+      `game frame ${s.simMs.toFixed(3)} ms, drawing ${s.drawMs.toFixed(3)} ms; pickups in flight: ` +
+      `${+count("o_potatopic") + +count("o_sicpic") + +count("o_rubypic")}`);
+  }
 
   await context.close();
 }
+// Hidden for a minute: game time against wall time. Headless Chromium keeps every page visible,
+// so the page is hidden as a browser hides it: document.hidden, a visibilitychange, and no
+// display refresh until it is shown again (its timers run on).
+{
+  const seconds = Number(process.env.HIDDEN_SECONDS || 60);
+  const context = await phone(2);
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const real = window.requestAnimationFrame.bind(window);
+    let held = [];
+    window.requestAnimationFrame = (callback) => (document.hidden ? held.push(callback) : real(callback));
+    window.hideFor = (hidden) => {
+      Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+      if (!hidden) {
+        for (const callback of held) real(callback);
+        held = [];
+      }
+    };
+  });
+  await page.goto(`${origin}/?save=fresh&mute=1&seed=1`);
+  await page.evaluate(() => window.potatofarm.ready);
+  const from = await page.evaluate(() => {
+    window.hideFor(true);
+    return { frame: window.potatofarm.frame(), at: performance.now() };
+  });
+  await page.waitForTimeout(seconds * 1000);
+  const back = await page.evaluate(async () => {
+    const at = performance.now();
+    window.hideFor(false);
+    // Back in front: the frames still owed run in slices, one a refresh.
+    let longest = 0;
+    while (window.potatofarm.away().owed >= 1) {
+      const t = performance.now();
+      await new Promise((r) => requestAnimationFrame(r));
+      longest = Math.max(longest, performance.now() - t);
+    }
+    return { at, frame: window.potatofarm.frame(), longest };
+  });
+  const away = (back.at - from.at) / 1000;
+  console.log(`hidden ${away.toFixed(1)} s: ${((back.frame - from.frame) / 60).toFixed(1)} s of game time ` +
+    `(${back.frame - from.frame} frames); the longest refresh after it ${back.longest.toFixed(1)} ms`);
+  await context.close();
+}
+
 await browser.close();
 server.kill();

@@ -65,9 +65,9 @@ after(async () => {
 });
 
 // A phone held upright, in Korea (the time check compares Korea time).
-async function phone({ scale = 2, serviceWorkers = "allow" } = {}) {
+async function phone({ scale = 2, viewport = { width: 360, height: 640 }, serviceWorkers = "allow" } = {}) {
   const context = await browser.newContext({
-    viewport: { width: 360, height: 640 }, deviceScaleFactor: scale, hasTouch: true, isMobile: true,
+    viewport, deviceScaleFactor: scale, hasTouch: true, isMobile: true,
     timezoneId: "Asia/Seoul", acceptDownloads: true, serviceWorkers,
   });
   const page = await context.newPage();
@@ -105,7 +105,8 @@ function native(args, saveDir) {
 }
 
 test("the first farm frame is drawn as the native renderer draws it", async () => {
-  const { context, page, errors } = await phone({ scale: 1 });
+  // Room below the screen for the menu button, so that the screen is drawn at its own size.
+  const { context, page, errors } = await phone({ scale: 1, viewport: { width: 360, height: 680 } });
   await open(page, `seed=1&clock=${CLOCK}&save=fresh&mute=1&frames=1`);
   const shot = path.join(work, "first.png");
   native(["--seed", "1", "--frames", "1", "--screenshot", `1:${shot}`], mkdtempSync(path.join(work, "save-")));
@@ -139,7 +140,7 @@ test("the first farm frame is drawn as the native renderer draws it", async () =
 });
 
 test("taps on the tabs and an upgrade play the same game as the native runner, and a reload resumes it", async () => {
-  const { context, page, errors } = await phone();
+  const { context, page, errors } = await phone({ viewport: { width: 360, height: 680 } });
   const query = `seed=5&clock=${CLOCK}&mute=1`;
   const saved = readFileSync(new URL("fixtures/rich_save.ini", import.meta.url), "utf8");
   await open(page, "save=fresh&frames=1&mute=1");
@@ -147,8 +148,9 @@ test("taps on the tabs and an upgrade play the same game as the native runner, a
   await open(page, query);
   // The fixed clock fails the time check: the first tap closes its message box.
   await waitFrame(page, 25);
+  const top = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect().top);
   for (const [x, y] of [[180, 320], [105, 595], [180, 595], [45, 595], [270, 330], [270, 330]]) {
-    await page.touchscreen.tap(x, y);
+    await page.touchscreen.tap(x, y + top);
     await page.waitForTimeout(120);
   }
   await page.waitForTimeout(300);
@@ -385,6 +387,288 @@ test("the game runs 60 frames a second of display time, whatever the display's r
   // After a stall (a hidden page, a slow phone) the game catches up a few frames, not all.
   now += 3000;
   assert.ok((await refresh(60, 1 / 60)) <= 5, "caught up at most 5 frames");
+  await context.close();
+});
+
+// The display's refresh played by the test, and the page's visibility with it: a hidden page
+// gets no refresh (as in a browser), while its timers run.
+async function holdRefresh(page) {
+  await page.addInitScript(() => {
+    let waiting = [];
+    window.requestAnimationFrame = (callback) => waiting.push(callback);
+    window.refreshWaiting = () => waiting.length;
+    let stamp = 0;
+    window.refresh = (count, step = 1000 / 60) => {
+      for (let i = 0; i < count; i++) {
+        const now = waiting;
+        waiting = [];
+        stamp += step;
+        for (const callback of now) callback(stamp);
+      }
+    };
+    window.hideFor = (hidden) => {
+      Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    };
+  });
+}
+
+async function refreshTo(page, frame) {
+  await page.waitForFunction(() => window.refreshWaiting() > 0, undefined, { polling: 20 });
+  while ((await page.evaluate(() => window.potatofarm.frame())) < frame) {
+    await page.evaluate(() => window.refresh(1));
+  }
+}
+
+test("the time check takes a reply that comes within its 20 frames, not one that comes after", async () => {
+  for (const { replyAt, passes } of [{ replyAt: 0, passes: true }, { replyAt: 12, passes: true }, { replyAt: 30, passes: false }]) {
+    const { context, page } = await phone();
+    await holdRefresh(page);
+    let release;
+    const answered = new Promise((resolve) => (release = resolve));
+    await page.route((url) => url.pathname === "/", async (route) => {
+      if (route.request().method() !== "HEAD") return route.continue();
+      const reply = await route.fetch();
+      await answered;
+      await route.fulfill({ response: reply });
+    });
+    const intoMinute = Date.now() % 60000;
+    if (intoMinute > 50000) await new Promise((r) => setTimeout(r, 61000 - intoMinute));
+    await page.goto(`${origin}/?seed=2&save=fresh&mute=1`);
+    await refreshTo(page, replyAt);
+    // No frame runs until the page has the reply: the refresh is the test's.
+    await Promise.all([page.waitForResponse((r) => r.request().method() === "HEAD"), release()]);
+    await page.waitForTimeout(100);
+    await refreshTo(page, 40);
+    const { dump } = await state(page);
+    assert.equal(field(dump, "correcttime"), passes ? "1" : "0", `reply at frame ${replyAt}`);
+    assert.equal(field(dump, "count.o_message"), passes ? undefined : "1", `reply at frame ${replyAt}: time error`);
+    assert.notEqual(field(dump, "o_systemsever.timea"), "0", `reply at frame ${replyAt} was read`);
+    await context.close();
+  }
+});
+
+const backupKey = (stamp, reason = "") => `potatofarm/backups/save-${stamp}${reason ? `-${reason}` : ""}.ini`;
+const saveWith = (floor) => readFileSync(new URL("fixtures/rich_save.ini", import.meta.url), "utf8")
+  .replace(/^f=\d+$/m, `f=${floor}`);
+
+test("of several backups the newest good one is loaded, and rotation keeps the newest ten", async () => {
+  // Stored out of their order: the browser's key order is not the names'.
+  const stamps = ["20261205-090000", "20261201-090000", "20261210-090000", "20261203-090000", "20261207-090000",
+    "20261202-090000", "20261209-090000", "20261204-090000", "20261206-090000", "20261208-090000"];
+  const damaged = "; potatofarm save: the [end] line below is written last\n[save]\nf=99\npotato=";
+  {
+    const { context, page } = await phone();
+    await open(page, "save=fresh&frames=1&mute=1");
+    await page.evaluate(([stamps, texts, damaged]) => {
+      localStorage.clear();
+      stamps.forEach((s, i) => localStorage.setItem(`potatofarm/backups/save-${s}.ini`, texts[i]));
+      localStorage.setItem("potatofarm/backups/save-20261211-090000.ini", damaged); // the newest is damaged
+      localStorage.setItem("potatofarm/save.ini", damaged);
+    }, [stamps, stamps.map((s) => saveWith(Number(s.slice(6, 8)))), damaged]);
+    await open(page, "seed=1&mute=1&frames=2");
+    assert.equal(field((await state(page)).dump, "f"), "10", "the backup of the 10th, the newest whole one");
+    await context.close();
+  }
+  {
+    const { context, page } = await phone();
+    await open(page, "save=fresh&frames=1&mute=1");
+    await page.evaluate(([stamps, backup, save]) => {
+      localStorage.clear();
+      for (const s of stamps) localStorage.setItem(`potatofarm/backups/save-${s}.ini`, backup);
+      localStorage.setItem("potatofarm/save.ini", save);
+    }, [stamps, saveWith(20), saveWith(21)]);
+    // Backs up at start (a save unlike the newest backup): eleven, and the oldest goes.
+    await open(page, "seed=1&mute=1&frames=2");
+    const kept = await page.evaluate(() => Object.keys(localStorage)
+      .filter((k) => /backups\/save-\d{8}-\d{6}(-\d{6})?\.ini$/.test(k)));
+    assert.equal(kept.length, 10, kept.join("\n"));
+    assert.ok(!kept.includes(backupKey("20261201-090000")), "the oldest went");
+    assert.ok(kept.includes(backupKey("20261202-090000")) && kept.includes(backupKey("20261210-090000")));
+    await context.close();
+  }
+});
+
+test("with the storage full at start, the game plays from its save and says saving is refused", async () => {
+  const { context, page } = await phone();
+  await open(page, "save=fresh&frames=1&mute=1");
+  await page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(23));
+  await page.addInitScript(() => {
+    Storage.prototype.setItem = function () {
+      throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+    };
+  });
+  const told = [];
+  page.on("console", (m) => told.push(m.text()));
+  await open(page, "seed=1&mute=1&frames=1");
+  const { dump } = await state(page);
+  assert.equal(field(dump, "f"), "23", "the save it read");
+  assert.equal(field(dump, "count.o_message"), "1", "a message box at once");
+  assert.ok(told.some((t) => /would not store potatofarm\/save\.ini/.test(t)), told.join("\n"));
+  await page.click("#menu-button");
+  assert.ok(await page.isVisible("#menu-failing"), "the menu says so too");
+  await context.close();
+});
+
+const menuOpen = async (page) => {
+  await page.click("#menu-button");
+  await page.waitForSelector("#menu.shown");
+};
+
+test("from the menu: export the save, import one, restore a restore point; the game plays on meanwhile", async () => {
+  const { context, page } = await phone({ viewport: { width: 390, height: 844 } });
+  await page.addInitScript(() => {
+    navigator.storage.persist = async () => false; // a browser that will not keep the storage
+  });
+  await open(page, "save=fresh&frames=1&mute=1");
+  await page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(31));
+  await open(page, "seed=4&mute=1");
+  const before = await page.evaluate(() => window.potatofarm.frame());
+  await menuOpen(page);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#menu-export")]);
+  const exported = readFileSync(await download.path(), "utf8");
+  assert.match(exported, /^f=31$/m);
+  assert.equal(exported, await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), "the save as stored now");
+  assert.ok(await page.evaluate(() => window.potatofarm.frame()) > before, "the game played on");
+  assert.equal(await page.evaluate(() => window.potatofarm.inputs()), "", "no touch reached the game");
+
+  // The browser refused to keep the storage for good (asked at the first save): the menu says so.
+  await page.click("#menu-close");
+  await menuOpen(page);
+  assert.ok(await page.isVisible("#menu-stored"));
+
+  const junk = path.join(work, "menu-notes.txt");
+  writeFileSync(junk, "not a save\n");
+  await page.setInputFiles("#menu-import-file", junk);
+  await page.waitForSelector("#menu-told:not([hidden])");
+  assert.match(await page.textContent("#menu-told"), /저장 파일이 아닙니다/);
+  assert.match(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), /^f=31$/m, "the save stays");
+
+  const other = path.join(work, "save.ini");
+  writeFileSync(other, saveWith(44));
+  await Promise.all([page.waitForNavigation(), page.setInputFiles("#menu-import-file", other)]);
+  await page.evaluate(() => window.potatofarm.ready);
+  assert.equal(field((await state(page)).dump, "f"), "44", "the game goes on from the import");
+  assert.match(page.url(), /[?&]mute=1/, "started again with its parameters");
+
+  await menuOpen(page);
+  const listed = await page.$$eval("#menu-kept li", (rows) => rows.map((r) => r.textContent));
+  const at = listed.findIndex((t) => /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d · 가져오기 전/.test(t));
+  assert.ok(at >= 0, listed.join("\n"));
+  await Promise.all([page.waitForNavigation(), page.click(`#menu-kept li:nth-child(${at + 1}) button`)]);
+  await page.evaluate(() => window.potatofarm.ready);
+  assert.equal(field((await state(page)).dump, "f"), "31", "the save before the import");
+  await menuOpen(page);
+  assert.match(await page.textContent("#menu-kept"), /복원 전/, "the save restored over is a restore point");
+  await context.close();
+});
+
+test("the menu's sound settings are kept as settings.ini keeps them; the back key closes the menu", async () => {
+  const { context, page } = await phone();
+  await open(page, "seed=1&save=fresh");
+  await menuOpen(page);
+  await page.click("#menu-sound");
+  await page.fill("#menu-music_volume", "40");
+  await page.dispatchEvent("#menu-music_volume", "input");
+  await page.fill("#menu-effects_volume", "0");
+  await page.dispatchEvent("#menu-effects_volume", "input");
+  assert.equal(await page.evaluate(() => localStorage.getItem("potatofarm/settings.ini")),
+    "[settings]\nmute=1\nmusic_volume=40\neffects_volume=0\n");
+  await page.reload();
+  await page.evaluate(() => window.potatofarm.ready);
+  await menuOpen(page);
+  assert.match(await page.textContent("#menu-sound"), /꺼짐/);
+  assert.equal(await page.inputValue("#menu-music_volume"), "40");
+  assert.equal(await page.inputValue("#menu-effects_volume"), "0");
+  // The back key closes the menu, and the game plays on.
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#menu", { state: "hidden" });
+  assert.equal(await page.evaluate(() => window.potatofarm.inputs()), "", "the game got no back key");
+  await context.close();
+});
+
+test("hidden, the game plays on from a timer without drawing, and catches up on its return", async () => {
+  const { context, page } = await phone();
+  await holdRefresh(page);
+  await page.goto(`${origin}/?seed=1&save=fresh&mute=1`);
+  await refreshTo(page, 30);
+  await page.evaluate(() => window.potatofarm.ready);
+  const from = await page.evaluate(() => {
+    window.hideFor(true);
+    window.draws = 0;
+    const draw = CanvasRenderingContext2D.prototype.drawImage;
+    CanvasRenderingContext2D.prototype.drawImage = function (...a) {
+      window.draws++;
+      return draw.apply(this, a);
+    };
+    return { frame: window.potatofarm.frame(), at: performance.now() };
+  });
+  await page.waitForTimeout(4000);
+  const back = await page.evaluate(() => {
+    const hiddenFrames = window.potatofarm.frame(), draws = window.draws;
+    window.hideFor(false);
+    window.refresh(1);
+    return { hiddenFrames, frame: window.potatofarm.frame(), at: performance.now(), draws };
+  });
+  const seconds = (back.at - from.at) / 1000;
+  assert.ok(back.hiddenFrames - from.frame >= 60 * (seconds - 1.1), `played ${back.hiddenFrames - from.frame} frames while hidden`);
+  assert.ok(back.frame - from.frame >= Math.floor(60 * seconds) - 2,
+    `${back.frame - from.frame} frames of game time over ${seconds.toFixed(2)} s away`);
+  assert.equal(back.draws, 0, "nothing drawn while hidden");
+  await context.close();
+});
+
+test("a phone held sideways shows a hint to turn it upright; a tablet or a desktop window plays as it is", async () => {
+  const cases = [
+    { what: "phone", viewport: { width: 844, height: 390 }, touch: true, hint: true },
+    { what: "tablet", viewport: { width: 1024, height: 768 }, touch: true, hint: false },
+    { what: "desktop", viewport: { width: 1000, height: 600 }, touch: false, hint: false },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: c.viewport, hasTouch: c.touch, isMobile: c.touch,
+      deviceScaleFactor: 2, timezoneId: "Asia/Seoul" });
+    const page = await context.newPage();
+    await open(page, "seed=1&save=fresh&mute=1");
+    assert.equal(await page.isVisible("#sideways"), c.hint, c.what);
+    if (c.hint) assert.match(await page.textContent("#sideways"), /세로로/);
+    const height = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect().height);
+    assert.equal(height, c.viewport.height, `${c.what}: the game as large as fits`);
+    await context.close();
+  }
+});
+
+test("drawing only what changed leaves the same picture as drawing it whole", async () => {
+  // Past floor 100 the item pickups turn as they fly.
+  const { context, page } = await phone({ scale: 3 });
+  await open(page, "save=fresh&frames=1&mute=1");
+  await page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(120));
+  await holdRefresh(page);
+  await page.goto(`${origin}/?seed=1&mute=1`);
+  await refreshTo(page, 2);
+  await page.evaluate(() => window.potatofarm.ready);
+  // Pixels that differ from a whole redraw by more than the rounding of filtered edges.
+  const offFromWhole = () => page.evaluate(() => {
+    const c = document.getElementById("screen"), g = c.getContext("2d");
+    const drawn = g.getImageData(0, 0, c.width, c.height).data;
+    window.potatofarm.redrawWhole();
+    const whole = g.getImageData(0, 0, c.width, c.height).data;
+    let off = 0;
+    for (let i = 0; i < drawn.length; i += 4) {
+      const d = Math.max(Math.abs(drawn[i] - whole[i]), Math.abs(drawn[i + 1] - whole[i + 1]), Math.abs(drawn[i + 2] - whole[i + 2]));
+      if (d > 24) off++;
+    }
+    return off;
+  });
+  let partial = 0;
+  for (let round = 0; round < 6; round++) {
+    // Taps on the field, so that tools fly, numbers rise and pickups come and go.
+    await page.touchscreen.tap(180, 200 + round * 20);
+    await page.evaluate(() => window.refresh(45));
+    if (await page.evaluate(() => window.potatofarm.drawnAreas() !== null)) partial++;
+    assert.equal(await offFromWhole(), 0, `round ${round}: pixels differ from a whole redraw`);
+  }
+  assert.ok(partial >= 3, `only ${partial} of 6 frames were drawn in parts`);
   await context.close();
 });
 

@@ -1,7 +1,9 @@
 // Draws a frame's packed display list (src/web/display_pack.h) on the page's canvas, as the
 // desktop renderer draws it: the 360 x 640 screen scaled to fit the viewport, letterboxed,
 // at device pixels so that it stays sharp on dense screens. Every edge lands on a whole device
-// pixel, so nothing shimmers as it moves.
+// pixel, so nothing shimmers as it moves. Only what changed since the frame on the canvas is
+// drawn again (changed_areas.js), as the window does.
+import { ChangedAreas, meets, rowBox } from "./changed_areas.js";
 
 export const WIDTH = 360, HEIGHT = 640;
 const FONT_SIZE = 15; // logical pixels, as on the desktop
@@ -23,7 +25,9 @@ export class CanvasDisplay {
   // pictures: a Pictures (pictures.js), which draws each picture at the canvas's scale.
   constructor(canvas, fontFamily, pictures) {
     this.canvas = canvas;
-    this.g = canvas.getContext("2d", { alpha: false });
+    // Desynchronized: the canvas reaches the screen without a copy of it all each frame, which
+    // in a browser that draws without a GPU is most of a frame's cost.
+    this.g = canvas.getContext("2d", { alpha: false, desynchronized: true });
     this.fontFamily = fontFamily;
     this.font = `${FONT_SIZE}px ${fontFamily}`;
     this.pictures = pictures;
@@ -32,12 +36,15 @@ export class CanvasDisplay {
     pictures.onLoaded = () => this.onPictureLoaded();
     this.scale = 1; // device pixels per logical pixel
     this.decoder = new TextDecoder();
+    this.changes = new ChangedAreas();
+    this.widths = new Map(); // a line of text -> its width in logical pixels
+    this.room = () => 0; // CSS pixels kept free below the screen, for the page's menu button
     this.fit();
   }
 
   // Fills the viewport keeping the screen's shape; the canvas holds device pixels.
   fit() {
-    const vw = window.innerWidth, vh = window.innerHeight;
+    const vw = window.innerWidth, vh = window.innerHeight - this.room(window.innerWidth, window.innerHeight);
     const fit = Math.min(vw / WIDTH, vh / HEIGHT);
     const cssW = Math.floor(WIDTH * fit), cssH = Math.floor(HEIGHT * fit);
     const style = this.canvas.style;
@@ -54,6 +61,24 @@ export class CanvasDisplay {
     const m = g.measureText("감자Ag");
     this.ascent = m.fontBoundingBoxAscent ?? FONT_SIZE * 0.8;
     this.fontHeight = this.ascent + (m.fontBoundingBoxDescent ?? FONT_SIZE * 0.2);
+    this.widths.clear();
+    this.changes.forget(); // a resized canvas is blank
+  }
+
+  // The next frame is drawn whole (a picture came, the canvas was cleared).
+  invalidate() {
+    this.changes.forget();
+  }
+
+  lineWidth(line) {
+    let w = this.widths.get(line);
+    if (w === undefined) {
+      if (this.widths.size > 2000) this.widths.clear();
+      this.g.font = this.font;
+      w = this.g.measureText(line).width;
+      this.widths.set(line, w);
+    }
+    return w;
   }
 
   // Logical screen coordinates of a point of the viewport; null outside the screen.
@@ -72,25 +97,60 @@ export class CanvasDisplay {
     return Math.round(v * this.scale) / this.scale;
   }
 
-  // numbers: Float64Array of the rows; strings: the zero-ended strings, one a row. A frame
-  // whose pictures are not all there yet is not drawn at all (the screen before it stays):
-  // false then, and onPictureLoaded says when to try again.
+  // numbers: Float64Array of the rows; strings: the zero-ended strings, one a row. Draws the
+  // areas that changed since the frame on the canvas, or all of it when most did. A frame whose
+  // pictures are not all there yet is not drawn at all (the screen before it stays, and stays
+  // the frame the next one is compared with): false then, and onPictureLoaded says when to try
+  // again.
   draw(numbers, count, stringBytes) {
-    const g = this.g, k = this.scale;
     const strings = this.decoder.decode(stringBytes).split("\0");
     this.waiting = 0;
     for (let i = 0; i < count; i++) {
       if (numbers[i * COLUMNS + KIND] === SPRITE && !this.pictures.ready(strings[i])) this.waiting++;
     }
     if (this.waiting > 0) return false;
+    const box = (row, text) => rowBox(row, text, {
+      width: WIDTH, height: HEIGHT, lineWidth: (line) => this.lineWidth(line), fontHeight: this.fontHeight,
+      lineSpacing: LINE_SPACING,
+    });
+    const areas = this.changes.take(numbers, count, strings, COLUMNS, box);
+    this.drawnAreas = areas; // for tests and measuring: null for a whole frame
+    const changed = areas ? areas.reduce((sum, a) => sum + (a[2] - a[0]) * (a[3] - a[1]), 0) : Infinity;
+    if (changed > 0.75 * WIDTH * HEIGHT) {
+      this.drawIn(null, numbers, count, strings);
+      return true;
+    }
+    const boxes = [];
+    for (let i = 0; i < count; i++) boxes.push(box(numbers.subarray(i * COLUMNS, (i + 1) * COLUMNS), strings[i]));
+    for (const a of areas) this.drawIn(a, numbers, count, strings, boxes);
+    return true;
+  }
+
+  // Draws the rows in an area of the screen (null: all of it), on black. The area is widened to
+  // whole device pixels, and every row that reaches into it is drawn.
+  drawIn(area, numbers, count, strings, boxes) {
+    const g = this.g, k = this.scale;
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.globalAlpha = 1;
     g.fillStyle = "#000";
-    g.fillRect(0, 0, this.canvas.width, this.canvas.height);
+    let within = null;
+    if (area) {
+      const l = Math.floor(area[0] * k), t = Math.floor(area[1] * k);
+      const r = Math.ceil(area[2] * k), b = Math.ceil(area[3] * k);
+      within = [l / k, t / k, r / k, b / k];
+      g.save();
+      g.beginPath();
+      g.rect(l, t, r - l, b - t);
+      g.clip();
+      g.fillRect(l, t, r - l, b - t);
+    } else {
+      g.fillRect(0, 0, this.canvas.width, this.canvas.height);
+    }
     g.setTransform(k, 0, 0, k, 0, 0);
     g.imageSmoothingEnabled = true;
     g.font = this.font;
     for (let i = 0; i < count; i++) {
+      if (within && !(boxes[i] && meets(boxes[i], within))) continue;
       const row = numbers.subarray(i * COLUMNS, (i + 1) * COLUMNS);
       switch (row[KIND]) {
         case SPRITE: this.sprite(row, strings[i]); break;
@@ -99,7 +159,7 @@ export class CanvasDisplay {
         default: this.rect(row);
       }
     }
-    return true;
+    if (area) g.restore();
   }
 
   sprite(row, name) {

@@ -6,11 +6,18 @@
 // restore point.
 // window.potatofarm is the hook for tests: ready (a promise, kept once a frame is drawn with
 // all its pictures, broken with the message the page shows), frame(), dump(), inputs(),
-// recording(), and stats() and measure(n) for measuring.
+// recording(), and stats() and measure(n) for measuring; menu, away(), frameTimes(),
+// drawnAreas() and redrawWhole() for the tests of the menu, the hidden game and the
+// changed-area drawing.
+import { Away } from "./away.js";
 import { CanvasDisplay, COLUMNS } from "./canvas_display.js";
 import { Cues } from "./cues.js";
+import { KeepStorage } from "./keep_storage.js";
+import { Menu, menuRoom } from "./menu.js";
+import { PageSettings } from "./page_settings.js";
 import { Pictures } from "./pictures.js";
-import { SaveSlot, MAX_IMPORT_BYTES } from "./save_slot.js";
+import { SaveSlot, SAVE_KEY, MAX_IMPORT_BYTES } from "./save_slot.js";
+import { watchSideways } from "./sideways.js";
 import { Sound } from "./sound.js";
 import { TimeCheck } from "./time_check.js";
 import { listen } from "./touch.js";
@@ -70,6 +77,24 @@ function gameQuery(search) {
     .join("&");
 }
 
+// The page again with the parameters it was started with, but for save=fresh: starting again
+// goes on from the save there is now.
+function restartUrl() {
+  const query = gameQuery(location.search);
+  return location.pathname + (query ? `?${query}` : "");
+}
+
+// The save store's reasons, for the player.
+function koreanWhy(why) {
+  if (why.includes("not a whole save")) return "이 게임의 저장 파일이 아닙니다";
+  if (why.startsWith("no kept copy")) return "그 사본은 이제 없습니다";
+  if (why.includes("cannot be read")) return "그 사본을 읽을 수 없습니다";
+  if (why.includes("could not be kept") || why.includes("could not be written") || why.includes("would not store")) {
+    return "브라우저가 저장을 받아 주지 않았습니다";
+  }
+  return why;
+}
+
 function withString(module, text, use) {
   const size = module.lengthBytesUTF8(text) + 1;
   const at = module._malloc(size);
@@ -126,18 +151,34 @@ async function start() {
   }
 
   const display = new CanvasDisplay(canvas, "Font1", pictures);
+  display.room = menuRoom;
+  display.fit();
+  watchSideways();
+  const keep = new KeepStorage();
+  const settings = new PageSettings(slot);
   const time = new TimeCheck(location.origin + location.pathname);
   let sound = null;
+  let away = null;
+  const STOP = 2; // a sound command's kind, as sound.js reads them
   const early = []; // sound commands of start-up
   const host = {
     storageGet: (key) => slot.get(key),
-    storagePut: (key, text) => slot.put(key, text),
+    storagePut: (key, text) => {
+      const stored = slot.put(key, text);
+      if (stored && key === SAVE_KEY) keep.saved();
+      return stored;
+    },
     storageRemove: (key) => slot.remove(key),
     storageKeys: (prefix) => slot.keys(prefix),
     timeAsk: () => time.ask(),
     timeTake: (id) => time.take(id),
     timeDrop: (id) => time.drop(id),
-    sound: (kind, cue) => (sound ? sound.command(kind, cue) : early.push([kind, cue])),
+    sound: (kind, cue) => {
+      // Hidden, or catching up the frames owed, the game is silent; the music it wants is kept.
+      if (away && away.silent && kind !== STOP && !cue.startsWith("sd_bgm")) return;
+      if (sound) sound.command(kind, cue);
+      else early.push([kind, cue]);
+    },
     draw: (numbers, count, strings, length) => {
       const heap = module.HEAPU8.buffer;
       display.draw(new Float64Array(heap, numbers, count * COLUMNS), count, new Uint8Array(heap, strings, length));
@@ -159,10 +200,14 @@ async function start() {
     fail(`${module.UTF8ToString(module._pf_error())} (URL: ${location.search})`);
     return;
   }
+  // A storage that is full at start: the game plays from the save it read, and is told at once
+  // that saving is refused, as by any save the browser refuses.
+  if (slot.full) module._pf_save_now();
   // The music of start-up is asked for before the sound exists, and is played once it is.
   const cues = new Cues({ worker: url("js/cue_worker.js"), script: url("cues.js"), wasm: url("cues.wasm") });
   if (!module._pf_muted()) {
     sound = new Sound(cues);
+    sound.setVolumes(settings.values);
     for (const [kind, cue] of early) sound.command(kind, cue);
   }
   early.length = 0;
@@ -175,6 +220,7 @@ async function start() {
   hook.recording = () => module.UTF8ToString(module._pf_recording()); // as --record writes it
 
   let ended = false;
+  let menu = null; // the page's menu, made once the game runs
   const finish = () => {
     module._pf_flush();
     if (!module._pf_ended()) return; // the last frame a test asked for: the picture stays
@@ -188,6 +234,12 @@ async function start() {
     },
     back: () => {
       if (ended) return;
+      // With the menu open, the back key closes it (and the back gesture's entry stands again).
+      if (menu && menu.shown) {
+        menu.close();
+        if (!history.state || history.state.potatofarm !== "playing") history.pushState({ potatofarm: "playing" }, "");
+        return;
+      }
       inputs.push(`${nextFrame()} back`);
       module._pf_back();
     },
@@ -203,12 +255,14 @@ async function start() {
   const mean = (list) => (list.length ? list.reduce((a, b) => a + b, 0) / list.length : 0);
   // For measuring: runs that many frames back to back, each drawn and rasterised at once (a
   // one-pixel read makes the canvas finish its drawing), and gives the mean cost of each.
-  hook.measure = (frames) => {
+  // `whole` draws every frame whole, as the page did before it drew only what changed.
+  hook.measure = (frames, { whole = false } = {}) => {
     let sim = 0, draw = 0;
     for (let i = 0; i < frames; i++) {
       const t0 = performance.now();
       module._pf_run(1);
       const t1 = performance.now();
+      if (whole) display.invalidate();
       module._pf_draw(1);
       display.finish();
       draw += performance.now() - t1;
@@ -222,9 +276,18 @@ async function start() {
   // Ready once a frame has been drawn with every picture there: the loading note goes, and
   // what the first screen did not need (the other pictures, the sounds) is made or fetched.
   let shown = false;
+  let wholeOwed = false; // asked for while hidden
   const redraw = (again = false) => {
+    // Hidden, or catching up, nothing is drawn; what was asked for is drawn on the return.
+    if (away && away.silent) {
+      wholeOwed ||= again;
+      return;
+    }
+    const whole = again || wholeOwed;
+    if (whole) display.invalidate();
+    wholeOwed = false;
     const t0 = performance.now();
-    module._pf_draw(again ? 1 : 0);
+    module._pf_draw(whole ? 1 : 0);
     record(timings.draw, performance.now() - t0);
     if (!shown && module._pf_frame() > 0 && display.waiting === 0) {
       shown = true;
@@ -238,40 +301,66 @@ async function start() {
   };
   display.onPictureLoaded = () => redraw(true);
 
-  let last = null, owed = 0;
-  const tick = (now) => {
-    if (last === null) last = now;
-    owed = Math.min(owed + ((now - last) * FRAMES_PER_SECOND) / 1000, MAX_CATCH_UP);
-    last = now;
-    // A frame that is due within a twentieth of a frame runs now: display refreshes jitter.
-    const due = Math.floor(owed + 0.05);
-    if (due > 0) {
-      owed -= due;
-      const t0 = performance.now();
-      let status;
+  // Runs frames: 0 while the game plays on, 1 once it ended, 2 when it stopped (said on the page).
+  const runFrames = (due) => {
+    let status;
+    try {
+      status = module._pf_run(due);
+    } catch (e) {
+      status = 2; // the wasm itself stopped (out of memory, a trap): nothing more can run
+      module.failure = e.message;
+    }
+    if (status === 2) {
+      ended = failed = true;
+      away.stop();
       try {
-        status = module._pf_run(due);
-      } catch (e) {
-        status = 2; // the wasm itself stopped (out of memory, a trap): nothing more can run
-        module.failure = e.message;
+        module._pf_flush(); // the last complete save the game made
+      } catch {
+        // a stopped wasm cannot; what the browser holds already stays
       }
-      if (status === 2) {
-        ended = true;
-        try {
-          module._pf_flush(); // the last complete save the game made
-        } catch {
-          // a stopped wasm cannot; what the browser holds already stays
-        }
-        fail(`게임이 멈췄습니다 (the game stopped: ${module.failure || module.UTF8ToString(module._pf_error())}). ` +
-          "마지막 저장은 남아 있습니다 (the last save is kept).");
+      fail(`게임이 멈췄습니다 (the game stopped: ${module.failure || module.UTF8ToString(module._pf_error())}). ` +
+        "마지막 저장은 남아 있습니다 (the last save is kept).");
+      return 2;
+    }
+    ended = status === 1;
+    module._pf_flush();
+    return status;
+  };
+  away = new Away(runFrames);
+
+  let last = null, owed = 0, stopped = false, failed = false;
+  const frameTimes = []; // when frames ran, for measuring their spacing
+  const tick = (now) => {
+    if (stopped || failed) return;
+    if (!ended && (away.hidden || away.owing())) {
+      // Hidden (a timer plays), or back and still owing frames: nothing drawn yet.
+      if (!away.hidden) away.slice();
+      last = null;
+      if (failed) return;
+      if (!ended) {
+        requestAnimationFrame(tick);
         return;
       }
-      ended = status === 1;
-      record(timings.sim, (performance.now() - t0) / due);
-      redraw();
-      module._pf_flush();
+    }
+    if (!ended) {
+      if (last === null) last = now;
+      owed = Math.min(owed + ((now - last) * FRAMES_PER_SECOND) / 1000, MAX_CATCH_UP);
+      last = now;
+      // A frame that is due within a twentieth of a frame runs now: display refreshes jitter.
+      const due = Math.floor(owed + 0.05);
+      if (due > 0) {
+        owed -= due;
+        const t0 = performance.now();
+        if (runFrames(due) === 2) return;
+        record(timings.sim, (performance.now() - t0) / due);
+        frameTimes.push(now);
+        if (frameTimes.length > 3600) frameTimes.shift();
+        redraw();
+      }
     }
     if (ended) {
+      away.stop();
+      redraw();
       finish();
       return;
     }
@@ -285,14 +374,60 @@ async function start() {
     if (!ended) module._pf_save_now();
   };
   document.addEventListener("visibilitychange", () => {
-    if (document.hidden) saveNow();
+    if (document.hidden) {
+      saveNow();
+      if (!ended) away.hide(performance.now());
+    } else {
+      away.show(performance.now());
+    }
     if (sound) sound.setHidden(document.hidden);
   });
   window.addEventListener("pagehide", saveNow);
   window.addEventListener("resize", () => {
     display.fit();
+    menu.place();
     redraw(true);
   });
+
+  // An import or a restore took the save's place: the game starts again from it.
+  const replaced = () => {
+    ended = true;
+    stopped = true;
+    away.stop();
+    location.replace(restartUrl());
+  };
+  menu = new Menu({
+    canvas,
+    settings,
+    soundOff: !sound,
+    applySound: (values) => sound && sound.setVolumes(values),
+    kept: () => module.UTF8ToString(module._pf_kept()).split("\n").filter(Boolean).map((line) => {
+      const [id, label, reason] = line.split("\t");
+      return { id, label, reason };
+    }),
+    restore: (id) => {
+      if (withString(module, id, (i) => module._pf_restore(i)) !== 0) return koreanWhy(module.UTF8ToString(module._pf_error()));
+      replaced();
+      return null;
+    },
+    importText: async (file) => {
+      if (file.size > MAX_IMPORT_BYTES) return "이 게임의 저장 파일이 아닙니다";
+      const text = await file.text();
+      if (text.includes("\0")) return "이 게임의 저장 파일이 아닙니다";
+      if (withString(module, text, (t) => module._pf_import(t)) !== 0) return koreanWhy(module.UTF8ToString(module._pf_error()));
+      replaced();
+      return null;
+    },
+    exportText: () => slot.get(SAVE_KEY) ?? "",
+    failing: () => slot.full || module._pf_save_failing() === 1,
+    stored: () => keep.state,
+    saveNow,
+  });
+  hook.menu = menu;
+  hook.away = () => ({ hidden: away.hidden, owed: away.owed, played: away.played });
+  hook.frameTimes = () => frameTimes.slice();
+  hook.drawnAreas = () => display.drawnAreas;
+  hook.redrawWhole = () => redraw(true);
 
   buttons.exportSave.addEventListener("click", () => slot.exportFile());
   buttons.importSave.addEventListener("click", () => importFile.click());
@@ -316,7 +451,7 @@ async function start() {
     show(`${file.name}: 가져왔습니다 (imported; the save before it is kept as a backup). 다시 시작하면 이 저장으로 합니다.`,
       { again: true, saves: true });
   });
-  buttons.again.addEventListener("click", () => location.replace(location.pathname));
+  buttons.again.addEventListener("click", () => location.replace(restartUrl()));
 }
 
 if ("serviceWorker" in navigator && location.protocol !== "file:") {

@@ -6,12 +6,20 @@ export const SAVE_KEY = "potatofarm/save.ini";
 export const MAX_IMPORT_BYTES = 1 << 20;
 
 export class SaveSlot {
-  // Throws when the browser keeps no storage (switched off, or a private mode without it).
+  // Throws when the browser keeps no storage (switched off, or a private mode without it). A
+  // storage that reads but is full takes no put: `full`, and the game plays from what it reads.
   constructor() {
     this.storage = window.localStorage;
+    this.storage.getItem(SAVE_KEY);
+    this.full = false;
     const probe = "potatofarm/probe";
-    this.storage.setItem(probe, "1");
-    this.storage.removeItem(probe);
+    try {
+      this.storage.setItem(probe, "1");
+      this.storage.removeItem(probe);
+    } catch (e) {
+      if (e.name !== "QuotaExceededError") throw e;
+      this.full = true;
+    }
   }
 
   get(key) {
@@ -22,6 +30,7 @@ export class SaveSlot {
   put(key, text) {
     try {
       this.storage.setItem(key, text);
+      if (key === SAVE_KEY) this.full = false;
       return true;
     } catch {
       return false;

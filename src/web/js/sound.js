@@ -16,6 +16,8 @@ export class Sound {
     this.music = null; // {cue, source, loop}
     this.wantedMusic = null; // {cue, loop}
     this.hidden = false;
+    this.volumes = { music: 1, effects: 1 }; // 0 to 1, all sound off is 0 for both
+    this.gains = null; // {music, effects}: GainNodes, once the context is made
   }
 
   // "none" before the first touch, then the context's own state.
@@ -28,9 +30,20 @@ export class Sound {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     this.context = new Context();
+    this.gains = { music: this.context.createGain(), effects: this.context.createGain() };
+    for (const [kind, gain] of Object.entries(this.gains)) {
+      gain.gain.value = this.volumes[kind];
+      gain.connect(this.context.destination);
+    }
     if (this.hidden) this.context.suspend();
     else this.context.resume();
     if (this.wantedMusic) this.startMusic(this.wantedMusic.cue, this.wantedMusic.loop);
+  }
+
+  // The page's settings (page_settings.js): all off, and the two volumes from 0 to 100.
+  setVolumes({ mute, music_volume, effects_volume }) {
+    this.volumes = { music: mute ? 0 : music_volume / 100, effects: mute ? 0 : effects_volume / 100 };
+    if (this.gains) for (const kind of ["music", "effects"]) this.gains[kind].gain.value = this.volumes[kind];
   }
 
   setHidden(hidden) {
@@ -66,7 +79,7 @@ export class Sound {
   startMusic(cue, loop) {
     this.buffer(cue).then((buffer) => {
       if (!buffer || !this.wantedMusic || this.wantedMusic.cue !== cue || this.music) return;
-      const source = this.start(buffer, loop);
+      const source = this.start(buffer, loop, this.gains.music);
       this.music = { cue, source };
       source.onended = () => {
         if (this.music && this.music.source === source) this.music = null;
@@ -88,7 +101,7 @@ export class Sound {
       if (!buffer) return;
       // Every voice busy: the newest sound matters more than the oldest.
       if (this.voices.length >= MAX_VOICES) this.voices.shift().source.stop();
-      const source = this.start(buffer, loop);
+      const source = this.start(buffer, loop, this.gains.effects);
       const voice = { cue, source };
       this.voices.push(voice);
       source.onended = () => {
@@ -101,11 +114,11 @@ export class Sound {
     for (const v of this.voices.filter((v) => v.cue === cue)) v.source.stop();
   }
 
-  start(buffer, loop) {
+  start(buffer, loop, gain) {
     const source = this.context.createBufferSource();
     source.buffer = buffer;
     source.loop = loop;
-    source.connect(this.context.destination);
+    source.connect(gain);
     source.start();
     return source;
   }

@@ -1,0 +1,254 @@
+// The page's menu: what is the page's own and not the game's. A small button in the space the
+// letterboxing leaves (below the screen, or beside it on a screen wider than the game; where
+// the screen has the game's own shape, the game is drawn a little smaller to leave the room)
+// opens it at any moment; the game plays on underneath and gets no touch while it is open.
+// In it: all sound off or on and the two volumes (kept as settings.ini keeps them), export the
+// save (a download of save.ini, or the phone's share sheet), import one, every backup and
+// restore point with its date and reason (each restorable, the save there is kept as a
+// restore point first), fullscreen, and what the browser does with the save (kept for good,
+// or clearable; refusing to store it).
+
+export const BUTTON = 32; // CSS pixels: the button's side, and the room kept for it
+
+const REASONS = {
+  "backup": "자동 백업",
+  "before-reset": "초기화 전",
+  "before-import": "가져오기 전",
+  "before-fresh": "새로 시작하기 전",
+  "before-restore": "복원 전",
+  "damaged": "손상된 저장",
+};
+
+const STYLE = `
+#menu-button { position: fixed; z-index: 6; width: ${BUTTON}px; height: ${BUTTON}px; padding: 0; border: 0;
+  border-radius: 8px; background: #fff2; color: #fff; font: 20px sans-serif; line-height: ${BUTTON}px; }
+#menu { position: fixed; inset: 0; z-index: 7; display: none; overflow-y: auto; background: #000e;
+  color: #eee; font: 16px sans-serif; touch-action: pan-y; user-select: none; }
+#menu.shown { display: block; }
+#menu .panel { max-width: 340px; margin: 0 auto; padding: 16px; display: flex; flex-direction: column; gap: 10px; }
+#menu h2 { margin: 0 0 4px; font-size: 20px; }
+#menu h3 { margin: 10px 0 0; font-size: 16px; }
+#menu button { padding: 10px 14px; font: inherit; border: 0; border-radius: 8px; background: #6a9c3a; color: #fff; }
+#menu button[hidden], #menu p[hidden] { display: none; }
+#menu label { display: flex; align-items: center; gap: 10px; }
+#menu input[type=range] { flex: 1; }
+#menu p { margin: 0; line-height: 1.4; }
+#menu .warn { color: #fc6; }
+#menu ul { list-style: none; margin: 0; padding: 0; display: flex; flex-direction: column; gap: 6px; }
+#menu li { display: flex; align-items: center; justify-content: space-between; gap: 8px; }
+#menu li button { padding: 6px 12px; background: #446; }
+`;
+
+function element(tag, props = {}, children = []) {
+  const e = document.createElement(tag);
+  Object.assign(e, props);
+  e.append(...children);
+  return e;
+}
+
+// Where the button goes: in the widest bar the letterboxing leaves around the canvas.
+function placeButton(button, canvas) {
+  const r = canvas.getBoundingClientRect();
+  const vw = window.innerWidth, vh = window.innerHeight;
+  const below = vh - r.bottom, right = vw - r.right;
+  const style = button.style;
+  if (right >= below && right >= BUTTON) {
+    style.left = `${Math.round(r.right + (right - BUTTON) / 2)}px`;
+    style.top = `${Math.round(r.top + 8)}px`;
+  } else {
+    style.left = `${Math.round(Math.min(r.right, vw) - BUTTON - 4)}px`;
+    style.top = `${Math.round(r.bottom + Math.max(0, (below - BUTTON) / 2))}px`;
+  }
+}
+
+// The room the button needs below the screen, where the letterboxing leaves none.
+export function menuRoom(vw, vh) {
+  const fit = Math.min(vw / 360, vh / 640);
+  const below = vh - 640 * fit, beside = vw - 360 * fit;
+  return below >= BUTTON || beside >= 2 * BUTTON ? 0 : BUTTON;
+}
+
+export class Menu {
+  // page: { canvas, settings (page_settings.js), soundOff (the URL's mute: no sound at all),
+  //   applySound(values), kept() -> [{id, label, reason}], restore(id) -> null or why,
+  //   importText(name, text) -> null or why, exportText() -> the save's text,
+  //   failing() -> the browser refuses the save, stored() -> "kept", "clearable" or "unknown",
+  //   saveNow() (the game saved into storage now) }
+  constructor(page) {
+    this.page = page;
+    document.head.append(element("style", { textContent: STYLE }));
+    this.button = element("button", { id: "menu-button", type: "button", textContent: "☰", title: "메뉴" });
+    this.button.setAttribute("aria-label", "메뉴");
+    this.root = element("div", { id: "menu" });
+    this.root.setAttribute("role", "dialog");
+    this.build();
+    document.body.append(this.button, this.root);
+    this.button.addEventListener("click", () => this.open());
+    // Touches on the menu are the menu's, not the game's (the page's own touch handling holds
+    // the canvas and the document still).
+    for (const type of ["pointerdown", "pointerup", "touchstart", "touchmove", "touchend"]) {
+      this.root.addEventListener(type, (e) => e.stopPropagation(), { passive: true });
+      this.button.addEventListener(type, (e) => e.stopPropagation(), { passive: true });
+    }
+    const place = () => placeButton(this.button, page.canvas);
+    window.addEventListener("resize", place);
+    this.place = place;
+    place();
+  }
+
+  build() {
+    const p = this.page, s = p.settings.values;
+    this.soundButton = element("button", { type: "button", id: "menu-sound" });
+    this.soundButton.addEventListener("click", () => this.setSetting("mute", s.mute ? 0 : 1));
+    const slider = (key, text) => {
+      const input = element("input", { type: "range", min: 0, max: 100, step: 5, value: s[key], id: `menu-${key}` });
+      input.addEventListener("input", () => this.setSetting(key, Number(input.value)));
+      return element("label", {}, [text, input]);
+    };
+    this.soundNote = element("p", { textContent: "주소에 mute=1이 있어 이번 게임은 소리 없이 합니다." });
+    this.settingsNote = element("p", { className: "warn", textContent: "브라우저가 설정을 저장하지 않아 이번만 적용됩니다." });
+    this.settingsNote.hidden = true;
+
+    const exportButton = element("button", { type: "button", id: "menu-export", textContent: "저장 내보내기 (save.ini)" });
+    exportButton.addEventListener("click", () => this.exportSave());
+    this.shareButton = element("button", { type: "button", id: "menu-share", textContent: "저장 공유하기" });
+    this.shareButton.addEventListener("click", () => this.shareSave());
+    this.shareButton.hidden = !this.canShare();
+    this.importFile = element("input", { type: "file", accept: ".ini,text/plain", id: "menu-import-file" });
+    this.importFile.hidden = true;
+    const importButton = element("button", { type: "button", id: "menu-import", textContent: "저장 가져오기" });
+    importButton.addEventListener("click", () => this.importFile.click());
+    this.importFile.addEventListener("change", () => this.importChosen());
+
+    this.told = element("p", { id: "menu-told", className: "warn" });
+    this.told.hidden = true;
+    this.storedNote = element("p", { id: "menu-stored", className: "warn" });
+    this.failingNote = element("p", { id: "menu-failing", className: "warn",
+      textContent: "브라우저가 저장을 받아 주지 않습니다 (저장 공간이 가득 찼거나 꺼져 있습니다). 저장을 내보내 두세요." });
+    this.list = element("ul", { id: "menu-kept" });
+    this.fullscreenButton = element("button", { type: "button", id: "menu-fullscreen" });
+    this.fullscreenButton.addEventListener("click", () => this.toggleFullscreen());
+    this.fullscreenButton.hidden = !document.fullscreenEnabled;
+    document.addEventListener("fullscreenchange", () => this.refresh());
+    const close = element("button", { type: "button", id: "menu-close", textContent: "닫기" });
+    close.addEventListener("click", () => this.close());
+
+    this.root.append(element("div", { className: "panel" }, [
+      element("h2", { textContent: "메뉴" }),
+      this.told,
+      element("h3", { textContent: "소리" }), this.soundNote, this.soundButton,
+      slider("music_volume", "음악"), slider("effects_volume", "효과음"), this.settingsNote,
+      element("h3", { textContent: "저장" }), this.storedNote, this.failingNote,
+      exportButton, this.shareButton, importButton, this.importFile,
+      element("h3", { textContent: "백업과 복원 지점" }), this.list,
+      element("h3", { textContent: "화면" }), this.fullscreenButton,
+      close,
+    ]));
+  }
+
+  get shown() {
+    return this.root.classList.contains("shown");
+  }
+
+  open() {
+    this.tell(null);
+    this.refresh();
+    this.root.classList.add("shown");
+  }
+
+  close() {
+    this.root.classList.remove("shown");
+  }
+
+  tell(text) {
+    this.told.textContent = text ?? "";
+    this.told.hidden = !text;
+  }
+
+  refresh() {
+    const p = this.page, s = p.settings.values;
+    this.soundNote.hidden = !p.soundOff;
+    this.soundButton.disabled = p.soundOff;
+    this.soundButton.textContent = s.mute || p.soundOff ? "소리: 꺼짐 (누르면 켭니다)" : "소리: 켜짐 (누르면 끕니다)";
+    for (const key of ["music_volume", "effects_volume"]) {
+      const input = this.root.querySelector(`#menu-${key}`);
+      input.value = s[key];
+      input.disabled = p.soundOff;
+    }
+    const stored = p.stored();
+    this.storedNote.hidden = stored !== "clearable";
+    this.storedNote.textContent = "이 브라우저는 저장을 계속 보관하겠다고 하지 않았습니다: 공간이 모자라거나 오래 열지 " +
+      "않으면 브라우저가 저장을 지울 수 있습니다. 저장을 내보내 두세요.";
+    this.failingNote.hidden = !p.failing();
+    this.fullscreenButton.textContent = document.fullscreenElement ? "전체 화면 끄기" : "전체 화면";
+    this.list.replaceChildren(...p.kept().map((copy) => {
+      const restore = element("button", { type: "button", textContent: "복원" });
+      restore.dataset.id = copy.id;
+      restore.addEventListener("click", () => this.restore(copy));
+      const text = `${copy.label} · ${REASONS[copy.reason] ?? copy.reason}`;
+      return element("li", {}, [element("span", { textContent: text }), restore]);
+    }));
+    if (this.list.children.length === 0) this.list.append(element("li", { textContent: "아직 없습니다." }));
+  }
+
+  setSetting(key, value) {
+    const kept = this.page.settings.set(key, value);
+    this.settingsNote.hidden = kept;
+    this.page.applySound(this.page.settings.values);
+    this.refresh();
+  }
+
+  saveFile() {
+    this.page.saveNow();
+    return new File([this.page.exportText()], "save.ini", { type: "text/plain" });
+  }
+
+  exportSave() {
+    const file = this.saveFile();
+    const a = element("a", { href: URL.createObjectURL(file), download: "save.ini" });
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+  }
+
+  canShare() {
+    try {
+      return !!navigator.canShare && navigator.canShare({ files: [new File([""], "save.ini", { type: "text/plain" })] });
+    } catch {
+      return false;
+    }
+  }
+
+  async shareSave() {
+    try {
+      await navigator.share({ files: [this.saveFile()], title: "감자농장 저장" });
+    } catch (e) {
+      if (e.name !== "AbortError") this.tell(`공유하지 못했습니다: ${e.message}`);
+    }
+  }
+
+  async importChosen() {
+    const file = this.importFile.files[0];
+    this.importFile.value = "";
+    if (!file) return;
+    const why = await this.page.importText(file);
+    this.tell(why ? `${file.name}: 가져오지 않았습니다 (${why}). 저장은 그대로입니다.` : null);
+  }
+
+  restore(copy) {
+    const why = this.page.restore(copy.id);
+    this.tell(why ? `${copy.label}: 복원하지 않았습니다 (${why}). 저장은 그대로입니다.` : null);
+    if (why) this.refresh();
+  }
+
+  async toggleFullscreen() {
+    try {
+      if (document.fullscreenElement) await document.exitFullscreen();
+      else await document.documentElement.requestFullscreen({ navigationUI: "hide" });
+    } catch (e) {
+      this.tell(`전체 화면으로 바꾸지 못했습니다: ${e.message}`);
+    }
+    this.refresh();
+  }
+}
