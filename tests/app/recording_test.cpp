@@ -99,11 +99,7 @@ TEST(Replay, GivesBackTheClockTheTimeServerAndTheFailedSaves) {
                                 "--sounds",
                                 dir / "sounds"});
     const auto save = dir.path() / "s" / "save.ini";
-    for (int i = 0; i < 300 && !std::filesystem::is_regular_file(save); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::filesystem::remove(save);
-    std::filesystem::create_directories(save / "in the way");
+    break_save_once_written(save);
     int status = 0;
     waitpid(game, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));

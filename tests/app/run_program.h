@@ -17,6 +17,10 @@ ProgramResult run_program(const std::vector<std::string>& args);
 // Starts the program with its output thrown away; returns its process id.
 pid_t start_program(const std::vector<std::string>& args);
 
+// Waits (a second and a half at most) for a running game's first save to land at `save`, then
+// puts a folder in its place, so that every later save fails.
+void break_save_once_written(const std::filesystem::path& save);
+
 std::string read_text(const std::filesystem::path& p);
 // A headless dump as a map from name to value.
 std::map<std::string, std::string> parse_dump(const std::string& text);
