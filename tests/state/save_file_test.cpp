@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 #include "case_name.h"
 #include "state/save_check.h"
@@ -166,11 +167,13 @@ struct BadFile {
     double potato, ruby, axe1get, towerenter;
 };
 
-// The file's bytes on one line, as C would write them.
+// The file's first bytes on one line, as C would write them (enough to tell the case; the
+// test list shows this beside every case's name).
 void PrintTo(const BadFile& c, std::ostream* os) {
     static const char* const kHex = "0123456789ABCDEF";
+    constexpr std::size_t kShown = 24;
     *os << '"';
-    for (unsigned char b : c.text) {
+    for (unsigned char b : std::string_view(c.text).substr(0, kShown)) {
         if (b == '\n') {
             *os << "\\n";
         } else if (b == '\r') {
@@ -184,6 +187,7 @@ void PrintTo(const BadFile& c, std::ostream* os) {
         }
     }
     *os << '"';
+    if (c.text.size() > kShown) *os << "... (" << c.text.size() << " bytes)";
 }
 
 class DamagedSave : public testing::TestWithParam<BadFile> {};
