@@ -19,8 +19,8 @@
 #include "app/page_query.h"
 #include "app/recording.h"
 #include "app/recording_file.h"
-#include "app/version.h"
 #include "app/session.h"
+#include "app/version.h"
 #include "engine/services.h"
 #include "state/save_code.h"
 #include "web/browser_save_store.h"
@@ -107,7 +107,8 @@ int run_frames(app::Session& session, std::vector<engine::InputEvent>& input, in
             play_sounds(session);
         }
     } catch (const std::exception& e) {
-        error_text = std::string("frame ") + std::to_string(session.frame_number() + 1) + " failed: " + e.what();
+        error_text =
+            std::string("frame ") + std::to_string(session.frame_number() + 1) + " failed: " + e.what();
         return 2;
     }
     return over() ? 1 : 0;
@@ -117,7 +118,8 @@ void draw(const app::Session& session, web::PackedDisplay& packed, web::PackedDi
     std::swap(packed, drawn);
     web::pack_display(session.display(), session.sprites(), packed);
     if (!again && packed == drawn) return;
-    host_draw(packed.numbers.data(), packed.commands, packed.strings.data(), static_cast<int>(packed.strings.size()));
+    host_draw(packed.numbers.data(), packed.commands, packed.strings.data(),
+              static_cast<int>(packed.strings.size()));
 }
 
 }  // namespace
@@ -321,9 +323,10 @@ EMSCRIPTEN_KEEPALIVE int pf_start_replay(const char* text) {
         recording = app::read_recording(text, app::kVersion);
     } catch (const app::RecordingError& e) {
         using Kind = app::RecordingError::Kind;
-        const char* what = e.kind == Kind::OtherFormat    ? "다른 형식의 기록입니다"
-                           : e.kind == Kind::OtherProgram ? "다른 버전의 게임이 만든 기록이라 같은 게임이 되지 않습니다"
-                                                          : "손상된 기록입니다";
+        const char* what = e.kind == Kind::OtherFormat ? "다른 형식의 기록입니다"
+                           : e.kind == Kind::OtherProgram
+                               ? "다른 버전의 게임이 만든 기록이라 같은 게임이 되지 않습니다"
+                               : "손상된 기록입니다";
         error_text = std::string(what) + " (" + std::to_string(e.line) + "번째 줄: " + e.what() + ")";
         return -1;
     }
