@@ -594,7 +594,8 @@ test("the menu's save code moves the farm by its link, asked first; declined or 
   await to.page.waitForSelector("#menu-ask:not([hidden])");
   assert.match(await to.page.textContent("#menu-ask"), /저장 코드/);
   assert.equal(field(await to.page.evaluate(() => window.potatofarm.dump()), "f"), "5", "nothing taken before the answer");
-  await Promise.all([to.page.waitForNavigation(), to.page.click("#menu-ask-yes")]);
+  // The page starts again (a new document: the fragment's removal alone is a navigation too).
+  await Promise.all([to.page.waitForEvent("load"), to.page.click("#menu-ask-yes")]);
   await to.page.evaluate(() => window.potatofarm.ready);
   assert.equal(new URL(to.page.url()).hash, "", "started again without the code");
   assert.equal(field(await to.page.evaluate(() => window.potatofarm.dump()), "f"), "31");
@@ -690,7 +691,7 @@ test("the menu's recording downloads and replays natively to the page's game, an
   assert.deepEqual([watched.frame, watched.last, watched.astray], [90, 90, ""]);
   assert.equal(await watcher.page.evaluate(() => window.potatofarm.dump()), seen.dump, "the same game as recorded");
   assert.equal(await storage(), kept, "the player's storage untouched by the replay");
-  await Promise.all([watcher.page.waitForNavigation(), watcher.page.click("#watch-end")]);
+  await Promise.all([watcher.page.waitForEvent("load"), watcher.page.click("#watch-end")]);
   await watcher.page.evaluate(() => window.potatofarm.ready);
   assert.equal(field(await watcher.page.evaluate(() => window.potatofarm.dump()), "f"), "31", "the player's game again");
   await watcher.context.close();
