@@ -577,6 +577,7 @@ test("the menu's save code moves the farm by its link, asked first; declined or 
   await menuOpen(page);
   const code = await page.inputValue("#menu-code");
   assert.match(code, /^[^\s#&]{20,}$/);
+  await page.waitForSelector("#menu-qr[data-link]"); // drawn once its generator has come
   assert.equal(await page.getAttribute("#menu-qr", "data-link"), `${origin}/#import=${code}`);
   const dark = await page.evaluate(() => {
     const c = document.getElementById("menu-qr");

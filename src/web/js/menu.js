@@ -9,7 +9,10 @@
 // to another phone), the recording of this game as a download, fullscreen, and what the
 // browser does with the save (kept for good, or clearable; refusing to store it). A link with
 // a code in it (#import=...) asks here before it takes the save's place.
-import qrcodegen from "./qrcodegen.js";
+
+// The QR code generator is fetched when the menu first shows a code, not before the first frame.
+let qrcodegen = null;
+const loadQr = async () => (qrcodegen ??= (await import("./qrcodegen.js")).default);
 
 export const BUTTON = 32; // CSS pixels: the button's side, and the room kept for it
 
@@ -221,13 +224,14 @@ export class Menu {
   }
 
   // The code of the game as it is now, and the QR code of the link that carries it.
-  showCode() {
+  async showCode() {
     const code = this.page.code();
     if (this.codeText.value === code) return;
     this.codeText.value = code;
     const link = this.page.link(code);
-    this.qr.dataset.link = link;
-    const qr = qrcodegen.QrCode.encodeText(link, qrcodegen.QrCode.Ecc.LOW);
+    const { QrCode } = await loadQr();
+    if (this.codeText.value !== code) return; // a newer code came meanwhile
+    const qr = QrCode.encodeText(link, QrCode.Ecc.LOW);
     const border = 4, scale = Math.max(2, Math.floor(240 / (qr.size + 2 * border)));
     const side = (qr.size + 2 * border) * scale;
     this.qr.width = this.qr.height = side;
@@ -240,6 +244,7 @@ export class Menu {
         if (qr.getModule(x, y)) g.fillRect((x + border) * scale, (y + border) * scale, scale, scale);
       }
     }
+    this.qr.dataset.link = link;
   }
 
   async copyCode() {
