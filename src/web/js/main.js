@@ -221,6 +221,9 @@ async function start() {
   hook.inputs = () => inputs.map((line) => line + "\n").join("");
   hook.recording = () => module.UTF8ToString(module._pf_recording()); // as --record writes it
 
+  // A save's code carried by the link (#import=...), asked about once the menu is there. It
+  // leaves the address at once, before the back gesture's entry copies it.
+  const linkedCode = takeLinkedCode();
   let ended = false;
   let menu = null; // the page's menu, made once the game runs
   let watch = null; // the bar of a recording being watched (the player's game waits, saved)
@@ -372,7 +375,7 @@ async function start() {
     if (ended && watch) {
       // The recording has run out: its last picture stays until the player ends the watching.
       redraw();
-      watch.finish();
+      watch.finish(module.UTF8ToString(module._pf_astray()));
       return;
     }
     if (ended) {
@@ -454,8 +457,8 @@ async function start() {
     },
   });
   hook.menu = menu;
-  askImport();
-  window.addEventListener("hashchange", askImport); // a link opened in the page already open
+  askImport(linkedCode);
+  window.addEventListener("hashchange", () => askImport(takeLinkedCode())); // a link opened in the open page
   hook.away = () => ({ hidden: away.hidden, owed: away.owed, played: away.played });
   hook.frameTimes = () => frameTimes.slice();
   hook.drawnAreas = () => display.drawnAreas;
@@ -482,24 +485,22 @@ async function start() {
     speed: watch.pace.quarters / 4, finished: watch.pace.finished, astray: module.UTF8ToString(module._pf_astray()) };
 
   // A link that carries a save's code (#import=...): asked first; yes takes it through the
-  // import's checks and restore point and starts again from it, no plays on. Either way the
-  // fragment goes, so a reload does not ask again.
-  function askImport() {
+  // import's checks and restore point and starts again from it, no plays on.
+  function takeLinkedCode() {
     const code = new URLSearchParams(location.hash.slice(1)).get("import");
-    if (code === null) return;
-    const forget = () => history.replaceState(null, "", location.pathname + location.search);
+    if (code !== null) history.replaceState(history.state, "", location.pathname + location.search);
+    return code;
+  }
+  function askImport(code) {
+    if (code === null || ended || watch) return;
     menu.ask("이 주소에 다른 기기의 저장 코드가 있습니다. 지금 저장 대신 이 저장으로 하시겠습니까? " +
       "(지금 저장은 복원 지점으로 남습니다)", "가져오기", "가져오지 않기", () => {
-      forget();
       if (withString(module, code.trim(), (c) => module._pf_import_code(c)) !== 0) {
         menu.tell(`저장 코드를 가져오지 않았습니다 (${koreanWhy(module.UTF8ToString(module._pf_error()))}). 저장은 그대로입니다.`);
         return;
       }
       replaced();
-    }, () => {
-      forget();
-      menu.close();
-    });
+    }, () => menu.close());
   }
 
   buttons.exportSave.addEventListener("click", () => slot.exportFile());

@@ -79,15 +79,19 @@ export class WatchBar {
     this.refresh();
   }
 
-  finish() {
+  // The recording has run out; `astray` says where the game went another way than the
+  // recorded one, if it did.
+  finish(astray) {
     this.pace.finished = true;
+    this.astray = astray;
     this.refresh();
   }
 
   refresh() {
     const p = this.pace;
     const speed = p.quarters / 4;
-    this.label.textContent = p.finished ? `끝났습니다 (${this.last} 프레임)`
+    this.label.textContent = this.astray ? `기록과 다르게 흘렀습니다: ${this.astray}`
+      : p.finished ? `끝났습니다 (${this.last} 프레임)`
       : `${this.frameOf()} / ${this.last} 프레임 · ${speed}배`;
     this.pauseButton.textContent = p.paused ? "계속" : "일시정지";
     this.pauseButton.disabled = p.finished;
