@@ -64,9 +64,11 @@ def main(argv):
 
     modules = {f"./{plain}": f"./{hashed}" for plain, hashed in names.items() if plain.startswith("js/")}
     # The modules are fetched side by side rather than one import after another (a worker's
-    # script is not a module, and main.js is the page's own script tag).
+    # script is not a module, main.js is the page's own script tag, and what is imported only
+    # when it is used comes then).
     preloads = "".join(f'<link rel="modulepreload" href="./{hashed}">\n' for plain, hashed in sorted(names.items())
-                       if plain.startswith("js/") and not plain.endswith("_worker.js") and plain != "js/main.js")
+                       if plain.startswith("js/") and not plain.endswith("_worker.js")
+                       and plain not in ("js/main.js", "js/qrcodegen.js"))
     tables = (
         '<script type="importmap">' + json.dumps({"imports": modules}, sort_keys=True) + "</script>\n"
         + '<script id="page-files" type="application/json">' + json.dumps(names, sort_keys=True) + "</script>\n"

@@ -36,8 +36,10 @@ void two_digits(std::string& out, int v) {
     out += static_cast<char>('0' + v % 10);
 }
 
+// YYYY-MM-DDTHH:MM:SS, as parse_local_time reads it: the year in four digits (0026, not 26).
 std::string time_text(const engine::LocalTime& t) {
     std::string out = std::to_string(t.year);
+    if (t.year >= 0 && out.size() < 4) out.insert(0, 4 - out.size(), '0');
     out += '-';
     two_digits(out, t.month);
     out += '-';

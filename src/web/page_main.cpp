@@ -17,7 +17,10 @@
 #include "app/dump.h"
 #include "app/options.h"
 #include "app/page_query.h"
+#include "app/recording.h"
+#include "app/recording_file.h"
 #include "app/session.h"
+#include "app/version.h"
 #include "engine/services.h"
 #include "state/save_code.h"
 #include "web/browser_save_store.h"
@@ -72,14 +75,51 @@ struct PageGame {
     std::string text;                  // the last string handed to the page
 };
 
+// A recording played again to watch (pf_start_replay): its own session, on the recorded save
+// kept in memory. The player's game waits meanwhile, saved, and is not touched by it.
+struct Watch {
+    explicit Watch(app::Recording r)
+        : replay(std::move(r)), session(app::HostServices::replaying(replay), std::cerr) {}
+    app::Replay replay;
+    app::Session session;
+    web::PackedDisplay packed, drawn;
+    std::string text;
+};
+
 std::unique_ptr<PageGame> running;
+std::unique_ptr<Watch> watching;
 std::string error_text;
 
-void play_sounds() {
-    for (const engine::SoundCommand& s : running->session.take_sounds()) {
+void play_sounds(app::Session& session) {
+    for (const engine::SoundCommand& s : session.take_sounds()) {
         if (s.kind != engine::SoundCommand::Kind::Message)
             host_sound(static_cast<int>(s.kind), s.cue.c_str());
     }
+}
+
+// Runs up to `frames` frames of `session` until `over`; the input goes to the first.
+int run_frames(app::Session& session, std::vector<engine::InputEvent>& input, int frames,
+               const std::function<bool()>& over) {
+    try {
+        for (int i = 0; i < frames && !over(); ++i) {
+            session.frame(input);
+            input.clear();
+            play_sounds(session);
+        }
+    } catch (const std::exception& e) {
+        error_text =
+            std::string("frame ") + std::to_string(session.frame_number() + 1) + " failed: " + e.what();
+        return 2;
+    }
+    return over() ? 1 : 0;
+}
+
+void draw(const app::Session& session, web::PackedDisplay& packed, web::PackedDisplay& drawn, bool again) {
+    std::swap(packed, drawn);
+    web::pack_display(session.display(), session.sprites(), packed);
+    if (!again && packed == drawn) return;
+    host_draw(packed.numbers.data(), packed.commands, packed.strings.data(),
+              static_cast<int>(packed.strings.size()));
 }
 
 }  // namespace
@@ -95,7 +135,7 @@ EMSCRIPTEN_KEEPALIVE int pf_start(const char* query, int fresh) {
         running = std::make_unique<PageGame>(o, fresh != 0);
         running->mute = o.mute;
         running->session.start();
-        play_sounds();  // start-up raises the music
+        play_sounds(running->session);  // start-up raises the music
     } catch (const app::UsageError& e) {
         error_text = e.what();
         return 2;
@@ -113,62 +153,57 @@ EMSCRIPTEN_KEEPALIVE const char* pf_error() {
 
 // A touch or click released at logical screen coordinates; it reaches the next frame.
 EMSCRIPTEN_KEEPALIVE void pf_tap(double x, double y) {
-    if (running) running->input.push_back(engine::InputEvent::release(x, y));
+    if (running && !watching) running->input.push_back(engine::InputEvent::release(x, y));
 }
 
 // The back key (Escape, or the phone's back gesture).
 EMSCRIPTEN_KEEPALIVE void pf_back() {
-    if (running) running->input.push_back(engine::InputEvent::key_press(engine::kBackKey));
+    if (running && !watching) running->input.push_back(engine::InputEvent::key_press(engine::kBackKey));
 }
 
 // Runs up to `frames` frames; the input queued so far goes to the first. Returns 1 once the
 // game has ended (the back key saved it) or its last frame has run, 0 while it plays on, and
-// 2 when a frame failed (pf_error() says why; the game is stopped, its last save kept).
+// 2 when a frame failed (pf_error() says why; the game is stopped, its last save kept). While
+// a recording is watched, its frames run instead, and 1 says it has run to its end.
 EMSCRIPTEN_KEEPALIVE int pf_run(int frames) {
+    if (watching) {
+        Watch& w = *watching;
+        std::vector<engine::InputEvent> none;
+        return run_frames(w.session, none, frames, [&] { return w.session.ended(); });
+    }
     if (!running) return 1;
     PageGame& s = *running;
-    auto over = [&] {
+    return run_frames(s.session, s.input, frames, [&] {
         return s.replaced || s.session.ended() || (s.last_frame && s.session.frame_number() >= *s.last_frame);
-    };
-    try {
-        for (int i = 0; i < frames && !over(); ++i) {
-            s.session.frame(s.input);
-            s.input.clear();
-            play_sounds();
-        }
-    } catch (const std::exception& e) {
-        error_text =
-            std::string("frame ") + std::to_string(s.session.frame_number() + 1) + " failed: " + e.what();
-        return 2;
-    }
-    return over() ? 1 : 0;
+    });
 }
 
 // Draws the last frame, unless it is the picture already on the canvas (a still screen costs
 // the page nothing); `again` draws it all the same (the canvas was resized, a picture came).
 EMSCRIPTEN_KEEPALIVE void pf_draw(int again) {
-    if (!running) return;
-    PageGame& s = *running;
-    std::swap(s.packed, s.drawn);
-    web::pack_display(s.session.display(), s.session.sprites(), s.packed);
-    if (!again && s.packed == s.drawn) return;
-    host_draw(s.packed.numbers.data(), s.packed.commands, s.packed.strings.data(),
-              static_cast<int>(s.packed.strings.size()));
+    if (watching) {
+        draw(watching->session, watching->packed, watching->drawn, again != 0);
+    } else if (running) {
+        draw(running->session, running->packed, running->drawn, again != 0);
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void pf_flush() {
+    if (watching) watching->session.flush();  // its saves stay in memory
     if (running && !running->replaced) running->session.flush();
 }
 
 // The page is hidden or left, and a phone may end it at any moment without a word: the game
 // is saved as the back key saves it, and plays on if it comes back.
 EMSCRIPTEN_KEEPALIVE void pf_save_now() {
-    if (!running || running->replaced || running->session.ended()) return;
+    if (!running || watching || running->replaced || running->session.ended()) return;
     running->session.game().save_all();
     running->session.flush();
 }
 
+// The frame of the game on the screen: the watched one's while a recording is watched.
 EMSCRIPTEN_KEEPALIVE double pf_frame() {
+    if (watching) return static_cast<double>(watching->session.frame_number());
     return running ? static_cast<double>(running->session.frame_number()) : 0;
 }
 
@@ -177,11 +212,16 @@ EMSCRIPTEN_KEEPALIVE int pf_muted() {
 }
 
 EMSCRIPTEN_KEEPALIVE int pf_ended() {
+    if (watching) return watching->session.ended() ? 1 : 0;
     return running && running->session.ended() ? 1 : 0;
 }
 
-// The headless runner's --dump text of the game now.
+// The headless runner's --dump text of the game on the screen.
 EMSCRIPTEN_KEEPALIVE const char* pf_dump() {
+    if (watching) {
+        watching->text = app::dump_state(watching->session.game());
+        return watching->text.c_str();
+    }
     if (!running) return "";
     running->text = app::dump_state(running->session.game());
     return running->text.c_str();
@@ -196,7 +236,10 @@ EMSCRIPTEN_KEEPALIVE const char* pf_dump() {
 namespace {
 
 int replace_save(const std::function<bool(web::BrowserSaveStore&, std::string&)>& put) {
-    if (!running || running->replaced) return 1;
+    if (!running || running->replaced) {
+        error_text = "게임이 멈춰 있습니다";
+        return 1;
+    }
     PageGame& s = *running;
     if (!s.session.ended()) s.session.game().save_all();
     std::string why;
@@ -251,16 +294,61 @@ EMSCRIPTEN_KEEPALIVE const char* pf_save_code() {
     return running->text.c_str();
 }
 
-// A save code in place of the save, once the game has ended, checked as pf_import checks a
-// file: 0 when it is stored, 1 when it is refused (pf_error() says why, in Korean for a code
-// that is mistyped, from a newer game, or holds no save this game could have written).
+// A save code in place of the save, taken as pf_import takes a file (the same checks, the
+// same restore point, and this game stops once it is stored); refused in Korean for a code
+// that is mistyped, from a newer game, or holds no save this game could have written.
 EMSCRIPTEN_KEEPALIVE int pf_import_code(const char* code) {
-    if (!running) return 1;
     std::string why;
     const std::optional<std::string> text = state::save_from_code(code, why);
-    if (text && running->store.import_save(*text, why)) return 0;
-    error_text = why;
-    return 1;
+    if (!text) {
+        error_text = why;
+        return 1;
+    }
+    return replace_save(
+        [&](web::BrowserSaveStore& store, std::string& reason) { return store.import_save(*text, reason); });
+}
+
+// ---- watching a recording ------------------------------------------------------------------
+// Plays a recording (as --record writes it) to watch, as the window's --replay does: the
+// player's game is saved first and waits, untouched; the recorded game runs on its recorded
+// save in memory, taking its input from the recording. Returns the recording's last frame,
+// or -1 when it is refused (pf_error() says why, in Korean, with the reader's reason and line).
+EMSCRIPTEN_KEEPALIVE int pf_start_replay(const char* text) {
+    if (!running || watching) {
+        error_text = "지금은 기록을 열 수 없습니다";
+        return -1;
+    }
+    app::Recording recording;
+    try {
+        recording = app::read_recording(text, app::kVersion);
+    } catch (const app::RecordingError& e) {
+        using Kind = app::RecordingError::Kind;
+        const char* what = e.kind == Kind::OtherFormat ? "다른 형식의 기록입니다"
+                           : e.kind == Kind::OtherProgram
+                               ? "다른 버전의 게임이 만든 기록이라 같은 게임이 되지 않습니다"
+                               : "손상된 기록입니다";
+        error_text = std::string(what) + " (" + std::to_string(e.line) + "번째 줄: " + e.what() + ")";
+        return -1;
+    }
+    if (!running->replaced && !running->session.ended()) {
+        running->session.game().save_all();
+        running->session.flush();
+    }
+    try {
+        watching = std::make_unique<Watch>(std::move(recording));
+        watching->session.start();
+        play_sounds(watching->session);
+    } catch (const std::exception& e) {
+        watching.reset();
+        error_text = std::string("기록을 재생하지 못했습니다 (") + e.what() + ")";
+        return -1;
+    }
+    return static_cast<int>(watching->replay.recording().last_frame);
+}
+
+// Where the watched game went another way than the recorded one (empty while it keeps to it).
+EMSCRIPTEN_KEEPALIVE const char* pf_astray() {
+    return watching ? watching->replay.astray().c_str() : "";
 }
 
 }  // extern "C"

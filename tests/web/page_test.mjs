@@ -564,6 +564,140 @@ test("from the menu: export the save, import one, restore a restore point; the g
   await context.close();
 });
 
+test("the menu's save code moves the farm by its link, asked first; declined or mistyped, nothing changes", async () => {
+  const fresh = async (floor) => {
+    const opened = await phone();
+    await open(opened.page, "save=fresh&frames=1&mute=1");
+    await opened.page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(floor));
+    return opened;
+  };
+  const stored = (page) => page.evaluate(() => localStorage.getItem("potatofarm/save.ini"));
+  const { context, page } = await fresh(31);
+  await open(page, "mute=1");
+  await menuOpen(page);
+  const code = await page.inputValue("#menu-code");
+  assert.match(code, /^[^\s#&]{20,}$/);
+  await page.waitForSelector("#menu-qr[data-link]"); // drawn once its generator has come
+  assert.equal(await page.getAttribute("#menu-qr", "data-link"), `${origin}/#import=${code}`);
+  const dark = await page.evaluate(() => {
+    const c = document.getElementById("menu-qr");
+    const px = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let i = 0; i < px.length; i += 4) n += px[i] < 128 ? 1 : 0;
+    return n / (px.length / 4);
+  });
+  assert.ok(dark > 0.2 && dark < 0.6, `the QR code is drawn (${dark} of it dark)`);
+  await context.close();
+
+  // A fresh phone opens the link: asked, accepted, it plays the farm of the code.
+  const to = await fresh(5);
+  await to.page.goto(`${origin}/#import=${code}`);
+  await to.page.waitForSelector("#menu-ask:not([hidden])");
+  assert.match(await to.page.textContent("#menu-ask"), /저장 코드/);
+  assert.equal(field(await to.page.evaluate(() => window.potatofarm.dump()), "f"), "5", "nothing taken before the answer");
+  // The page starts again (a new document: the fragment's removal alone is a navigation too).
+  await Promise.all([to.page.waitForEvent("load"), to.page.click("#menu-ask-yes")]);
+  await to.page.evaluate(() => window.potatofarm.ready);
+  assert.equal(new URL(to.page.url()).hash, "", "started again without the code");
+  assert.equal(field(await to.page.evaluate(() => window.potatofarm.dump()), "f"), "31");
+  assert.match(await stored(to.page), /^f=31$/m);
+  await menuOpen(to.page);
+  assert.match(await to.page.textContent("#menu-kept"), /가져오기 전/, "the save it replaced is a restore point");
+  await to.context.close();
+
+  // Declined: the fragment goes and the game plays on; a mistyped code is refused in Korean.
+  const keep = await fresh(5);
+  await keep.page.goto(`${origin}/?mute=1#import=${code}`);
+  await keep.page.click("#menu-ask-no");
+  assert.equal(await keep.page.isVisible("#menu"), false);
+  assert.equal(new URL(keep.page.url()).hash, "");
+  assert.match(keep.page.url(), /\?mute=1$/);
+  const mistyped = code.slice(0, 8) + (code[8] === "A" ? "B" : "A") + code.slice(9);
+  await keep.page.goto(`${origin}/?mute=1#import=${mistyped}`);
+  await keep.page.click("#menu-ask-yes");
+  await keep.page.waitForSelector("#menu-told:not([hidden])");
+  const told = await keep.page.textContent("#menu-told");
+  assert.match(told, /^저장 코드를 가져오지 않았습니다 \([^a-zA-Z]+\)\. 저장은 그대로입니다\.$/);
+  assert.match(await stored(keep.page), /^f=5$/m);
+  assert.equal(field(await keep.page.evaluate(() => window.potatofarm.dump()), "f"), "5");
+  await keep.context.close();
+});
+
+test("the menu's recording downloads and replays natively to the page's game, and in another page's menu on a copy", async () => {
+  const { context, page } = await phone();
+  await open(page, `save=fresh&seed=7&clock=${CLOCK}&mute=1&frames=90`);
+  await waitFrame(page, 25);
+  const top = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect().top);
+  for (const [x, y] of [[180, 320], [105, 595], [180, 320]]) {
+    await page.touchscreen.tap(x, y + top);
+    await page.waitForTimeout(60);
+  }
+  await waitFrame(page, 90);
+  const seen = await state(page);
+  await menuOpen(page);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#menu-recording")]);
+  assert.match(download.suggestedFilename(), /^potatofarm-\d{8}-\d{6}\.replay$/);
+  const file = path.join(work, download.suggestedFilename());
+  await download.saveAs(file);
+  assert.match(readFileSync(file, "utf8"), /^\d+ tap /m, "the taps are in it");
+  const replay = spawnSync(nativeBinary, ["--headless", "--replay", file, "--dump", "-"], { encoding: "utf8" });
+  assert.equal(replay.status, 0, `native replay: ${replay.stderr}`);
+  assert.equal(replay.stdout, seen.dump);
+  await context.close();
+
+  // Opened in another player's menu, it plays to the same game, paced as the window paces it,
+  // on its own copy of its save: the player's storage is the same before and after.
+  const watcher = await phone();
+  await open(watcher.page, "save=fresh&frames=1&mute=1");
+  await watcher.page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(31));
+  await open(watcher.page, "mute=1");
+  const storage = () => watcher.page.evaluate(() => JSON.stringify(Object.keys(localStorage).sort()
+    .map((k) => [k, localStorage.getItem(k)])));
+  const refused = async (name, text, why) => {
+    const bad = path.join(work, name);
+    writeFileSync(bad, text);
+    await menuOpen(watcher.page);
+    await watcher.page.setInputFiles("#menu-watch-file", bad);
+    await watcher.page.waitForSelector("#menu-told:not([hidden])");
+    assert.match(await watcher.page.textContent("#menu-told"), why);
+    assert.equal(await watcher.page.evaluate(() => window.potatofarm.watching()), null);
+    await watcher.page.click("#menu-close");
+  };
+  const recorded = readFileSync(file, "utf8");
+  await refused("other.replay", recorded.replace(/^program .*$/m, "program potatofarm 0.0 (git 000000000000)"),
+    /^other\.replay: 재생하지 않았습니다 \(다른 버전의 게임이 만든 기록.*2번째 줄: it was recorded by potatofarm 0\.0/);
+  await refused("format.replay", recorded.replace(/^potatofarm replay \d+$/m, "potatofarm replay 99"),
+    /다른 형식의 기록입니다 \(1번째 줄/);
+  const cut = recorded.split("\n").slice(0, -2).join("\n") + "\n";
+  await refused("cut.replay", cut, /손상된 기록입니다 \(\d+번째 줄: line \d+ is damaged: the end line is missing/);
+
+  await menuOpen(watcher.page);
+  await watcher.page.setInputFiles("#menu-watch-file", file);
+  await watcher.page.waitForSelector("#watch");
+  const kept = await storage();
+  assert.match(kept, /f=31/);
+  await watcher.page.click("#watch-pause");
+  const at = (await watcher.page.evaluate(() => window.potatofarm.watching())).frame;
+  await watcher.page.waitForTimeout(200);
+  assert.equal((await watcher.page.evaluate(() => window.potatofarm.watching())).frame, at, "paused");
+  await watcher.page.click("#watch-step");
+  await watcher.page.waitForFunction((f) => window.potatofarm.watching().frame === f + 1, at);
+  await watcher.page.click("#watch-faster");
+  await watcher.page.click("#watch-slower");
+  await watcher.page.click("#watch-faster");
+  assert.equal((await watcher.page.evaluate(() => window.potatofarm.watching())).speed, 2);
+  await watcher.page.click("#watch-pause");
+  await watcher.page.waitForFunction(() => window.potatofarm.watching().finished);
+  const watched = await watcher.page.evaluate(() => window.potatofarm.watching());
+  assert.deepEqual([watched.frame, watched.last, watched.astray], [90, 90, ""]);
+  assert.equal(await watcher.page.evaluate(() => window.potatofarm.dump()), seen.dump, "the same game as recorded");
+  assert.equal(await storage(), kept, "the player's storage untouched by the replay");
+  await Promise.all([watcher.page.waitForEvent("load"), watcher.page.click("#watch-end")]);
+  await watcher.page.evaluate(() => window.potatofarm.ready);
+  assert.equal(field(await watcher.page.evaluate(() => window.potatofarm.dump()), "f"), "31", "the player's game again");
+  await watcher.context.close();
+});
+
 test("the menu's sound settings are kept as settings.ini keeps them; the back key closes the menu", async () => {
   const { context, page } = await phone();
   await open(page, "seed=1&save=fresh");

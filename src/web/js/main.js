@@ -7,8 +7,8 @@
 // window.potatofarm is the hook for tests: ready (a promise, kept once a frame is drawn with
 // all its pictures, broken with the message the page shows), frame(), dump(), inputs(),
 // recording(), and stats() and measure(n) for measuring; menu, away(), frameTimes(),
-// drawnAreas() and redrawWhole() for the tests of the menu, the hidden game and the
-// changed-area drawing.
+// drawnAreas(), redrawWhole() and watching() for the tests of the menu, the hidden game, the
+// changed-area drawing and a watched recording.
 import { Away } from "./away.js";
 import { CanvasDisplay, COLUMNS } from "./canvas_display.js";
 import { Cues } from "./cues.js";
@@ -21,9 +21,11 @@ import { watchSideways } from "./sideways.js";
 import { Sound } from "./sound.js";
 import { TimeCheck } from "./time_check.js";
 import { listen } from "./touch.js";
+import { WatchBar } from "./watch.js";
 
 const FRAMES_PER_SECOND = 60;
 const MAX_CATCH_UP = 5; // frames run at once after a stall; the rest is lost
+const MAX_REPLAY_BYTES = 64 << 20; // a recording of days of play is a few megabytes
 
 const canvas = document.getElementById("screen");
 const note = document.getElementById("note");
@@ -219,8 +221,12 @@ async function start() {
   hook.inputs = () => inputs.map((line) => line + "\n").join("");
   hook.recording = () => module.UTF8ToString(module._pf_recording()); // as --record writes it
 
+  // A save's code carried by the link (#import=...), asked about once the menu is there. It
+  // leaves the address at once, before the back gesture's entry copies it.
+  const linkedCode = takeLinkedCode();
   let ended = false;
   let menu = null; // the page's menu, made once the game runs
+  let watch = null; // the bar of a recording being watched (the player's game waits, saved)
   const finish = () => {
     module._pf_flush();
     if (!module._pf_ended()) return; // the last frame a test asked for: the picture stays
@@ -228,7 +234,7 @@ async function start() {
   };
   listen(canvas, display, {
     tap: (x, y) => {
-      if (ended) return;
+      if (ended || watch) return;
       inputs.push(`${nextFrame()} tap ${x} ${y}`);
       module._pf_tap(x, y);
     },
@@ -238,6 +244,10 @@ async function start() {
       if (menu && menu.shown) {
         menu.close();
         if (!history.state || history.state.potatofarm !== "playing") history.pushState({ potatofarm: "playing" }, "");
+        return;
+      }
+      if (watch) {
+        endWatching();
         return;
       }
       inputs.push(`${nextFrame()} back`);
@@ -347,9 +357,13 @@ async function start() {
       owed = Math.min(owed + ((now - last) * FRAMES_PER_SECOND) / 1000, MAX_CATCH_UP);
       last = now;
       // A frame that is due within a twentieth of a frame runs now: display refreshes jitter.
-      const due = Math.floor(owed + 0.05);
+      let due = Math.floor(owed + 0.05);
+      if (due > 0) owed -= due;
+      if (watch) {
+        due = watch.pace.frames(due);
+        watch.refresh();
+      }
       if (due > 0) {
-        owed -= due;
         const t0 = performance.now();
         if (runFrames(due) === 2) return;
         record(timings.sim, (performance.now() - t0) / due);
@@ -357,6 +371,12 @@ async function start() {
         if (frameTimes.length > 3600) frameTimes.shift();
         redraw();
       }
+    }
+    if (ended && watch) {
+      // The recording has run out: its last picture stays until the player ends the watching.
+      redraw();
+      watch.finish(module.UTF8ToString(module._pf_astray()));
+      return;
     }
     if (ended) {
       away.stop();
@@ -376,7 +396,7 @@ async function start() {
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) {
       saveNow();
-      if (!ended) away.hide(performance.now());
+      if (!ended && !watch) away.hide(performance.now()); // a watched recording waits
     } else {
       away.show(performance.now());
     }
@@ -422,12 +442,66 @@ async function start() {
     failing: () => slot.full || module._pf_save_failing() === 1,
     stored: () => keep.state,
     saveNow,
+    code: () => module.UTF8ToString(module._pf_save_code()),
+    // The code rides in the fragment, which the browser never sends to a server.
+    link: (code) => `${location.origin}${location.pathname}#import=${code}`,
+    recording: () => module.UTF8ToString(module._pf_recording()),
+    watchFile: async (file) => {
+      if (file.size > MAX_REPLAY_BYTES) return "게임 기록 파일이 아닙니다 (너무 큽니다)";
+      const text = await file.text();
+      if (text.includes("\0")) return "게임 기록 파일이 아닙니다";
+      const last = withString(module, text, (t) => module._pf_start_replay(t));
+      if (last < 0) return module.UTF8ToString(module._pf_error());
+      startWatching(file.name, last);
+      return null;
+    },
   });
   hook.menu = menu;
+  askImport(linkedCode);
+  window.addEventListener("hashchange", () => askImport(takeLinkedCode())); // a link opened in the open page
   hook.away = () => ({ hidden: away.hidden, owed: away.owed, played: away.played });
   hook.frameTimes = () => frameTimes.slice();
   hook.drawnAreas = () => display.drawnAreas;
   hook.redrawWhole = () => redraw(true);
+
+  // A recording watched on its own copy of the recorded save; ending it starts the player's
+  // game again, from the save it was left with.
+  function startWatching(name, last) {
+    const over = ended; // the player's game had ended: its loop starts again for the watching
+    ended = false;
+    watch = new WatchBar({ name, last, frame: () => module._pf_frame(), end: endWatching });
+    menu.close();
+    redraw(true);
+    if (over) {
+      note.classList.remove("shown");
+      requestAnimationFrame(tick);
+    }
+  }
+  function endWatching() {
+    stopped = true;
+    location.replace(restartUrl());
+  }
+  hook.watching = () => watch && { frame: module._pf_frame(), last: watch.last, paused: watch.pace.paused,
+    speed: watch.pace.quarters / 4, finished: watch.pace.finished, astray: module.UTF8ToString(module._pf_astray()) };
+
+  // A link that carries a save's code (#import=...): asked first; yes takes it through the
+  // import's checks and restore point and starts again from it, no plays on.
+  function takeLinkedCode() {
+    const code = new URLSearchParams(location.hash.slice(1)).get("import");
+    if (code !== null) history.replaceState(history.state, "", location.pathname + location.search);
+    return code;
+  }
+  function askImport(code) {
+    if (code === null || ended || watch) return;
+    menu.ask("이 주소에 다른 기기의 저장 코드가 있습니다. 지금 저장 대신 이 저장으로 하시겠습니까? " +
+      "(지금 저장은 복원 지점으로 남습니다)", "가져오기", "가져오지 않기", () => {
+      if (withString(module, code.trim(), (c) => module._pf_import_code(c)) !== 0) {
+        menu.tell(`저장 코드를 가져오지 않았습니다 (${koreanWhy(module.UTF8ToString(module._pf_error()))}). 저장은 그대로입니다.`);
+        return;
+      }
+      replaced();
+    }, () => menu.close());
+  }
 
   buttons.exportSave.addEventListener("click", () => slot.exportFile());
   buttons.importSave.addEventListener("click", () => importFile.click());

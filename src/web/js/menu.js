@@ -5,8 +5,14 @@
 // In it: all sound off or on and the two volumes (kept as settings.ini keeps them), export the
 // save (a download of save.ini, or the phone's share sheet), import one, every backup and
 // restore point with its date and reason (each restorable, the save there is kept as a
-// restore point first), fullscreen, and what the browser does with the save (kept for good,
-// or clearable; refusing to store it).
+// restore point first), the save's code (to copy, and as a QR code of a link that carries it
+// to another phone), the recording of this game as a download, fullscreen, and what the
+// browser does with the save (kept for good, or clearable; refusing to store it). A link with
+// a code in it (#import=...) asks here before it takes the save's place.
+
+// The QR code generator is fetched when the menu first shows a code, not before the first frame.
+let qrcodegen = null;
+const loadQr = async () => (qrcodegen ??= (await import("./qrcodegen.js")).default);
 
 export const BUTTON = 32; // CSS pixels: the button's side, and the room kept for it
 
@@ -37,6 +43,11 @@ const STYLE = `
 #menu ul { list-style: none; margin: 0; padding: 0; display: flex; flex-direction: column; gap: 6px; }
 #menu li { display: flex; align-items: center; justify-content: space-between; gap: 8px; }
 #menu li button { padding: 6px 12px; background: #446; }
+#menu textarea { font: 14px monospace; word-break: break-all; resize: none; background: #222; color: #fff;
+  border: 1px solid #555; border-radius: 6px; padding: 6px; user-select: text; }
+#menu canvas { align-self: center; image-rendering: pixelated; background: #fff; }
+#menu .ask { border: 1px solid #fc6; border-radius: 8px; padding: 10px; display: flex; flex-direction: column; gap: 8px; }
+#menu .ask[hidden] { display: none; }
 `;
 
 function element(tag, props = {}, children = []) {
@@ -73,7 +84,9 @@ export class Menu {
   //   applySound(values), kept() -> [{id, label, reason}], restore(id) -> null or why,
   //   importText(name, text) -> null or why, exportText() -> the save's text,
   //   failing() -> the browser refuses the save, stored() -> "kept", "clearable" or "unknown",
-  //   saveNow() (the game saved into storage now) }
+  //   saveNow() (the game saved into storage now), code() -> the save's code,
+//   link(code) -> the page's address carrying it, recording() -> this game's recording,
+//   watchFile(file) -> null once the recording plays, or why not }
   constructor(page) {
     this.page = page;
     document.head.append(element("style", { textContent: STYLE }));
@@ -130,16 +143,34 @@ export class Menu {
     this.fullscreenButton.addEventListener("click", () => this.toggleFullscreen());
     this.fullscreenButton.hidden = !document.fullscreenEnabled;
     document.addEventListener("fullscreenchange", () => this.refresh());
+    this.codeText = element("textarea", { id: "menu-code", readOnly: true, rows: 3 });
+    const copy = element("button", { type: "button", id: "menu-code-copy", textContent: "코드 복사" });
+    copy.addEventListener("click", () => this.copyCode());
+    this.qr = element("canvas", { id: "menu-qr" });
+    const recording = element("button", { type: "button", id: "menu-recording", textContent: "이번 게임 기록 내려받기 (.replay)" });
+    recording.addEventListener("click", () => this.downloadRecording());
+    this.watchFile = element("input", { type: "file", accept: ".replay,text/plain", id: "menu-watch-file" });
+    this.watchFile.hidden = true;
+    const watch = element("button", { type: "button", id: "menu-watch", textContent: "기록 열어 보기" });
+    watch.addEventListener("click", () => this.watchFile.click());
+    this.watchFile.addEventListener("change", () => this.watchChosen());
+    this.question = element("div", { className: "ask", id: "menu-ask" });
+    this.question.hidden = true;
     const close = element("button", { type: "button", id: "menu-close", textContent: "닫기" });
     close.addEventListener("click", () => this.close());
 
     this.root.append(element("div", { className: "panel" }, [
       element("h2", { textContent: "메뉴" }),
-      this.told,
+      this.question, this.told,
       element("h3", { textContent: "소리" }), this.soundNote, this.soundButton,
       slider("music_volume", "음악"), slider("effects_volume", "효과음"), this.settingsNote,
       element("h3", { textContent: "저장" }), this.storedNote, this.failingNote,
       exportButton, this.shareButton, importButton, this.importFile,
+      element("h3", { textContent: "저장 코드" }),
+      element("p", { textContent: "다른 기기에서 이 코드를 가져오거나, QR 코드를 찍어 그 주소를 여세요." }),
+      this.codeText, copy, this.qr,
+      element("h3", { textContent: "게임 기록" }), recording, watch, this.watchFile,
+      element("p", { textContent: "기록은 그 기록의 저장 사본으로 재생되며, 지금 저장은 바뀌지 않습니다." }),
       element("h3", { textContent: "백업과 복원 지점" }), this.list,
       element("h3", { textContent: "화면" }), this.fullscreenButton,
       close,
@@ -189,6 +220,74 @@ export class Menu {
       return element("li", {}, [element("span", { textContent: text }), restore]);
     }));
     if (this.list.children.length === 0) this.list.append(element("li", { textContent: "아직 없습니다." }));
+    this.showCode();
+  }
+
+  // The code of the game as it is now, and the QR code of the link that carries it.
+  async showCode() {
+    const code = this.page.code();
+    if (this.codeText.value === code) return;
+    this.codeText.value = code;
+    const link = this.page.link(code);
+    const { QrCode } = await loadQr();
+    if (this.codeText.value !== code) return; // a newer code came meanwhile
+    const qr = QrCode.encodeText(link, QrCode.Ecc.LOW);
+    const border = 4, scale = Math.max(2, Math.floor(240 / (qr.size + 2 * border)));
+    const side = (qr.size + 2 * border) * scale;
+    this.qr.width = this.qr.height = side;
+    const g = this.qr.getContext("2d");
+    g.fillStyle = "#fff";
+    g.fillRect(0, 0, side, side);
+    g.fillStyle = "#000";
+    for (let y = 0; y < qr.size; y++) {
+      for (let x = 0; x < qr.size; x++) {
+        if (qr.getModule(x, y)) g.fillRect((x + border) * scale, (y + border) * scale, scale, scale);
+      }
+    }
+    this.qr.dataset.link = link;
+  }
+
+  async copyCode() {
+    try {
+      await navigator.clipboard.writeText(this.codeText.value);
+      this.tell("코드를 복사했습니다.");
+    } catch {
+      // Where the page may not write the clipboard, the code is selected to copy by hand.
+      this.codeText.focus();
+      this.codeText.select();
+      this.tell("코드를 선택해 두었습니다: 길게 눌러 복사하세요.");
+    }
+  }
+
+  downloadRecording() {
+    const two = (n) => String(n).padStart(2, "0");
+    const t = new Date();
+    const name = `potatofarm-${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
+      `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}.replay`;
+    this.download(new File([this.page.recording()], name, { type: "text/plain" }));
+  }
+
+  download(file) {
+    const a = element("a", { href: URL.createObjectURL(file), download: file.name });
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+  }
+
+  // A question at the top of the menu, opened for it: yes() or no() once a button is pressed.
+  ask(text, yesText, noText, yes, no) {
+    const answer = (then) => {
+      this.question.hidden = true;
+      then();
+    };
+    const y = element("button", { type: "button", id: "menu-ask-yes", textContent: yesText });
+    const n = element("button", { type: "button", id: "menu-ask-no", textContent: noText });
+    y.addEventListener("click", () => answer(yes));
+    n.addEventListener("click", () => answer(no));
+    this.question.replaceChildren(element("p", { textContent: text }), y, n);
+    this.open();
+    this.question.hidden = false;
   }
 
   setSetting(key, value) {
@@ -204,12 +303,7 @@ export class Menu {
   }
 
   exportSave() {
-    const file = this.saveFile();
-    const a = element("a", { href: URL.createObjectURL(file), download: "save.ini" });
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+    this.download(this.saveFile());
   }
 
   canShare() {
@@ -234,6 +328,14 @@ export class Menu {
     if (!file) return;
     const why = await this.page.importText(file);
     this.tell(why ? `${file.name}: 가져오지 않았습니다 (${why}). 저장은 그대로입니다.` : null);
+  }
+
+  async watchChosen() {
+    const file = this.watchFile.files[0];
+    this.watchFile.value = "";
+    if (!file) return;
+    const why = await this.page.watchFile(file);
+    this.tell(why ? `${file.name}: 재생하지 않았습니다 (${why}).` : null);
   }
 
   restore(copy) {
