@@ -40,5 +40,13 @@ export function listen(canvas, display, { tap, back, firstTouch }) {
   // The back gesture goes back in the history: one entry of our own stands in front of the
   // page, and leaving it is the back key.
   if (!history.state || history.state.potatofarm !== "playing") history.pushState({ potatofarm: "playing" }, "");
-  window.addEventListener("popstate", () => back());
+  window.addEventListener("popstate", () => {
+    // A link with a save's code (#import=...) opened in the open page comes as a new entry, not
+    // as the back gesture: the page asks about the code, and our entry stands in front again.
+    if (new URLSearchParams(location.hash.slice(1)).has("import")) {
+      history.pushState({ potatofarm: "playing" }, "");
+      return;
+    }
+    back();
+  });
 }
