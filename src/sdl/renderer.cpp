@@ -27,8 +27,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const AssetPaths
     : renderer_(renderer),
       target_(target),
       sprites_(sprites),
-      sheets_(renderer, assets.pictures, /*keep_pixels=*/true),
-
+      sheets_(renderer, assets.pictures),
       text_(renderer, assets.font) {}
 
 void Renderer::set_pixel_scale(float scale) {
@@ -74,6 +73,10 @@ std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
         areas = changed_areas(
             last_, list, [this](const engine::DrawCommand& c) { return bounds(c); }, kScreen);
     }
+    if (last_valid_ && areas.empty()) {
+        last_ = list;
+        return {};
+    }
     long long changed = 0;
     for (const SDL_Rect& a : areas) changed += static_cast<long long>(a.w) * a.h;
     std::vector<SDL_Rect> drawn;
@@ -102,12 +105,9 @@ std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
     } else {
         for (const SDL_Rect& a : areas) {
             // The area in the picture's pixels: every pixel it touches.
-            const int left = static_cast<int>(std::floor(a.x * scale_));
-            const int top = static_cast<int>(std::floor(a.y * scale_));
-            const int right = std::min(target_->w, static_cast<int>(std::ceil((a.x + a.w) * scale_)));
-            const int bottom = std::min(target_->h, static_cast<int>(std::ceil((a.y + a.h) * scale_)));
-            const SDL_Rect area{left, top, right - left, bottom - top};
-            if (area.w <= 0 || area.h <= 0) continue;
+            const SDL_Rect picture{0, 0, target_->w, target_->h};
+            SDL_Rect area = device_box(a);
+            if (!SDL_IntersectRect(&area, &picture, &area)) continue;
             clip_ = area;
             SDL_RenderSetClipRect(renderer_, &area);
             draw_in(area, a);
@@ -271,12 +271,14 @@ void Renderer::fill(SDL_Rect r, engine::Color color) {
         // hides whatever the dim made of it.
         const Cover* under = nullptr;
         long long most = 0;
-        for (const Cover& k : drawing_ ? covers_ : std::vector<Cover>{}) {
-            SDL_Rect both;
-            if (k.index <= *drawing_ || !SDL_IntersectRect(&k.rect, &r, &both)) continue;
-            if (static_cast<long long>(both.w) * both.h > most) {
-                most = static_cast<long long>(both.w) * both.h;
-                under = &k;
+        if (drawing_) {
+            for (const Cover& k : covers_) {
+                SDL_Rect both;
+                if (k.index <= *drawing_ || !SDL_IntersectRect(&k.rect, &r, &both)) continue;
+                if (static_cast<long long>(both.w) * both.h > most) {
+                    most = static_cast<long long>(both.w) * both.h;
+                    under = &k;
+                }
             }
         }
         SDL_Rect hole;

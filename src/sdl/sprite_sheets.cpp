@@ -58,8 +58,8 @@ std::filesystem::path density_folder(const std::filesystem::path& pictures, int 
     return folder;
 }
 
-SpriteSheets::SpriteSheets(SDL_Renderer* renderer, std::filesystem::path pictures, bool keep_pixels)
-    : renderer_(renderer), pictures_(std::move(pictures)), keep_pixels_(keep_pixels) {}
+SpriteSheets::SpriteSheets(SDL_Renderer* renderer, std::filesystem::path pictures)
+    : renderer_(renderer), pictures_(std::move(pictures)) {}
 
 SpriteSheets::~SpriteSheets() {
     clear();
@@ -122,7 +122,7 @@ Sheet& SpriteSheets::get(const std::string& name, int frames, int width, int hei
                 // The pictures are smooth drawings, and tools spin: filtered looks better than blocky.
                 SDL_SetTextureScaleMode(sheet.texture, SDL_ScaleModeLinear);
             }
-            if (keep_pixels_ && sheet.texture) {
+            if (sheet.texture) {
                 sheet.pixels = argb;
             } else {
                 SDL_FreeSurface(argb);

@@ -28,8 +28,8 @@ SDL_Rect opaque_core(const SDL_Surface* pixels, SDL_Rect frame);
 class SpriteSheets {
 public:
     // `pictures` holds the strips at 1x; density_folder() says where the sharper ones are.
-    // With `keep_pixels` each sheet also keeps its pixels in memory (for rotating in software).
-    SpriteSheets(SDL_Renderer* renderer, std::filesystem::path pictures, bool keep_pixels = false);
+    // Each sheet also keeps its pixels in memory: the renderer blends and turns them itself.
+    SpriteSheets(SDL_Renderer* renderer, std::filesystem::path pictures);
     ~SpriteSheets();
     SpriteSheets(const SpriteSheets&) = delete;
     SpriteSheets& operator=(const SpriteSheets&) = delete;
@@ -43,7 +43,7 @@ public:
     // that every copy is 1:1 (a scaled copy clipped to a changed area would not match the
     // same copy drawn whole). A change drops what is loaded.
     void set_pixel_scale(float scale);
-    // Forgets every texture, for when the renderer has lost them; they load again on use.
+    // Forgets every sheet; they load again on use.
     void clear();
 
 private:
@@ -51,7 +51,6 @@ private:
 
     SDL_Renderer* renderer_;
     std::filesystem::path pictures_;
-    bool keep_pixels_;
     int density_ = 1;  // wanted
     float scale_ = 1;
     std::unordered_map<std::string, Sheet> sheets_;

@@ -39,8 +39,6 @@ public:
     // Puts up the window's sign (over the game's picture, at the window's scale) from `now_ms`.
     void sign(const std::string& text, std::uint64_t now_ms);
 
-    const WindowSign& shown_sign() const { return sign_; }
-
     // A mouse or finger event's position, from the window's to the game's screen: mouse
     // positions in logical pixels (outside 0..360 x 0..640 when in the bars), fingers in
     // fractions of the screen, pinned to 0 or 1 in the bars. Other events are left as they are.
@@ -49,7 +47,6 @@ public:
     // The window as shown, at its own pixels, without the sign: a new surface the caller
     // frees, or nullptr when it cannot be read.
     SDL_Surface* screenshot() const;
-    float scale() const { return scale_; }
     // Empty, or why pictures come out wrong.
     std::string problem() const;
 
