@@ -125,7 +125,6 @@ private:
     // Each takes io_ and not mutex_.
     void write_save(const std::string& text);
     std::string write_copy(const std::string& reason, const std::string& text);
-    std::string keep_before(std::string_view reason, const std::string& text);
     bool install(const std::string& text, std::string_view reason, std::string& why);
 
     Storage& storage_;
