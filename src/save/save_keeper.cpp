@@ -93,7 +93,7 @@ void SaveKeeper::open_for_game(bool fresh) {
                             ", ...) can be read; move them away to start a new game");
         }
         case Status::LinkToNothing:
-        case Status::Unreadable: load_backup_instead(s, "cannot be read (" + s.reason + ")"); return;
+        case Status::Unreadable: load_backup_instead(s, "cannot be read (" + s.reason + ")", false); return;
         case Status::Text: {
             const state::SaveCheck check = state::check_save(s.text);
             switch (check.verdict) {
@@ -102,21 +102,19 @@ void SaveKeeper::open_for_game(bool fresh) {
                     copies_.push_back({std::string(kPlainBackup), loaded_});
                     return;
                 case state::SaveCheck::Verdict::Damaged:
-                    load_backup_instead(s, "is damaged (" + check.reason + ")");
+                    load_backup_instead(s, "is damaged (" + check.reason + ")", true);
                     return;
                 case state::SaveCheck::Verdict::NotText:
-                    load_backup_instead(s, "cannot be read (" + check.reason + ")");
+                    load_backup_instead(s, "cannot be read (" + check.reason + ")", false);
                     return;
             }
         }
     }
 }
 
-void SaveKeeper::load_backup_instead(const Stored& s, const std::string& what_is_wrong) {
+void SaveKeeper::load_backup_instead(const Stored& s, const std::string& what_is_wrong, bool readable) {
     const std::string about = storage_.describe(kSave) + " " + what_is_wrong;
     auto backup = newest_good_backup();
-    const bool readable = s.status == Stored::Status::Text &&
-                          state::check_save(s.text).verdict == state::SaveCheck::Verdict::Damaged;
     if (!backup && !readable)
         throw SaveError(about + "; it was left as it is and there is no backup to load");
     std::string aside;
@@ -150,8 +148,8 @@ void SaveKeeper::load_backup_instead(const Stored& s, const std::string& what_is
         post(Kind::Damaged, about + "; it was kept as " + storage_.describe(aside) +
                                 "; with no backup to load, what could be read of it was loaded");
         std::lock_guard io(io_);
-        if (aside_ && storage_.put(aside_->name, aside_->text).empty()) aside_.reset();
-        // Else the first save tries again before it writes save.ini.
+        (void)put_aside();  // failing, the first save tries again before it writes save.ini
+
     }
 }
 
@@ -274,18 +272,20 @@ void SaveKeeper::stop_writer() {
     wake_.notify_all();
 }
 
+std::string SaveKeeper::put_aside() {
+    if (!aside_) return {};
+    if (std::string error = storage_.put(aside_->name, aside_->text); !error.empty()) {
+        return "the damaged save could not be kept aside first: " + error;
+    }
+    aside_.reset();
+    return {};
+}
+
 void SaveKeeper::write_save(const std::string& text) {
     std::string error;
     {
         std::lock_guard io(io_);
-        if (aside_) {
-            error = storage_.put(aside_->name, aside_->text);
-            if (error.empty()) {
-                aside_.reset();
-            } else {
-                error = "the damaged save could not be kept aside first: " + error;
-            }
-        }
+        error = put_aside();
         if (error.empty()) error = storage_.put(kSave, text);
     }
     std::lock_guard lock(mutex_);
@@ -342,12 +342,9 @@ bool SaveKeeper::install(const std::string& text, std::string_view reason, std::
                 storage_.describe(kSave) + " is " + transfer_save_.reason + "; nothing is written through it";
             return false;
     }
-    if (aside_) {
-        if (std::string error = storage_.put(aside_->name, aside_->text); !error.empty()) {
-            why = "the damaged save could not be kept aside first: " + error;
-            return false;
-        }
-        aside_.reset();
+    if (std::string error = put_aside(); !error.empty()) {
+        why = error;
+        return false;
     }
     if (!current.empty()) {
         if (std::string error = write_copy(std::string(reason), current); !error.empty()) {

@@ -115,7 +115,8 @@ private:
     };
     void open_for_game(bool fresh);
     void open_for_transfer();
-    void load_backup_instead(const Stored& save, const std::string& what_is_wrong);
+    // `readable`: the save is damaged text, of which what can be read may be loaded.
+    void load_backup_instead(const Stored& save, const std::string& what_is_wrong, bool readable);
     std::optional<std::pair<KeptName, std::string>> newest_good_backup();
     std::vector<KeptName> kept(std::string_view reason = {}) const;  // of one reason, or all
     std::string next_name(std::string_view reason);
@@ -126,6 +127,9 @@ private:
     void write_save(const std::string& text);
     std::string write_copy(const std::string& reason, const std::string& text);
     bool install(const std::string& text, std::string_view reason, std::string& why);
+    // The damaged save waiting to be set aside, put there: empty, or why it could not be. The
+    // caller holds io_.
+    [[nodiscard]] std::string put_aside();
 
     Storage& storage_;
     LocalClock now_;
