@@ -47,6 +47,11 @@ struct Key {
     double& (*field)(GameState&);
     double load_default;
     Group group;
+
+    // Written to the save file by one routine or the other.
+    constexpr bool saved() const {
+        return group == Group::Game || group == Group::Time || group == Group::Both;
+    }
 };
 
 // Every field of the record, in save order: first the keys of gamesave in its order, then

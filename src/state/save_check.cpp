@@ -31,8 +31,7 @@ std::string missing_or_broken_key(std::string_view text) {
     static const std::unordered_set<std::string_view> saved = [] {
         std::unordered_set<std::string_view> names;
         for (const Key& k : keys()) {
-            if (k.group == Group::Game || k.group == Group::Time || k.group == Group::Both)
-                names.insert(k.name);
+            if (k.saved()) names.insert(k.name);
         }
         return names;
     }();
@@ -42,7 +41,7 @@ std::string missing_or_broken_key(std::string_view text) {
     });
     for (const Key& k : keys()) {
         const bool game_key = k.group == Group::Game || k.group == Group::Both;
-        if (!game_key && k.group != Group::Time) continue;
+        if (!k.saved()) continue;
         auto value = doc.get("save", k.name);
         if (!value) {
             if (game_key) return "the key " + std::string(k.name) + " is missing";

@@ -31,14 +31,10 @@ double double_of_bits(std::uint64_t b) {
     return v;
 }
 
-bool persisted(const Key& k) {
-    return k.group == Group::Game || k.group == Group::Time || k.group == Group::Both;
-}
-
 std::vector<const Key*> saved_keys() {
     std::vector<const Key*> out;
     for (const Key& k : keys()) {
-        if (persisted(k)) out.push_back(&k);
+        if (k.saved()) out.push_back(&k);
     }
     return out;
 }

@@ -14,10 +14,6 @@ bool in_group(const Key& k, Group g) {
     return k.group == g || k.group == Group::Both;
 }
 
-bool persisted(const Key& k) {
-    return k.group == Group::Game || k.group == Group::Time || k.group == Group::Both;
-}
-
 }  // namespace
 
 std::optional<double> savable(double v) {
@@ -69,7 +65,7 @@ void SaveFile::save(const GameState& s, Group g) {
         // what the game reads back.
         std::unordered_set<std::string_view> known;
         for (const Key& k : keys()) {
-            if (persisted(k)) known.insert(k.name);
+            if (k.saved()) known.insert(k.name);
         }
         doc.keep_only([&](std::string_view section, std::string_view key) {
             return section == kSaveSection && (key.empty() || known.contains(key));
