@@ -1,6 +1,5 @@
 #include "app/command_line.h"
 
-#include <charconv>
 #include <ostream>
 #include <string_view>
 #include <tuple>
@@ -8,16 +7,11 @@
 #include <CLI/CLI.hpp>
 
 #include "app/shown_text.h"
+#include "state/number_text.h"
 
 namespace app {
 
 namespace {
-
-template <class T>
-bool parse_whole(std::string_view s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size() && !s.empty();
-}
 
 // The words of the command line as they were typed, before they are checked and turned into
 // Options. Every option is declared once, in describe(); its help text is the usage text.
@@ -231,14 +225,14 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
     }
     if (w.frames) {
         std::int64_t n = 0;
-        if (!parse_whole(*w.frames, n) || n < 0)
+        if (!state::read_whole(*w.frames, n) || n < 0)
             throw UsageError("--frames",
                              "--frames takes a whole number of frames, not '" + shown(*w.frames) + "'");
         o.frames = n;
     }
     if (w.seed) {
         std::uint64_t n = 0;
-        if (!parse_whole(*w.seed, n))
+        if (!state::read_whole(*w.seed, n))
             throw UsageError("--seed", "--seed takes a whole number, not '" + shown(*w.seed) + "'");
         o.seed = n;
     }
@@ -257,7 +251,7 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
     for (const auto& v : w.screenshots) {
         auto colon = v.find(':');
         std::int64_t frame = 0;
-        if (colon == std::string::npos || !parse_whole(std::string_view(v).substr(0, colon), frame) ||
+        if (colon == std::string::npos || !state::read_whole(std::string_view(v).substr(0, colon), frame) ||
             frame < 1 || colon + 1 >= v.size()) {
             throw UsageError("--screenshot takes FRAME:FILE.png, not '" + shown(v) + "'");
         }
@@ -275,7 +269,7 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
         o.series = *w.series;
     }
     if (w.series_every) {
-        if (!parse_whole(*w.series_every, o.series_every) || o.series_every < 1) {
+        if (!state::read_whole(*w.series_every, o.series_every) || o.series_every < 1) {
             throw UsageError("--series-every takes a whole number of frames from 1 up, not '" +
                              shown(*w.series_every) + "'");
         }

@@ -1,7 +1,6 @@
 #include "app/input_script.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "app/options.h"
@@ -12,11 +11,6 @@
 namespace app {
 
 namespace {
-
-bool parse_frame(std::string_view s, std::int64_t& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size() && !s.empty();
-}
 
 // Read as the save file reads its numbers, the same on every build.
 bool parse_real(std::string_view s, double& out) {
@@ -54,7 +48,7 @@ std::vector<ScriptedEvent> parse_input_script(std::string_view text) {
                               "' (expected 'FRAME tap X Y' or 'FRAME back')");
         };
         std::int64_t frame = 0;
-        if (!parse_frame(w[0], frame) || frame < 1) throw bad();
+        if (!state::read_whole(w[0], frame) || frame < 1) throw bad();
         if (w.size() == 2 && w[1] == "back") {
             events.push_back({frame, engine::InputEvent::key_press(engine::kBackKey)});
         } else if (w.size() == 4 && w[1] == "tap") {

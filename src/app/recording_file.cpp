@@ -1,6 +1,5 @@
 #include "app/recording_file.h"
 
-#include <charconv>
 #include <optional>
 
 #include "state/ini.h"
@@ -51,12 +50,6 @@ std::string time_text(const engine::LocalTime& t) {
     out += ':';
     two_digits(out, t.second);
     return out;
-}
-
-template <class T>
-bool whole(std::string_view s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc{} && p == s.data() + s.size();
 }
 
 // The next word of `rest` (up to a blank), taken off it.
@@ -179,7 +172,8 @@ Recording read_recording(std::string_view text, std::string_view program) {
         if (header == 0) {
             if (!line.starts_with(kFirstWords)) throw damaged("not a potatofarm replay");
             int format = 0;
-            if (!whole(line.substr(kFirstWords.size()), format)) throw damaged("no format number");
+            if (!state::read_whole(line.substr(kFirstWords.size()), format))
+                throw damaged("no format number");
             if (format != kRecordingFormat) {
                 throw RecordingError(RecordingError::Kind::OtherFormat, line_no,
                                      "it is a replay of format " + std::to_string(format) +
@@ -205,7 +199,7 @@ Recording read_recording(std::string_view text, std::string_view program) {
                     }
                     break;
                 case 2:
-                    if (!whole(rest, r.seed)) throw damaged("the seed is not a whole number");
+                    if (!state::read_whole(rest, r.seed)) throw damaged("the seed is not a whole number");
                     break;
                 case 3:
                     if (rest != "held" && rest != "answered") throw damaged("messages are held or answered");
@@ -224,7 +218,7 @@ Recording read_recording(std::string_view text, std::string_view program) {
             return;
         }
         Recording::Event e;
-        if (!whole(word, e.frame) || e.frame < 0) throw damaged("no frame number first");
+        if (!state::read_whole(word, e.frame) || e.frame < 0) throw damaged("no frame number first");
         if (e.frame < last_event_frame) throw damaged("its frame comes before the line above");
         last_event_frame = e.frame;
         const std::string_view what = take_word(rest);
@@ -242,13 +236,13 @@ Recording read_recording(std::string_view text, std::string_view program) {
             e.input = engine::InputEvent::key_press(engine::kBackKey);
         } else if (what == "key") {
             int code = 0;
-            if (!whole(rest, code)) throw damaged("a key has its code");
+            if (!state::read_whole(rest, code)) throw damaged("a key has its code");
             e.input = engine::InputEvent::key_press(code);
         } else if (what == "clock") {
             e.kind = Kind::Clock;
             auto reading = take_word(rest);
             auto t = engine::parse_local_time(rest);
-            if (!whole(reading, e.reading) || e.reading < 0 || !t)
+            if (!state::read_whole(reading, e.reading) || e.reading < 0 || !t)
                 throw damaged("a clock line has a reading number and YYYY-MM-DDTHH:MM:SS");
             e.time = *t;
         } else if (what == "reply") {

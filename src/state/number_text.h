@@ -2,9 +2,11 @@
 // Numbers as text. On screen, every amount is written in full below 100000, else as two to
 // five digits and a unit of ten thousand to the k-th ("만", "억", ... "극"). In files, numbers are written
 // and read back by the rules below, which give the same text on every build and in every locale.
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace state {
 
@@ -32,5 +34,13 @@ std::string shortest_text(double v);
 // double, or nullopt for anything else: other characters anywhere, "inf", "nan", hexadecimal,
 // or a value that overflows or underflows to zero (a written zero such as "0.0e5" is zero).
 [[nodiscard]] std::optional<double> read_decimal(std::string_view text);
+
+// Reads a whole number of the integer type T, all of `text` (an optional '-' and digits, in
+// range): true and `out` set, or false for anything else, an empty text among it.
+template <class T>
+[[nodiscard]] bool read_whole(std::string_view text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
+}
 
 }  // namespace state
