@@ -156,10 +156,10 @@ void Recorder::clock_read(const engine::LocalTime& t) {
 }
 
 std::string Recorder::text(std::int64_t last_frame) const {
-    Recording r = recording_;
-    r.events.assign(events_.begin(), events_.end());
-    r.last_frame = last_frame;
-    return write_recording(r);
+    std::string out = write_recording_header(recording_);
+    for (const Recording::Event& e : events_) write_event(out, e);
+    write_recording_end(out, last_frame);
+    return out;
 }
 
 // ---- replay -------------------------------------------------------------------------------

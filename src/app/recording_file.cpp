@@ -140,7 +140,7 @@ void write_event(std::string& out, const Recording::Event& e) {
     out += '\n';
 }
 
-std::string write_recording(const Recording& r) {
+std::string write_recording_header(const Recording& r) {
     std::string out(kFirstWords);
     out += std::to_string(kRecordingFormat) + "\n";
     out += "program " + r.program + "\n";
@@ -148,8 +148,17 @@ std::string write_recording(const Recording& r) {
     out += r.answer_messages ? "messages answered\n" : "messages held\n";
     out += "save " + escaped(r.save) + "\n";
     out += "settings " + escaped(r.settings) + "\n";
+    return out;
+}
+
+void write_recording_end(std::string& out, std::int64_t last_frame) {
+    out += std::to_string(last_frame) + " end\n";
+}
+
+std::string write_recording(const Recording& r) {
+    std::string out = write_recording_header(r);
     for (const Recording::Event& e : r.events) write_event(out, e);
-    out += std::to_string(r.last_frame) + " end\n";
+    write_recording_end(out, r.last_frame);
     return out;
 }
 

@@ -62,8 +62,11 @@ struct RecordingError : std::runtime_error {
 };
 
 std::string write_recording(const Recording& r);
-// Appends one event's line, as write_recording writes it.
+// write_recording in its three parts, for events kept elsewhere: the header lines (all but
+// r's events and last frame), one event's line, and the last line.
+std::string write_recording_header(const Recording& r);
 void write_event(std::string& out, const Recording::Event& e);
+void write_recording_end(std::string& out, std::int64_t last_frame);
 // Reads a recording made by `program` (the version text); throws RecordingError.
 Recording read_recording(std::string_view text, std::string_view program);
 
