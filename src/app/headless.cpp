@@ -179,9 +179,9 @@ public:
             err << "potatofarm: " << e.what() << "\n";
             return 1;
         }
+        const Settings settings = read_settings(settings_file(save_folder_), err, &settings_text_);
         // The client outlives the game, whose time keeper holds its connection.
-        if (auto server =
-                time_server_setting(o, read_settings(settings_file(save_folder_), err), std::nullopt))
+        if (auto server = time_server_setting(o, settings, std::nullopt))
             time_client_ = std::make_unique<native::NetworkTimeClient>(*server);
         seed_ = o.seed.value_or(engine::SeededRandom::clock_seed());
         random_.emplace(seed_);
@@ -194,7 +194,7 @@ public:
                                  : HostServices{*random_, *clock_, *store_, time_client_.get(), &*clock_};
         if (o.record) {
             h.record = replay_ ? RecordAs{replay_->recording().seed, replay_->recording().settings}
-                               : RecordAs{seed_, recorded_settings(save_folder_)};
+                               : RecordAs{seed_, settings_text_};
         }
         return h;
     }
@@ -218,6 +218,7 @@ public:
 private:
     std::optional<Replay> replay_;
     std::filesystem::path save_folder_;
+    std::string settings_text_;  // settings.ini as read, for a recording
     std::unique_ptr<native::FileSaveStore> store_;
     std::unique_ptr<native::NetworkTimeClient> time_client_;
     std::uint64_t seed_ = 0;

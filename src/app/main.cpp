@@ -70,7 +70,9 @@ int run_window(const app::Options& o) {
         sdl::show_start_error(e.what());
         return 1;
     }
-    const app::Settings settings = app::read_settings(app::settings_file(save_folder), std::cerr);
+    std::string settings_text;
+    const app::Settings settings =
+        app::read_settings(app::settings_file(save_folder), std::cerr, &settings_text);
     // The client outlives the game, whose time keeper holds its connection; closing the
     // window never waits on the network.
     native::NetworkTimeClient time_client(
@@ -85,7 +87,7 @@ int run_window(const app::Options& o) {
     // Every game in the window is recorded from its start, in memory: F9 writes it so far, and
     // --record once it ends.
     app::HostServices host{random, clock, *store, &time_client};
-    host.record = app::RecordAs{seed, app::recorded_settings(save_folder)};
+    host.record = app::RecordAs{seed, settings_text};
     app::Session session(host, std::cerr);
     session.start();
     app::RecordingShelf shelf(save_folder / "recordings", std::cerr);

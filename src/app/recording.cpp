@@ -305,11 +305,6 @@ std::optional<Recording> open_recording(const std::filesystem::path& file, std::
     }
 }
 
-std::string recorded_settings(const std::filesystem::path& save_folder) {
-    native::OutsideFile f = native::read_outside_file(save_folder / "settings.ini");
-    return f.ok() ? f.text : std::string();
-}
-
 bool write_recording_file(const std::filesystem::path& file, const std::string& text, std::string& why) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out || !(out << text) || !out.flush()) {

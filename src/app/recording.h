@@ -117,7 +117,4 @@ std::optional<Recording> open_recording(const std::filesystem::path& file, std::
 // Writes a recording's text to `file`; false with `why` when it cannot.
 bool write_recording_file(const std::filesystem::path& file, const std::string& text, std::string& why);
 
-// settings.ini of a save folder as it is at start, for a recording (empty when there is none).
-std::string recorded_settings(const std::filesystem::path& save_folder);
-
 }  // namespace app

@@ -124,7 +124,7 @@ private:
 
 }  // namespace
 
-Settings read_settings(const std::filesystem::path& file, std::ostream& err) {
+Settings read_settings(const std::filesystem::path& file, std::ostream& err, std::string* as_read) {
     Settings s;
     std::string text, error;
     if (!read_text(file, text, error)) {
@@ -132,6 +132,7 @@ Settings read_settings(const std::filesystem::path& file, std::ostream& err) {
             << "; using the default settings\n";
         return s;
     }
+    if (as_read) *as_read = text;
     if (is_utf16(text)) {
         err << "potatofarm: " << file.string()
             << ": UTF-16 text, which is not read (save it as UTF-8); using the default settings\n";

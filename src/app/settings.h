@@ -37,7 +37,10 @@ struct Settings {
 // default. Told on `err`, each once, in one line naming the file: a file that cannot be read
 // (the defaults are used), the lines that are not settings (binary bytes, UTF-16, no '='),
 // and a bad value (the key, what it takes, and what it was; passed over).
-[[nodiscard]] Settings read_settings(const std::filesystem::path& file, std::ostream& err);
+// With `text`, the file as read goes there too (empty when it is missing or cannot be read),
+// for a recording.
+[[nodiscard]] Settings read_settings(const std::filesystem::path& file, std::ostream& err,
+                                     std::string* text = nullptr);
 
 // settings.ini in a save folder.
 inline std::filesystem::path settings_file(const std::filesystem::path& save_folder) {
