@@ -24,7 +24,7 @@ struct BusiestScene : BenchWorld {
         session.frame({engine::InputEvent::release(260, 510)});  // its draw button
         keep_busy();
         for (int i = 0; i < 30; ++i) session.frame();
-        if (game.count("o_message") == 0) daily::show_message(game, "time error");
+        if (game.count(state::kinds::kMessageBox) == 0) daily::show_message(game, "time error");
     }
     draws::RoulettePopup* popup() const { return game.first_of<draws::RoulettePopup>("o_rulletpop"); }
     void keep_busy() {
@@ -44,7 +44,7 @@ BENCHMARK(BM_BareBackgroundBlit);
 
 void BM_BusiestFrame(benchmark::State& bench) {
     BusiestScene s;
-    if (!s.popup() || s.game.count("o_message") == 0) {
+    if (!s.popup() || s.game.count(state::kinds::kMessageBox) == 0) {
         bench.SkipWithError("the scene did not come up");
         return;
     }
@@ -73,14 +73,14 @@ void BM_MidGameFarm(benchmark::State& bench) {
         bench.SkipWithError("the mid-game save did not load");
         return;
     }
-    for (int i = 0; i < 30; ++i) s.game.frame();
+    for (int i = 0; i < 30; ++i) s.session.frame();
     // No time server here: the clock check's message is closed as a player would.
-    if (s.game.count("o_message") > 0) s.game.frame({engine::InputEvent::release(180, 320)});
-    for (int i = 0; i < 600; ++i) s.game.frame();
+    if (s.game.count(state::kinds::kMessageBox) > 0) s.session.frame({engine::InputEvent::release(180, 320)});
+    for (int i = 0; i < 600; ++i) s.session.frame();
     sdl::OffscreenRenderer renderer(sdl::built_assets());
     renderer.render(s.game.display());
     for (auto _ : bench) {
-        s.game.frame();
+        s.session.frame();
         renderer.render(s.game.display());
     }
     bench.counters["commands"] = static_cast<double>(s.game.display().size());
