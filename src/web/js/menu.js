@@ -10,6 +10,8 @@
 // browser does with the save (kept for good, or clearable; refusing to store it). A link with
 // a code in it (#import=...) asks here before it takes the save's place.
 
+import { download } from "./save_slot.js";
+
 // The QR code generator is fetched when the menu first shows a code, not before the first frame.
 let qrcodegen = null;
 const loadQr = async () => (qrcodegen ??= (await import("./qrcodegen.js")).default);
@@ -264,15 +266,8 @@ export class Menu {
     const t = new Date();
     const name = `potatofarm-${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
       `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}.replay`;
-    this.download(new File([this.page.recording()], name, { type: "text/plain" }));
-  }
-
-  download(file) {
-    const a = element("a", { href: URL.createObjectURL(file), download: file.name });
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+    const file = new File([this.page.recording()], name, { type: "text/plain" });
+    download(file, file.name);
   }
 
   // A question at the top of the menu, opened for it: yes() or no() once a button is pressed.
@@ -303,7 +298,8 @@ export class Menu {
   }
 
   exportSave() {
-    this.download(this.saveFile());
+    const file = this.saveFile();
+    download(file, file.name);
   }
 
   canShare() {

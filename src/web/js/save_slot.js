@@ -52,13 +52,17 @@ export class SaveSlot {
 
   // The stored save as a file download.
   exportFile() {
-    const blob = new Blob([this.get(SAVE_KEY) ?? ""], { type: "text/plain" });
-    const a = document.createElement("a");
-    a.href = URL.createObjectURL(blob);
-    a.download = "save.ini";
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+    download(new Blob([this.get(SAVE_KEY) ?? ""], { type: "text/plain" }), "save.ini");
   }
+}
+
+// Hands the browser `blob` to save as a file called `name`.
+export function download(blob, name) {
+  const a = document.createElement("a");
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 1000);
 }
