@@ -304,8 +304,7 @@ EMSCRIPTEN_KEEPALIVE int pf_import_code(const char* code) {
         error_text = why;
         return 1;
     }
-    return replace_save(
-        [&](web::BrowserSaveStore& store, std::string& reason) { return store.import_save(*text, reason); });
+    return pf_import(text->c_str());
 }
 
 // ---- watching a recording ------------------------------------------------------------------
@@ -330,10 +329,7 @@ EMSCRIPTEN_KEEPALIVE int pf_start_replay(const char* text) {
         error_text = std::string(what) + " (" + std::to_string(e.line) + "번째 줄: " + e.what() + ")";
         return -1;
     }
-    if (!running->replaced && !running->session.ended()) {
-        running->session.game().save_all();
-        running->session.flush();
-    }
+    pf_save_now();  // the player's game, saved before it waits
     try {
         watching = std::make_unique<Watch>(std::move(recording));
         watching->session.start();
