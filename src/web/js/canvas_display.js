@@ -23,7 +23,8 @@ function css(packed) {
 
 export class CanvasDisplay {
   // pictures: a Pictures (pictures.js), which draws each picture at the canvas's scale.
-  constructor(canvas, fontFamily, pictures) {
+  // `room(vw, vh)`: CSS pixels kept free below the screen, for the page's menu button.
+  constructor(canvas, fontFamily, pictures, room = () => 0) {
     this.canvas = canvas;
     // Desynchronized: the canvas reaches the screen without a copy of it all each frame, which
     // in a browser that draws without a GPU is most of a frame's cost.
@@ -38,7 +39,7 @@ export class CanvasDisplay {
     this.decoder = new TextDecoder();
     this.changes = new ChangedAreas();
     this.widths = new Map(); // a line of text -> its width in logical pixels
-    this.room = () => 0; // CSS pixels kept free below the screen, for the page's menu button
+    this.room = room;
     this.fit();
   }
 

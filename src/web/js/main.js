@@ -152,9 +152,7 @@ async function start() {
     return;
   }
 
-  const display = new CanvasDisplay(canvas, "Font1", pictures);
-  display.room = menuRoom;
-  display.fit();
+  const display = new CanvasDisplay(canvas, "Font1", pictures, menuRoom);
   watchSideways();
   const keep = new KeepStorage();
   const settings = new PageSettings(slot);
