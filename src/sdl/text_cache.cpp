@@ -5,11 +5,11 @@
 
 namespace sdl {
 
-namespace {
-
-int point_size(float scale) {
-    return std::max(1, static_cast<int>(std::lround(TextCache::kFontSize * scale)));
+int TextCache::point_size(float scale) {
+    return std::max(1, static_cast<int>(std::lround(kFontSize * scale)));
 }
+
+namespace {
 
 // Alpha is applied when drawing, so one texture serves every alpha of a colour.
 std::string key_of(std::string_view text, engine::Color c) {

@@ -27,6 +27,8 @@ struct TextLine {
 class TextCache {
 public:
     static constexpr int kFontSize = static_cast<int>(engine::kTextSize);  // logical pixels
+    // The font's size in points at `scale` device pixels per logical pixel (at least 1).
+    static int point_size(float scale);
     static constexpr std::size_t kCapacity = 512;
 
     // Without a usable font every line comes back empty; has_font() says so.

@@ -5,11 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "sdl/text_cache.h"
+
 namespace sdl {
 
 namespace {
 
-constexpr int kFontSize = 15;                 // logical pixels, as the game's own text
 constexpr int kPadding = 10;                  // logical pixels round the text
 constexpr SDL_Color kBoard{20, 20, 20, 200};  // the sign's board
 constexpr SDL_Color kLetters{255, 255, 255, 255};
@@ -34,8 +35,8 @@ void WindowSign::clear() {
 void WindowSign::show(const std::string& text, float scale, std::uint64_t now_ms) {
     clear();
     if (!ttf_ || text.empty() || !(scale > 0)) return;
-    const int size = std::max(1, static_cast<int>(std::lround(kFontSize * scale)));
-    TTF_Font* font = TTF_OpenFont(font_file_.string().c_str(), size);
+    // At the size of the game's own text.
+    TTF_Font* font = TTF_OpenFont(font_file_.string().c_str(), TextCache::point_size(scale));
     if (!font) return;
     std::vector<SDL_Surface*> lines;
     for (std::size_t start = 0; start <= text.size();) {
