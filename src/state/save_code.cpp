@@ -314,11 +314,7 @@ std::optional<std::string> save_from_code(std::string_view code, std::string& wh
     IniDocument doc;
     for (std::size_t i = 0; i < values.size(); ++i)
         doc.set(kSaveSection, saved[i]->name, format_number(values[i]));
-    std::string text(kSaveFirstLine);
-    text += '\n';
-    text += doc.serialize();
-    text += kSaveEndLine;
-    text += '\n';
+    std::string text = save_text(doc);
     if (!check_save(text).whole()) {
         why = not_a_save;
         return std::nullopt;

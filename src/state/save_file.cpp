@@ -41,10 +41,10 @@ void SaveFile::load(GameState& s, Group g) {
     }
 }
 
-std::string SaveFile::text() const {
+std::string save_text(const IniDocument& doc) {
     std::string out(kSaveFirstLine);
     out += '\n';
-    out += doc_->serialize();
+    out += doc.serialize();
     out += kSaveEndLine;
     out += '\n';
     return out;
@@ -59,7 +59,7 @@ void SaveFile::save(const GameState& s, Group g) {
         // largest number is kept at the largest, so that what is written always reads back.
         if (auto v = savable(k.field(record))) doc.set(kSaveSection, k.name, format_number(*v));
     }
-    std::string out = text();
+    std::string out = save_text(doc);
     if (out.size() > kSaveSizeCap) {
         // Lines the game does not know came with the file; they go before the file grows past
         // what the game reads back.
@@ -70,7 +70,7 @@ void SaveFile::save(const GameState& s, Group g) {
         doc.keep_only([&](std::string_view section, std::string_view key) {
             return section == kSaveSection && (key.empty() || known.contains(key));
         });
-        out = text();
+        out = save_text(doc);
     }
     store_.write(out);
 }

@@ -14,6 +14,9 @@ inline constexpr std::string_view kSaveSection = "save";
 // and none (the key keeps its last value) for one that is not a number.
 std::optional<double> savable(double v);
 
+// The whole file of a save's document: the game's first line, the document, the end line.
+std::string save_text(const IniDocument& doc);
+
 class SaveFile {
 public:
     explicit SaveFile(engine::SaveStore& store) : store_(store) {}
@@ -29,7 +32,6 @@ private:
     void load(GameState& s, Group g);
     void save(const GameState& s, Group g);
     IniDocument& document();
-    std::string text() const;  // the whole file: first line, the document, the end line
 
     engine::SaveStore& store_;
     std::optional<IniDocument> doc_;  // read from the store once, then kept in memory
