@@ -27,6 +27,14 @@ const FRAMES_PER_SECOND = 60;
 const MAX_CATCH_UP = 5; // frames run at once after a stall; the rest is lost
 const MAX_REPLAY_BYTES = 64 << 20; // a recording of days of play is a few megabytes
 
+// A file the player chose, as text: { text }, or { refused: "too big" } past `most` bytes, or
+// { refused: "not text" } with a NUL in it (no save or recording has one).
+async function textOf(file, most) {
+  if (file.size > most) return { refused: "too big" };
+  const text = await file.text();
+  return text.includes("\0") ? { refused: "not text" } : { text };
+}
+
 const canvas = document.getElementById("screen");
 const note = document.getElementById("note");
 const noteText = document.getElementById("note-text");
@@ -429,9 +437,8 @@ async function start() {
       return null;
     },
     importText: async (file) => {
-      if (file.size > MAX_IMPORT_BYTES) return "이 게임의 저장 파일이 아닙니다";
-      const text = await file.text();
-      if (text.includes("\0")) return "이 게임의 저장 파일이 아닙니다";
+      const { text, refused } = await textOf(file, MAX_IMPORT_BYTES);
+      if (refused) return "이 게임의 저장 파일이 아닙니다";
       if (withString(module, text, (t) => module._pf_import(t)) !== 0) return koreanWhy(module.UTF8ToString(module._pf_error()));
       replaced();
       return null;
@@ -445,9 +452,9 @@ async function start() {
     link: (code) => `${location.origin}${location.pathname}#import=${code}`,
     recording: () => module.UTF8ToString(module._pf_recording()),
     watchFile: async (file) => {
-      if (file.size > MAX_REPLAY_BYTES) return "게임 기록 파일이 아닙니다 (너무 큽니다)";
-      const text = await file.text();
-      if (text.includes("\0")) return "게임 기록 파일이 아닙니다";
+      const { text, refused } = await textOf(file, MAX_REPLAY_BYTES);
+      if (refused === "too big") return "게임 기록 파일이 아닙니다 (너무 큽니다)";
+      if (refused) return "게임 기록 파일이 아닙니다";
       const last = withString(module, text, (t) => module._pf_start_replay(t));
       if (last < 0) return module.UTF8ToString(module._pf_error());
       startWatching(file.name, last);
@@ -507,13 +514,10 @@ async function start() {
     const file = importFile.files[0];
     importFile.value = "";
     if (!file) return;
-    if (file.size > MAX_IMPORT_BYTES) {
-      show(`${file.name}: 저장 파일이 아닙니다 (not a whole save: larger than any save)`, { again: true, saves: true });
-      return;
-    }
-    const text = await file.text();
-    if (text.includes("\0")) {
-      show(`${file.name}: 저장 파일이 아닙니다 (not a whole save: not a text file)`, { again: true, saves: true });
+    const { text, refused } = await textOf(file, MAX_IMPORT_BYTES);
+    if (refused) {
+      const why = refused === "too big" ? "larger than any save" : "not a text file";
+      show(`${file.name}: 저장 파일이 아닙니다 (not a whole save: ${why})`, { again: true, saves: true });
       return;
     }
     if (withString(module, text, (t) => module._pf_import(t)) !== 0) {
