@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "native/outside_file.h"
 #include "state/save_check.h"
 
 namespace native {

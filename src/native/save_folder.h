@@ -17,8 +17,7 @@
 #include <string_view>
 
 #include "native/file_system.h"
-#include "native/outside_file.h"
-#include "save/save_keeper.h"
+#include "save/storage.h"
 
 namespace native {
 

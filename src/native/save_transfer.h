@@ -7,6 +7,7 @@
 
 #include "native/file_system.h"
 #include "native/save_folder.h"
+#include "save/save_keeper.h"
 
 namespace native {
 

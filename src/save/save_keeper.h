@@ -41,11 +41,6 @@
 
 namespace save {
 
-// What the player reads when the save cannot be used: one line naming the file and the reason.
-struct SaveError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // A backup, restore point or save set aside, for a menu that lists them.
 struct KeptCopy {
     std::string id;      // stable while the copy is kept: its name in the storage

@@ -7,11 +7,17 @@
 //   save.ini.damaged-...        saves set aside
 //
 // A back end only moves texts; every rule (names, ranking, rotation, checks) is the keeper's.
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace save {
+
+// What the player reads when the save cannot be used: one line naming the file and the reason.
+struct SaveError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 struct Stored {
     enum class Status {
