@@ -47,14 +47,14 @@ void FramePacer::wait() const {
     }
 }
 
-int FramePacer::take_due() {
-    const std::uint64_t now = now_ns();
+int FramePacer::take_due_at(std::uint64_t now) {
     int due = 0;
     while (due < kMaxCatchUp && deadline(next_) <= now) {
         ++next_;
         ++due;
     }
     if (deadline(next_) <= now) {  // still behind: what is left is lost
+        // The last frame run stands for now: the next is due one period on.
         origin_ = now;
         next_ = 1;
     }

@@ -12,12 +12,16 @@ public:
     static constexpr int kMaxCatchUp = 5;  // frames run at once after a stall; the rest is lost
 
     FramePacer();  // the first frame is due at once
+    // The first frame due at `origin` on the monotonic clock, for a clock of one's own.
+    explicit FramePacer(std::uint64_t origin) : origin_(origin) {}
 
     // Sleeps until the next frame is due; returns at once when it already is.
     void wait() const;
     // How many frames are due now (0 to kMaxCatchUp), counted as run. After a longer stall
     // the clock starts again from now.
-    int take_due();
+    int take_due() { return take_due_at(now_ns()); }
+    // The same at `now` on the monotonic clock.
+    int take_due_at(std::uint64_t now);
 
     // The monotonic clock, in nanoseconds.
     static std::uint64_t now_ns();
