@@ -113,7 +113,7 @@ void describe(CLI::App& cli, Words& w) {
                    "log every sound command as 'FRAME play|loop|stop CUE' ('-': standard output)")
         ->option_text("FILE")
         ->group(kHeadlessGroup);
-    cli.add_option("--screenshot", w.screenshots, "save that frame as a picture (repeatable)")
+    cli.add_option("--screenshot", w.screenshots, "save that frame (from 1 up) as a picture (repeatable)")
         ->option_text("FRAME:FILE.png")
         ->take_last()
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
@@ -162,6 +162,27 @@ std::string usage_error_text(const CLI::ParseError& e, const CLI::App& cli) {
 }
 
 enum class Runner { CommandLine, Page };
+
+// One --screenshot FRAME:FILE.png. Frame 0 is start-up, before anything is drawn, and a frame
+// after the last one run is never reached: both are refused rather than written never.
+Screenshot screenshot(const std::string& v, std::optional<std::int64_t> last_frame) {
+    const auto colon = v.find(':');
+    std::int64_t frame = 0;
+    if (colon == std::string::npos || !state::read_whole(std::string_view(v).substr(0, colon), frame) ||
+        frame < 0 || colon + 1 >= v.size()) {
+        throw UsageError("--screenshot", "--screenshot takes FRAME:FILE.png, not '" + shown(v) + "'");
+    }
+    if (frame == 0) {
+        throw UsageError(
+            "--screenshot",
+            "--screenshot takes a frame from 1 up (frame 0 is start-up, not drawn), not '" + shown(v) + "'");
+    }
+    if (last_frame && frame > *last_frame) {
+        throw UsageError("--screenshot", "--screenshot " + shown(v) + " is after the last frame (--frames " +
+                                             std::to_string(*last_frame) + "): it would never be written");
+    }
+    return {frame, v.substr(colon + 1)};
+}
 
 // --record, --replay, --export-code and --import-code, set on `o`; what is wrong, or empty.
 std::string check_recording_words(const Words& w, Options& o) {
@@ -248,15 +269,7 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
     if (w.input) o.input = *w.input;
     o.dump = w.dump;
     if (w.sounds) o.sounds = *w.sounds;
-    for (const auto& v : w.screenshots) {
-        auto colon = v.find(':');
-        std::int64_t frame = 0;
-        if (colon == std::string::npos || !state::read_whole(std::string_view(v).substr(0, colon), frame) ||
-            frame < 1 || colon + 1 >= v.size()) {
-            throw UsageError("--screenshot takes FRAME:FILE.png, not '" + shown(v) + "'");
-        }
-        o.screenshots.push_back({frame, v.substr(colon + 1)});
-    }
+    for (const auto& v : w.screenshots) o.screenshots.push_back(screenshot(v, o.frames));
     if (w.autoplay) {
         o.autoplay = parse_policy(*w.autoplay);
         if (!o.autoplay) {

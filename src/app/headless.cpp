@@ -293,6 +293,14 @@ int run_headless(const Options& o, std::ostream& err, const ScreenshotWriter& sc
             }
         }
     }
+    // A game that ended first (the back key, a replay's last frame) never reached these.
+    for (const Screenshot& shot : o.screenshots) {
+        if (shot.frame <= frame) continue;
+        err << "potatofarm: the screenshot " << shot.file.string()
+            << " was not written: the game ended at frame " << frame << ", before frame " << shot.frame
+            << "\n";
+        status = 1;
+    }
     // What the writer had to tell after the last frame still goes to the log, as of that frame.
     if (session.finish() != 0) status = 1;
     out.log_sounds(session, frame);

@@ -26,6 +26,10 @@ TEST(Headless, BadCommandLinesExitTwoBeforeAnyFrame) {
         {{"--headless"}, "--headless needs --frames"},
         {{"--headless", "--frames", "5", "--clock", "2026-13-01T00:00:00"}, "--clock takes"},
         {{"--headless", "--frames", "5", "--screenshot", "nofile"}, "--screenshot takes"},
+        {{"--headless", "--frames", "5", "--screenshot", "0:" + dir / "shot.png"},
+         "--screenshot takes a frame from 1 up"},
+        {{"--headless", "--frames", "5", "--screenshot", "6:" + dir / "shot.png"},
+         "is after the last frame (--frames 5)"},
         {{"--frames", "5"}, "works only with --headless"},
         {{"--headless", "--frames", "5", "--integer-scale"}, "--integer-scale works only in the window"},
         {{"--headless", "--frames", "5", "--frame-log", dir / "f.txt"},
@@ -41,6 +45,7 @@ TEST(Headless, BadCommandLinesExitTwoBeforeAnyFrame) {
         EXPECT_EQ(r.exit_code, 2) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "save" / "save.ini")) << c.message;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "shot.png")) << c.message;
     }
 }
 
@@ -178,6 +183,22 @@ TEST(Headless, ScreenshotWithoutADisplay) {
         ASSERT_GT(png.size(), 1000u) << name;
         EXPECT_EQ(png.substr(1, 3), "PNG");
     }
+}
+
+// A game that ends (here on the back key) before a screenshot's frame says so and fails.
+TEST(Headless, AScreenshotTheGameNeverReachedIsAFailure) {
+    TempFolder dir;
+    write_text(dir / "in.txt", "30 back\n");
+    auto r = run_program({"--headless", "--frames", "65", "--save-dir", dir / "s", "--input", dir / "in.txt",
+                          "--screenshot", "20:" + (dir / "early.png"), "--screenshot",
+                          "40:" + (dir / "late.png")});
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(
+        r.err.find("the screenshot " + (dir / "late.png") + " was not written: the game ended at frame 30"),
+        std::string::npos)
+        << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "early.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "late.png"));
 }
 
 }  // namespace

@@ -206,6 +206,37 @@ TEST(Settings, RewritingKeepsCommentsAndTheOrderOfLines) {
               "kept=yes\n");
 }
 
+// A file written on Windows (as Notepad saves it: CR LF, often behind a byte order mark)
+// keeps its line ends, in the lines kept, the lines changed and the lines added.
+TEST(Settings, RewritingKeepsWindowsLineEnds) {
+    struct Case {
+        const char* name;
+        std::string before, after;
+    } cases[] = {
+        {"keys changed and added in [settings]",
+         "; mine\r\n[settings]\r\nmute=1\r\ntime_server=example.org\r\n\r\n[other]\r\nkept=yes\r\n",
+         "; mine\r\n[settings]\r\nmute=0\r\ntime_server=example.org\r\nmusic_volume=40\r\n"
+         "effects_volume=100\r\nfullscreen=0\r\n\r\n[other]\r\nkept=yes\r\n"},
+        {"behind a byte order mark, the last line without an end",
+         "\xEF\xBB\xBF[settings]\r\nmusic_volume=10",
+         "\xEF\xBB\xBF[settings]\r\nmusic_volume=40\r\neffects_volume=100\r\nmute=0\r\nfullscreen=0\r\n"},
+        {"no [settings] yet: the section added", "[other]\r\nkept=yes\r\n",
+         "[other]\r\nkept=yes\r\n\r\n[settings]\r\nmusic_volume=40\r\neffects_volume=100\r\nmute=0\r\n"
+         "fullscreen=0\r\n"},
+    };
+    app::Settings s;
+    s.music_volume = 40;
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const auto file = dir.path() / "settings.ini";
+        write_text(file, c.before);
+        std::string error;
+        auto folder = folder_in(dir);
+        ASSERT_TRUE(app::write_settings(folder, s, error)) << c.name << ": " << error;
+        EXPECT_EQ(read_text(file), c.after) << c.name;
+    }
+}
+
 TEST(Settings, AFileWithBinaryLinesIsNotRewritten) {
     TempFolder dir;
     const auto file = dir.path() / "settings.ini";
