@@ -5,7 +5,7 @@
 #   pictures@2x/, pictures@3x/   the same drawn at two and three times the size, so that a
 #                       window scaled up stays sharp (the manifest's sizes stay logical pixels)
 #   icons/SIZExSIZE/potatofarm.png   the program's icon, from assets/icon/potatofarm.svg
-#   sounds/NAME.wav     one per cue in POTATOFARM_CUES, synthesised by tools/cues/
+#   sounds/NAME.wav     one per cue in POTATOFARM_CUES, synthesised by src/cues/ (tools/make_cues)
 #
 # Target potatofarm_assets (part of ALL) builds them; only what changed is remade.
 #
@@ -177,9 +177,14 @@ set(POTATOFARM_CUES
     sd_towerenter sd_towerstart sd_punch2 sd_punch3
     sd_bgm1 sd_bgm2)
 
-file(GLOB _pf_cue_sources CONFIGURE_DEPENDS "${_pf_root}/tools/cues/*.cpp")
-add_executable(potatofarm_make_cues ${_pf_cue_sources})
-target_compile_features(potatofarm_make_cues PRIVATE cxx_std_20)
+# The synthesiser is a room of the game (src/cues/): the build's sound tool writes the WAV
+# files with it, and the page makes its sounds with it in the browser.
+file(GLOB _pf_cue_sources CONFIGURE_DEPENDS "${_pf_root}/src/cues/*.cpp")
+add_library(potatofarm_cues STATIC ${_pf_cue_sources})
+target_include_directories(potatofarm_cues PUBLIC "${_pf_root}/src")
+target_compile_features(potatofarm_cues PUBLIC cxx_std_20)
+add_executable(potatofarm_make_cues "${_pf_root}/tools/make_cues.cpp")
+target_link_libraries(potatofarm_make_cues PRIVATE potatofarm_cues)
 
 set(POTATOFARM_ASSET_SOUNDS "")
 foreach(_cue IN LISTS POTATOFARM_CUES)

@@ -12,8 +12,7 @@
 #include "app/recording_shelf.h"
 #include "app/session.h"
 #include "app/settings.h"
-#include "app/transfer.h"
-#include "app/version.h"
+#include "app/without_game.h"
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
 #include "native/network_time_client.h"
@@ -146,12 +145,7 @@ int main(int argc, char** argv) {
                                              std::cerr, exit_code);
     if (!read) return exit_code;
     const app::Options& options = *read;
-    if (options.version) {
-        std::cout << app::kVersion << "\n";
-        return 0;
-    }
-    if (options.export_file || options.import_file || options.export_code || options.import_code)
-        return app::run_transfer(options, std::cout, std::cerr);
+    if (auto done = app::run_without_game(options, std::cout, std::cerr)) return *done;
     if (options.headless) return app::run_headless(options, std::cerr, offscreen_screenshots());
     return options.replay ? watch_replay(options) : run_window(options);
 }

@@ -1,5 +1,5 @@
 // The page's sounds, made in the browser by the same synthesiser that writes the WAV files
-// (tools/cues/), so that no sound is downloaded. It runs in a worker (js/cue_worker.js):
+// (src/cues/), so that no sound is downloaded. It runs in a worker (js/cue_worker.js):
 //
 //   cm_count()        how many cues there are
 //   cm_name(i)        the name of cue i
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cue_table.h"
-#include "writer.h"
+#include "cues/cue_table.h"
+#include "cues/writer.h"
 
 namespace {
 

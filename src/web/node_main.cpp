@@ -9,8 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/headless.h"
-#include "app/transfer.h"
-#include "app/version.h"
+#include "app/without_game.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,12 +26,7 @@ int main(int argc, char** argv) {
     const auto read = app::read_command_line(args, std::cout, std::cerr, exit_code);
     if (!read) return exit_code;
     const app::Options& options = *read;
-    if (options.version) {
-        std::cout << app::kVersion << "\n";
-        return 0;
-    }
-    if (options.export_file || options.import_file || options.export_code || options.import_code)
-        return app::run_transfer(options, std::cout, std::cerr);
+    if (auto done = app::run_without_game(options, std::cout, std::cerr)) return *done;
     if (options.time_server) {
         std::cerr
             << "potatofarm: --time-server needs the native runner: on node there are no TCP connections\n";

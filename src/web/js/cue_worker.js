@@ -1,5 +1,5 @@
 // The sound synthesiser's worker: makes the game's cues with the same code that writes the
-// WAV files (cues.js/.wasm, built from tools/cues/), one at a time, the ones asked for first,
+// WAV files (cues.js/.wasm, built from src/cues/), one at a time, the ones asked for first,
 // and hands each over as its 16-bit samples.
 //
 // Messages in:  {start: {script, wasm}} once, then {want: NAME} to move a cue to the front.

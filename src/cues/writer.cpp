@@ -1,4 +1,4 @@
-#include "writer.h"
+#include "cues/writer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "sequencer.h"
+#include "cues/sequencer.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,7 @@
-#include "music.h"
+#include "cues/music.h"
 
-#include "sequencer.h"
-#include "voices.h"
+#include "cues/sequencer.h"
+#include "cues/voices.h"
 
 namespace cues {
 

@@ -2,7 +2,7 @@
 // The two music loops, the farm's and the tower's. Each is mixed circularly (a note that rings
 // past the end continues at the start), so the last sample runs straight into the first and the
 // loop has no seam.
-#include "synth.h"
+#include "cues/synth.h"
 
 namespace cues {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "cue_table.h"
-#include "synth.h"
+#include "cues/cue_table.h"
+#include "cues/synth.h"
 
 namespace cues {
 

@@ -1,4 +1,4 @@
-#include "synth.h"
+#include "cues/synth.h"
 
 #include <stdexcept>
 

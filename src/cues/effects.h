@@ -1,7 +1,7 @@
 #pragma once
 // The short cues, one recipe each: hits, pickups, the interface, the animals, the tools and the
 // tower.
-#include "synth.h"
+#include "cues/synth.h"
 
 namespace cues {
 

@@ -1,4 +1,4 @@
-#include "voices.h"
+#include "cues/voices.h"
 
 namespace cues {
 

@@ -3,9 +3,9 @@
 //   make_cues OUT_DIR            writes every cue into OUT_DIR as NAME.wav
 //   make_cues OUT_DIR NAME...    writes just the named cues
 //
-// The building blocks are in synth.h, the instruments in voices.h, the short cues in
-// effects.h, the music in music.h (written with sequencer.h), the list of cues in cue_table.h
-// and the WAV writer in writer.h.
+// The synthesiser is src/cues/: the building blocks are in synth.h, the instruments in
+// voices.h, the short cues in effects.h, the music in music.h (written with sequencer.h), the
+// list of cues in cue_table.h and the WAV writer in writer.h.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cue_table.h"
-#include "writer.h"
+#include "cues/cue_table.h"
+#include "cues/writer.h"
 
 using cues::CueDef;
 

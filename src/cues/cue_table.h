@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "synth.h"
+#include "cues/synth.h"
 
 namespace cues {
 

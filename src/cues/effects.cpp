@@ -1,10 +1,10 @@
-#include "effects.h"
+#include "cues/effects.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "voices.h"
+#include "cues/voices.h"
 
 namespace cues {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "synth.h"
-#include "voices.h"
+#include "cues/synth.h"
+#include "cues/voices.h"
 
 namespace cues {
 

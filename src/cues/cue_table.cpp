@@ -1,7 +1,7 @@
-#include "cue_table.h"
+#include "cues/cue_table.h"
 
-#include "effects.h"
-#include "music.h"
+#include "cues/effects.h"
+#include "cues/music.h"
 
 namespace cues {
 

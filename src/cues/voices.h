@@ -1,7 +1,7 @@
 #pragma once
 // The instrument voices: each renders one note of `hold` seconds plus its own ring-out. The
 // drums take no pitch and no length.
-#include "synth.h"
+#include "cues/synth.h"
 
 namespace cues {
 
