@@ -52,7 +52,7 @@ public:
 
 private:
     void put(const SDL_Rect& picture_area, std::vector<SDL_Rect>& updated);
-    SDL_Rect sign_area() const;
+    SDL_Rect sign_area(const engine::DisplayList& list) const;
 
     SDL_Window* window_;
     const AssetPaths assets_;

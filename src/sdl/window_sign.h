@@ -9,7 +9,15 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/display_list.h"
+
 namespace sdl {
+
+// Where the middle of a sign `w` by `h` logical pixels goes, from the screen's top: the middle
+// of the screen, unless a pop-up's text lies there (a text drawn after the last rectangle that
+// shades the whole screen, as a message box's or the code card's), then the first place above
+// or below that is clear of every such text.
+double sign_middle(const engine::DisplayList& list, double w, double h);
 
 class WindowSign {
 public:
