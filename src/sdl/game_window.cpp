@@ -35,7 +35,8 @@ GameWindow::GameWindow(SDL_Window* window, WindowCanvas& canvas, engine::Running
     audio_.set_muted(options.muted);
     audio_.execute(game.take_sounds());  // start-up raises the music
     if (options.watching) watch_.emplace();
-    if (options.first_start) canvas_.sign("F1: 키 안내", SDL_GetTicks64());
+    // Long enough to be read by a player who has never seen the window.
+    if (options.first_start) canvas_.sign("F1 또는 ?: 키 안내", SDL_GetTicks64(), 8000);
 }
 
 void GameWindow::run() {

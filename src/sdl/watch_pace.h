@@ -24,7 +24,7 @@ public:
 
 private:
     bool paused_ = false, step_ = false, finished_ = false;
-    int quarters_ = 4;  // the speed, in quarters of the game's own: 1 to 32
+    int quarters_ = 4;       // the speed, in quarters of the game's own: 1 to 32
     int owed_quarters_ = 0;  // of a frame, carried to the next call at a slow speed
 };
 

@@ -100,8 +100,8 @@ bool WindowCanvas::sign_pending(std::uint64_t now_ms) const {
     return sign_changed_ || sign_.due(now_ms);
 }
 
-void WindowCanvas::sign(const std::string& text, std::uint64_t now_ms) {
-    sign_.show(text, scale_, now_ms);
+void WindowCanvas::sign(const std::string& text, std::uint64_t now_ms, std::uint64_t shown_ms) {
+    sign_.show(text, scale_, now_ms, shown_ms);
     sign_changed_ = true;
 }
 

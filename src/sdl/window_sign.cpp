@@ -63,7 +63,7 @@ void WindowSign::clear() {
     text_.clear();
 }
 
-void WindowSign::show(const std::string& text, float scale, std::uint64_t now_ms) {
+void WindowSign::show(const std::string& text, float scale, std::uint64_t now_ms, std::uint64_t shown_ms) {
     clear();
     if (!ttf_ || text.empty() || !(scale > 0)) return;
     // At the size of the game's own text.
@@ -102,7 +102,7 @@ void WindowSign::show(const std::string& text, float scale, std::uint64_t now_ms
             SDL_BlitSurface(lines[i], nullptr, picture_, &at);
         }
         text_ = text;
-        until_ms_ = now_ms + kShownMs;
+        until_ms_ = now_ms + shown_ms;
     }
     for (SDL_Surface* s : lines) SDL_FreeSurface(s);
 }

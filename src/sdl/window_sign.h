@@ -28,9 +28,9 @@ public:
     WindowSign(const WindowSign&) = delete;
     WindowSign& operator=(const WindowSign&) = delete;
 
-    // Puts up `text` (lines split by '\n') from `now_ms` for kShownMs, drawn at `scale` pixels
+    // Puts up `text` (lines split by '\n') from `now_ms` for `shown_ms`, drawn at `scale` pixels
     // per logical pixel; a sign already up is replaced. Without a font there is no sign.
-    void show(const std::string& text, float scale, std::uint64_t now_ms);
+    void show(const std::string& text, float scale, std::uint64_t now_ms, std::uint64_t shown_ms = kShownMs);
     // Whether the sign is up and its time is up at `now_ms`.
     bool due(std::uint64_t now_ms) const { return picture_ && now_ms >= until_ms_; }
     // Takes the sign down once its time is up; true when it was up until now.
