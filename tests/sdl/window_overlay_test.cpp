@@ -118,7 +118,8 @@ TEST(WatchPace, TellsItsSpeedPauseAndEnd) {
         {{SDLK_MINUS}, false, "재생 중 ×½"},
         {{SDLK_MINUS, SDLK_MINUS, SDLK_MINUS}, false, "재생 중 ×¼"},
         {{SDLK_PLUS, SDLK_PLUS, SDLK_PLUS, SDLK_PLUS}, false, "재생 중 ×8"},
-        {{SDLK_SPACE}, false, "일시정지"},
+        {{SDLK_SPACE}, false, "일시정지 ×1"},
+        {{SDLK_MINUS, SDLK_MINUS, SDLK_SPACE}, false, "일시정지 ×¼"},
         {{SDLK_SPACE}, true, "기록이 끝났습니다"},
     };
     for (const Case& c : cases) {
