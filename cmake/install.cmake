@@ -32,6 +32,11 @@ install(FILES "${POTATOFARM_ICON_SVG}" DESTINATION share/icons/hicolor/scalable/
         RENAME ${POTATOFARM_APP_ID}.svg)
 
 install(FILES "${CMAKE_SOURCE_DIR}/assets/desktop/${POTATOFARM_APP_ID}.desktop" DESTINATION share/applications)
+# The store listing's links: where the game's home is, and where the README's screenshots are
+# served from (docs/screenshots/ of the source, published under it).
+set(POTATOFARM_HOMEPAGE "https://potatofarm.example/" CACHE STRING "The game's home page, for the store listing")
+set(POTATOFARM_SCREENSHOTS_URL "${POTATOFARM_HOMEPAGE}screenshots/"
+    CACHE STRING "Where the store listing's screenshots (docs/screenshots/*.png) are served from, ending in /")
 configure_file("${CMAKE_SOURCE_DIR}/assets/desktop/${POTATOFARM_APP_ID}.metainfo.xml"
                "${CMAKE_BINARY_DIR}/generated/${POTATOFARM_APP_ID}.metainfo.xml" @ONLY)
 install(FILES "${CMAKE_BINARY_DIR}/generated/${POTATOFARM_APP_ID}.metainfo.xml" DESTINATION share/metainfo)

@@ -47,6 +47,7 @@ constexpr const char* kKeys =
     "  F9                 save the recording so far to recordings/ in the save folder\n"
     "  T                  show the save's code (a QR code of web_address#import=CODE)\n"
     "  M                  all sound off or on\n"
+    "  F1, ?              a panel of these keys over the game\n"
     "Watching a --replay in the window: space pauses, Right steps a frame, + and - change\n"
     "the speed, Backspace ends.\n"
     "\n"

@@ -91,6 +91,7 @@ int run_window(const app::Options& o) {
     session.start();
     app::RecordingShelf shelf(save_folder / "recordings", std::cerr);
     sdl::WindowOptions wo = window_options(o, settings, save_folder);
+    wo.first_start = settings_text.empty();  // no settings.ini yet
     wo.on_save_recording = [&] { return shelf.put(session.recording(), clock.now()).filename().string(); };
     wo.code_card = [&] { return sdl::code_card(state::save_code(session.game().st), settings.web_address); };
     int status = sdl::run_window(session, sdl::built_assets(), wo);

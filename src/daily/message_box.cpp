@@ -18,6 +18,31 @@ MessageBox* first_box(state::Game& game) {
     return game.first_of<MessageBox>(state::kinds::kMessageBox);
 }
 
+// The text broken at spaces into lines no wider than `width` where a line is too wide, so a
+// long message takes more lines rather than smaller type.
+std::string wrapped(const std::string& text, double width) {
+    if (engine::text_width(text) <= width) return text;
+    std::string out, line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        const std::string word = text.substr(start, end - start);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && engine::text_width(longer) > width) {
+            out += line + "\n";
+            line = word;
+        } else {
+            line = longer;
+        }
+        if (end < text.size() && text[end] == '\n') {
+            out += line + "\n";
+            line.clear();
+        }
+        start = end + 1;
+    }
+    return out + line;
+}
+
 }  // namespace
 
 void MessageBox::on_create() {
@@ -57,9 +82,10 @@ void MessageBox::on_draw(engine::Canvas& canvas) {
     canvas.rect(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight, kPanel);
     // Smaller when it would not fit the panel, in width or in height.
     constexpr double kRoomWidth = 2 * kHalfWidth - 16, kRoomHeight = 2 * kHalfHeight - 12;
-    const double height = engine::text_height(text_);
-    const double width = height > kRoomHeight ? engine::text_width(text_) * kRoomHeight / height : kRoomWidth;
-    canvas.fitted_text(text_, x, y, std::min(width, kRoomWidth), engine::Align::Centre);
+    const std::string text = wrapped(text_, kRoomWidth);
+    const double height = engine::text_height(text);
+    const double width = height > kRoomHeight ? engine::text_width(text) * kRoomHeight / height : kRoomWidth;
+    canvas.fitted_text(text, x, y, std::min(width, kRoomWidth), engine::Align::Centre);
 }
 
 void show_message(state::Game& game, std::string_view text) {

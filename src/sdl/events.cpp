@@ -40,6 +40,8 @@ std::optional<WindowCommand> window_command(const SDL_Event& event) {
         return WindowCommand::ToggleFullscreen;
     if (k.sym == SDLK_F12) return WindowCommand::Screenshot;
     if (k.sym == SDLK_F9) return WindowCommand::SaveRecording;
+    if (k.sym == SDLK_F1 || k.sym == SDLK_QUESTION || (k.sym == SDLK_SLASH && (k.mod & KMOD_SHIFT)))
+        return WindowCommand::ShowKeys;
     if (k.sym == SDLK_t && !(k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) return WindowCommand::ShowCode;
     if (k.sym == SDLK_m && !(k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) return WindowCommand::ToggleMute;
     return std::nullopt;

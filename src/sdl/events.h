@@ -24,7 +24,8 @@ std::optional<engine::InputEvent> translate(const SDL_Event& event);
 //   M                  all sound off or on
 //   F9                 the recording of the game so far, to a file
 //   T                  the save's code (and its QR code) over the game, or away again
-enum class WindowCommand { ToggleFullscreen, Screenshot, ToggleMute, SaveRecording, ShowCode };
+//   F1 or ?            the panel of these keys over the game, or away again
+enum class WindowCommand { ToggleFullscreen, Screenshot, ToggleMute, SaveRecording, ShowCode, ShowKeys };
 std::optional<WindowCommand> window_command(const SDL_Event& event);
 
 // The keys of a replay watched in the window, where the player's taps are not the game's

@@ -47,6 +47,8 @@ struct WindowOptions {
     // Watching a recording (the game takes its input from it, not from the player): the keys
     // of watch_command() pace it, and once it has ended its last picture stays until Backspace.
     bool watching = false;
+    // The first start on this machine: a sign says once where the keys are told (F1).
+    bool first_start = false;
 };
 
 // Opens a portrait window and runs the game at a fixed 60 frames a second until the game asks

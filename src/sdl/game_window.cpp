@@ -35,6 +35,8 @@ GameWindow::GameWindow(SDL_Window* window, WindowCanvas& canvas, engine::Running
     audio_.set_muted(options.muted);
     audio_.execute(game.take_sounds());  // start-up raises the music
     if (options.watching) watch_.emplace();
+    // Long enough to be read by a player who has never seen the window.
+    if (options.first_start) canvas_.sign("F1 또는 ?: 키 안내", SDL_GetTicks64(), 8000);
 }
 
 void GameWindow::run() {
@@ -61,8 +63,13 @@ void GameWindow::handle(const SDL_Event& event) {
         return;
     }
     if (event.type == SDL_WINDOWEVENT) window_event(event.window);
+    if (overlay_.key_closes(event)) {
+        redraw_ = true;
+        return;
+    }
     if (bool end = false; watch_ && watch_->handle(event, end)) {
         if (end) running_ = false;
+        redraw_ = true;  // the state shown over the game changed
         return;
     }
     if (auto c = window_command(event)) {
@@ -105,11 +112,11 @@ void GameWindow::command(WindowCommand command) {
         }
         case WindowCommand::Screenshot: screenshot_ = true; break;
         case WindowCommand::ShowCode:
-            if (!card_.empty()) {
-                card_.clear();
-            } else if (options_.code_card) {
-                card_ = options_.code_card();
-            }
+            overlay_.toggle_card(options_.code_card);
+            redraw_ = true;
+            break;
+        case WindowCommand::ShowKeys:
+            overlay_.toggle_keys(watch_.has_value());
             redraw_ = true;
             break;
         case WindowCommand::SaveRecording:
@@ -133,9 +140,9 @@ void GameWindow::tap(const SDL_Event& event) {
     SDL_Event on_screen = event;
     canvas_.to_screen(on_screen);
     if (auto in = translate(on_screen)) {
-        // A tap on the card takes it away, and is not the game's.
-        if (!card_.empty() && in->kind == engine::InputEvent::Kind::Release) {
-            card_.clear();
+        // A tap on the card or the panel of keys takes it away, and is not the game's; the back
+        // key is the game's whatever is up.
+        if (overlay_.tap_closes(*in)) {
             redraw_ = true;
             return;
         }
@@ -176,19 +183,15 @@ bool GameWindow::run_due_frames() {
     return ran;
 }
 
-// The game's picture (with the code card over it), where it changed since it was last shown.
+// The game's picture (with what the window puts over it), where it changed since it was last shown.
 void GameWindow::draw() {
     if (!visible_ && !screenshot_) return;  // nothing seen, nothing drawn
     const std::uint64_t now_ms = SDL_GetTicks64();
-    const engine::DisplayList* list = &game_.display();
-    if (!card_.empty()) {
-        carded_ = game_.display();
-        carded_.insert(carded_.end(), card_.begin(), card_.end());
-        list = &carded_;
-    }
-    if (!redraw_ && !screenshot_ && !canvas_.sign_pending(now_ms) && *list == shown_) return;
-    canvas_.show(*list, redraw_, now_ms);
-    shown_ = *list;
+    if (watch_) overlay_.set_banner(watch_->state_text());
+    const engine::DisplayList& list = overlay_.over(game_.display());
+    if (!redraw_ && !screenshot_ && !canvas_.sign_pending(now_ms) && list == shown_) return;
+    canvas_.show(list, redraw_, now_ms);
+    shown_ = list;
     if (screenshot_) take_screenshot();
     if (options_.frame_log) frame_log_.shown();
     redraw_ = false;

@@ -25,6 +25,7 @@
 #include "sdl/screenshots.h"
 #include "sdl/watch_pace.h"
 #include "sdl/window_canvas.h"
+#include "sdl/window_overlay.h"
 
 namespace sdl {
 
@@ -71,8 +72,8 @@ private:
     bool redraw_ = true;
     bool screenshot_ = false;
     bool running_ = true;
-    engine::DisplayList card_, carded_;  // what T shows over the game, and the game with it
-    std::optional<WatchPace> watch_;     // watching a recording: the player's keys pace it
+    WindowOverlay overlay_;           // the code card, the panel of keys, the watching's state
+    std::optional<WatchPace> watch_;  // watching a recording: the player's keys pace it
 };
 
 }  // namespace sdl

@@ -32,4 +32,12 @@ int WatchPace::frames(int due) {
     return run;
 }
 
+std::string WatchPace::state_text() const {
+    if (finished_) return "기록이 끝났습니다\nBackspace나 창 닫기로 끝냅니다";
+    const char* fraction = quarters_ == 1 ? "¼" : quarters_ == 2 ? "½" : nullptr;
+    const std::string speed = std::string("×") + (fraction ? fraction : std::to_string(quarters_ / 4));
+    if (paused_) return "일시정지 " + speed + " (Space: 계속, →: 한 프레임)";
+    return "재생 중 " + speed;
+}
+
 }  // namespace sdl

@@ -5,6 +5,8 @@
 // the player ends the watching.
 #include <SDL.h>
 
+#include <string>
+
 namespace sdl {
 
 class WatchPace {
@@ -16,10 +18,13 @@ public:
     int frames(int due);
     void finish() { finished_ = true; }
     bool finished() const { return finished_; }
+    // What the window shows of it: "재생 중" and the speed (×¼ to ×8), "일시정지", or at the end
+    // that the recording is over and how to close.
+    std::string state_text() const;
 
 private:
     bool paused_ = false, step_ = false, finished_ = false;
-    int quarters_ = 4;  // the speed, in quarters of the game's own: 1 to 32
+    int quarters_ = 4;       // the speed, in quarters of the game's own: 1 to 32
     int owed_quarters_ = 0;  // of a frame, carried to the next call at a slow speed
 };
 

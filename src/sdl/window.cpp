@@ -12,6 +12,7 @@
 #include "sdl/renderer.h"
 #include "sdl/window_canvas.h"
 #include "sdl/window_placement.h"
+#include "sdl/window_title.h"
 
 namespace sdl {
 
@@ -81,6 +82,7 @@ SDL_Window* open_window(const WindowPlace& place, bool fullscreen, const std::fi
         std::cerr << "potatofarm: cannot open a window: " << SDL_GetError() << "\n";
         return nullptr;
     }
+    name_window(window, "감자농장");
     set_icon(window, icon);
     SDL_SetWindowMinimumSize(window, kScreenWidth / kSmallestWindow, kScreenHeight / kSmallestWindow);
     return window;

@@ -40,12 +40,13 @@ void WindowCanvas::put(const SDL_Rect& picture_area, std::vector<SDL_Rect>& upda
     if (to.w > 0 && to.h > 0) updated.push_back(to);
 }
 
-SDL_Rect WindowCanvas::sign_area() const {
+SDL_Rect WindowCanvas::sign_area(const engine::DisplayList& list) const {
     const SDL_Surface* s = sign_.picture();
     const SDL_Surface* p = picture_ ? picture_->surface() : nullptr;
     if (!s || !p) return {0, 0, 0, 0};
-    // Centred on the game's screen, and never past its edges.
-    SDL_Rect area{(p->w - s->w) / 2, (p->h - s->h) / 2, s->w, s->h};
+    // Centred across the game's screen, clear of a pop-up's text, and never past its edges.
+    const double middle = sign_middle(list, s->w / scale_, s->h / scale_) * scale_;
+    SDL_Rect area{(p->w - s->w) / 2, static_cast<int>(std::lround(middle)) - s->h / 2, s->w, s->h};
     const SDL_Rect screen{0, 0, p->w, p->h};
     SDL_IntersectRect(&area, &screen, &area);
     return area;  // in the picture's pixels
@@ -69,12 +70,13 @@ bool WindowCanvas::show(const engine::DisplayList& list, bool whole, std::uint64
 
     // The sign: taken down when its time is up, put up again wherever the picture under it
     // was just put in the window (blended over it once, never over itself).
-    if (sign_.expire(now_ms) || (sign_on_screen_ && sign_changed_)) {
+    const SDL_Rect area = sign_area(list);
+    const bool moved = area.x != old_sign.x || area.y != old_sign.y;  // a pop-up came or went
+    if (sign_.expire(now_ms) || (sign_on_screen_ && (sign_changed_ || moved))) {
         if (sign_on_screen_) put(old_sign, updated);
         sign_on_screen_ = false;
     }
     if (sign_.picture()) {
-        const SDL_Rect area = sign_area();
         bool again = !sign_on_screen_;
         for (const SDL_Rect& u : updated) {
             const SDL_Rect in_picture{u.x - left_, u.y - top_, u.w, u.h};
@@ -98,8 +100,8 @@ bool WindowCanvas::sign_pending(std::uint64_t now_ms) const {
     return sign_changed_ || sign_.due(now_ms);
 }
 
-void WindowCanvas::sign(const std::string& text, std::uint64_t now_ms) {
-    sign_.show(text, scale_, now_ms);
+void WindowCanvas::sign(const std::string& text, std::uint64_t now_ms, std::uint64_t shown_ms) {
+    sign_.show(text, scale_, now_ms, shown_ms);
     sign_changed_ = true;
 }
 

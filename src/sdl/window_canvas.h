@@ -37,7 +37,7 @@ public:
     // picture did not change.
     bool sign_pending(std::uint64_t now_ms) const;
     // Puts up the window's sign (over the game's picture, at the window's scale) from `now_ms`.
-    void sign(const std::string& text, std::uint64_t now_ms);
+    void sign(const std::string& text, std::uint64_t now_ms, std::uint64_t shown_ms = WindowSign::kShownMs);
 
     // A mouse or finger event's position, from the window's to the game's screen: mouse
     // positions in logical pixels (outside 0..360 x 0..640 when in the bars), fingers in
@@ -52,7 +52,7 @@ public:
 
 private:
     void put(const SDL_Rect& picture_area, std::vector<SDL_Rect>& updated);
-    SDL_Rect sign_area() const;
+    SDL_Rect sign_area(const engine::DisplayList& list) const;
 
     SDL_Window* window_;
     const AssetPaths assets_;

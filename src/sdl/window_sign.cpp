@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/text_metrics.h"
 #include "sdl/text_cache.h"
 
 namespace sdl {
@@ -15,7 +16,37 @@ constexpr int kPadding = 10;                  // logical pixels round the text
 constexpr SDL_Color kBoard{20, 20, 20, 200};  // the sign's board
 constexpr SDL_Color kLetters{255, 255, 255, 255};
 
+bool covers_screen(const engine::DrawCommand& c) {
+    return c.kind == engine::DrawCommand::Kind::Rect && !c.outline && c.x <= 0 && c.y <= 0 && c.x2 >= 360 &&
+           c.y2 >= 640;
+}
+
+// Whether a sign w by h about (180, middle) overlaps the text's box.
+bool over_text(const engine::DrawCommand& t, double middle, double w, double h) {
+    const double tw = engine::text_width(t.name) * t.scale, th = engine::text_height(t.name) * t.scale;
+    const double left = t.align == engine::Align::Left     ? t.x
+                        : t.align == engine::Align::Centre ? t.x - tw / 2
+                                                           : t.x - tw;
+    return left < 180 + w / 2 && 180 - w / 2 < left + tw && t.y - th / 2 < middle + h / 2 &&
+           middle - h / 2 < t.y + th / 2;
+}
+
 }  // namespace
+
+double sign_middle(const engine::DisplayList& list, double w, double h) {
+    auto from = list.end();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (covers_screen(*it)) from = it;
+    }
+    if (from == list.end()) return 320;  // no pop-up: the middle of the screen
+    for (const double middle : {320.0, 140.0, 500.0, 60.0, 580.0}) {
+        const bool clear = std::none_of(from, list.end(), [&](const engine::DrawCommand& c) {
+            return c.kind == engine::DrawCommand::Kind::Text && !c.name.empty() && over_text(c, middle, w, h);
+        });
+        if (clear) return middle;
+    }
+    return 140;
+}
 
 WindowSign::WindowSign(std::filesystem::path font) : font_file_(std::move(font)) {
     ttf_ = TTF_Init() == 0;  // SDL_ttf counts its users
@@ -32,7 +63,7 @@ void WindowSign::clear() {
     text_.clear();
 }
 
-void WindowSign::show(const std::string& text, float scale, std::uint64_t now_ms) {
+void WindowSign::show(const std::string& text, float scale, std::uint64_t now_ms, std::uint64_t shown_ms) {
     clear();
     if (!ttf_ || text.empty() || !(scale > 0)) return;
     // At the size of the game's own text.
@@ -71,7 +102,7 @@ void WindowSign::show(const std::string& text, float scale, std::uint64_t now_ms
             SDL_BlitSurface(lines[i], nullptr, picture_, &at);
         }
         text_ = text;
-        until_ms_ = now_ms + kShownMs;
+        until_ms_ = now_ms + shown_ms;
     }
     for (SDL_Surface* s : lines) SDL_FreeSurface(s);
 }

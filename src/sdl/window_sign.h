@@ -9,7 +9,15 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/display_list.h"
+
 namespace sdl {
+
+// Where the middle of a sign `w` by `h` logical pixels goes, from the screen's top: the middle
+// of the screen, unless a pop-up's text lies there (a text drawn after the last rectangle that
+// shades the whole screen, as a message box's or the code card's), then the first place above
+// or below that is clear of every such text.
+double sign_middle(const engine::DisplayList& list, double w, double h);
 
 class WindowSign {
 public:
@@ -20,9 +28,9 @@ public:
     WindowSign(const WindowSign&) = delete;
     WindowSign& operator=(const WindowSign&) = delete;
 
-    // Puts up `text` (lines split by '\n') from `now_ms` for kShownMs, drawn at `scale` pixels
+    // Puts up `text` (lines split by '\n') from `now_ms` for `shown_ms`, drawn at `scale` pixels
     // per logical pixel; a sign already up is replaced. Without a font there is no sign.
-    void show(const std::string& text, float scale, std::uint64_t now_ms);
+    void show(const std::string& text, float scale, std::uint64_t now_ms, std::uint64_t shown_ms = kShownMs);
     // Whether the sign is up and its time is up at `now_ms`.
     bool due(std::uint64_t now_ms) const { return picture_ && now_ms >= until_ms_; }
     // Takes the sign down once its time is up; true when it was up until now.

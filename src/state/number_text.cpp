@@ -17,6 +17,10 @@ std::string whole_text(double amount) {
     return buf;
 }
 
+std::string amount_text(double amount) {
+    return std::fabs(amount) < 1e9 ? whole_text(amount) : number_text(amount);
+}
+
 namespace {
 
 // The units of four more places each: 10^4, 10^8, ... 10^48.

@@ -22,6 +22,10 @@ std::string number_text(double amount);
 // A whole number in full, however large ("%.0f" of the value cut toward zero).
 std::string whole_text(double amount);
 
+// A stat, a count or a floor: in full below 10^9 in size (999999999 -> "999999999"), by the
+// rule of number_text from there on (1e9 -> "10억"), so that no amount outgrows its box.
+std::string amount_text(double amount);
+
 // The shortest decimal that reads back as exactly v (of those, the one nearest to v), written
 // plainly ("0.001", "123456.5", "9007199254740994") or with an exponent of at least two digits
 // ("1e-05", "1e+21", "1.7976931348623157e+308"), whichever is shorter, plainly on a tie.

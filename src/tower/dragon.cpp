@@ -66,7 +66,7 @@ void Dragon::clear_floor() {
 void Dragon::on_draw(engine::Canvas& canvas) {
     canvas.sprite(sprite, ani == 1 ? 1 : 0, x, y);
     widgets::draw_hit_points(canvas, x - 60, y + 40, x + 60, y + 60, y + 50, hplow, hpmax);
-    canvas.fitted_text(state::whole_text(dragonf) + " 층", x, 150, 340, engine::Align::Centre,
+    canvas.fitted_text(state::amount_text(dragonf) + " 층", x, 150, 340, engine::Align::Centre,
                        engine::kWhite);
 }
 

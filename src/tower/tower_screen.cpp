@@ -64,9 +64,13 @@ constexpr Upgrade kTime{{222, 318, 524, 556},
                         [](double cost, double lv) { return cost + 10 + 10 * (lv - 1) * lv / 2; }};
 constexpr const Upgrade* kUpgrades[] = {&kAttack, &kCritical, &kSpeed, &kTime};
 
+// Seconds with one decimal; a time limit grown past 10^9 seconds by the number display rule
+// (its printed digits would not fit the buffer, nor the bar).
 std::string one_decimal(double v) {
+    if (!std::isfinite(v)) v = 0;
+    if (std::fabs(v) >= 1e9) return state::amount_text(v);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", std::isfinite(v) ? v : 0.0);
+    std::snprintf(buf, sizeof buf, "%.1f", v);
     return buf;
 }
 
@@ -98,7 +102,7 @@ void draw_tower_tab(const state::Game& game, engine::Canvas& canvas) {
     using engine::Align;
     const auto& s = game.st;
     canvas.sprite("s_towerimage", s.dragonon == 1 ? 0 : 1, 10, 300);  // frame 1: no dragon by the tower
-    canvas.fitted_text("일일입장 " + state::whole_text(s.towerenter) + "/3", 68, 318, 2 * (68 - 14),
+    canvas.fitted_text("일일입장 " + state::amount_text(s.towerenter) + "/3", 68, 318, 2 * (68 - 14),
                        Align::Centre, engine::kWhite);
     if (s.dragonon == 1) {
         canvas.text("감자드래곤이\n등장했습니다", 280, 492, Align::Centre);
@@ -182,10 +186,10 @@ void TowerScreen::draw(ControllerBase& c, engine::Canvas& canvas) {
         std::string value;
         const char* icon;
     } rows[] = {
-        {kAttack, 420, "공격력 :", state::whole_text(s.towerattack), "s_potato1icon"},
-        {kCritical, 460, "치명타 :", state::whole_text(s.towercri) + "%", "s_potato1icon"},
-        {kSpeed, 500, "공격속도 :", state::whole_text(s.towerspeed) + "%", "s_potato1icon"},
-        {kTime, 540, "제한시간 :", state::whole_text(s.towertime / 60) + "초", "s_rubyicon"},
+        {kAttack, 420, "공격력 :", state::amount_text(s.towerattack), "s_potato1icon"},
+        {kCritical, 460, "치명타 :", state::amount_text(s.towercri) + "%", "s_potato1icon"},
+        {kSpeed, 500, "공격속도 :", state::amount_text(s.towerspeed) + "%", "s_potato1icon"},
+        {kTime, 540, "제한시간 :", state::amount_text(s.towertime / 60) + "초", "s_rubyicon"},
     };
     for (const Row& r : rows) {
         canvas.text(r.label, 48, r.y);                         // clear of the panel's stone rim

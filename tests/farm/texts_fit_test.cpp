@@ -35,6 +35,8 @@ struct Area {
 };
 
 constexpr double kSlack = 0.01;  // rounding of the sums
+// A text squeezed below this part of the font's size stops being read as a number.
+constexpr double kSmallestScale = 0.7;
 
 Area text_area(const DrawCommand& c) {
     const double w = engine::text_width(c.name) * c.scale, h = engine::text_height(c.name) * c.scale;
@@ -91,6 +93,7 @@ std::vector<std::string> misfits(const engine::DisplayList& list) {
         const DrawCommand& t = list[i];
         if (t.kind != DrawCommand::Kind::Text || t.name.empty() || hidden(i)) continue;
         const Area a = text_area(t);
+        if (t.scale < kSmallestScale) say(t, "is drawn too small to read");
         if (a.l < -kSlack || a.r > 360 + kSlack) say(t, "leaves the screen");
         // The plate or bar it is written on, and the panel it stands in: the last drawn under it.
         const DrawCommand* plate = nullptr;
@@ -251,7 +254,14 @@ TEST(TextsFit, DrawResultsAndMessages) {
         h.frames(1);
         const std::vector<std::string> bad = misfits(h.display());
         EXPECT_TRUE(bad.empty()) << bad.front();
-        ASSERT_NE(find_text(h.display(), text), nullptr);
+        // Written whole, over more lines where one would be too wide.
+        bool written = false;
+        for (const DrawCommand& c : h.display()) {
+            std::string joined = c.name;
+            std::replace(joined.begin(), joined.end(), '\n', ' ');
+            written = written || (c.kind == DrawCommand::Kind::Text && joined == text);
+        }
+        EXPECT_TRUE(written);
     }
 }
 

@@ -61,6 +61,10 @@ TEST(WindowKeys, FullscreenScreenshotRecordingCodeAndMuteAreTheWindowsOwn) {
         {"Ctrl+M", key(SDLK_m, KMOD_LCTRL), std::nullopt},
         {"M held down", key(SDLK_m, KMOD_NONE, true), std::nullopt},
         {"Backspace is the game's", key(SDLK_BACKSPACE), std::nullopt},
+        {"F1", key(SDLK_F1), WindowCommand::ShowKeys},
+        {"? as its own key", key(SDLK_QUESTION), WindowCommand::ShowKeys},
+        {"? as Shift+/", key(SDLK_SLASH, KMOD_RSHIFT), WindowCommand::ShowKeys},
+        {"/ alone", key(SDLK_SLASH), std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sdl::window_command(c.event), c.want) << c.what;

@@ -49,6 +49,25 @@ TEST(NumberText, Table) {
     for (const Case& c : cases) EXPECT_EQ(state::number_text(c.amount), c.text) << c.amount;
 }
 
+// Stats, counts and floors keep every digit up to 999999999 and read in units from 10^9.
+TEST(NumberText, AmountTextSwitchesToUnitsAtTenToTheNine) {
+    struct Case {
+        double amount;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {123456, "123456"},
+        {999999999, "999999999"},
+        {999999999.9, "999999999"},
+        {1e9, "10억"},
+        {-1e9, "-10억"},
+        {1e13, "10조"},
+        {1e300, "1.0e300"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(state::amount_text(c.amount), c.text) << c.amount;
+}
+
 constexpr const char* kUnits[] = {"만", "억", "조", "경", "해", "자", "양", "구", "간", "정", "재", "극"};
 
 // Both sides of every change of unit: the last amount of one unit is 99999 of it, the first
