@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "content/animals.h"
-#include "content/tools.h"
+#include "content/animal_rows.h"
+#include "content/tool_rows.h"
 #include "engine/touch_box.h"
 #include "state/kind_names.h"
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "content/animals.h"
-#include "content/tools.h"
+#include "content/animal_rows.h"
+#include "content/tool_rows.h"
 #include "draws/roulette.h"
 #include "engine/touch_box.h"
 #include "farm/controller.h"

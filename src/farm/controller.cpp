@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bonus/bonus_box.h"
-#include "content/animals.h"
-#include "content/tools.h"
+#include "content/animal_rows.h"
+#include "content/tool_rows.h"
 #include "farm/standing.h"
 #include "field/thrown_tools.h"
 #include "state/kind_names.h"

@@ -1,6 +1,6 @@
 #include "farm/standing.h"
 
-#include "content/animals.h"
+#include "content/animal_rows.h"
 #include "field/animals.h"
 #include "field/old_man.h"
 #include "field/potato.h"

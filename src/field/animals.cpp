@@ -1,6 +1,6 @@
 #include "field/animals.h"
 
-#include "content/animals.h"
+#include "content/animal_rows.h"
 
 namespace field {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "content/animals.h"
-#include "content/tools.h"
+#include "content/animal_rows.h"
+#include "content/tool_rows.h"
 #include "field/potato.h"
 #include "state/controller_base.h"
 #include "state/number_text.h"

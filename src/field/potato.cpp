@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "content/animals.h"
-#include "content/tools.h"
+#include "content/animal_rows.h"
+#include "content/tool_rows.h"
 #include "field/pickups.h"
 #include "state/controller_base.h"
 #include "widgets/drawing.h"

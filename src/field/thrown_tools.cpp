@@ -1,6 +1,6 @@
 #include "field/thrown_tools.h"
 
-#include "content/tools.h"
+#include "content/tool_rows.h"
 #include "field/potato.h"
 #include "state/kind_names.h"
 

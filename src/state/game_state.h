@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "content/animals.h"
-#include "content/tools.h"
+#include "content/animal_rows.h"
+#include "content/tool_rows.h"
 
 namespace state {
 
