@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "state/item_keys.h"
+
 namespace state {
 
 namespace {
@@ -15,21 +17,17 @@ constexpr auto joined(const std::array<Key, N>&... parts) {
     return all;
 }
 
-constexpr const char* content::SaveKeys::*kOn = &content::SaveKeys::on;
-constexpr const char* content::SaveKeys::*kOwned = &content::SaveKeys::owned;
-
 template <auto Counts, std::size_t Tier>
 double& tier_field(GameState& s) {
     return (s.*Counts)[Tier];
 }
 
-// One key a row: its name from the row, its default what a game begins with (an animal's
-// stats are counted by the first step, so its "on" key starts at 0 whatever it owns).
-template <auto Counts, auto Name, bool StartsAtRow, std::size_t N>
-constexpr std::array<Key, N> item_keys(const std::array<content::Item, N>& items) {
+// The item keys as rows of the table, each reading and writing its tier of the record's list.
+template <auto Counts, std::size_t N>
+constexpr std::array<Key, N> bound(const std::array<ItemKey, N>& keys) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return std::array<Key, N>{Key{items[I].keys.*Name, &tier_field<Counts, I + 1>,
-                                      StartsAtRow ? items[I].start : 0, Group::Game}...};
+        return std::array<Key, N>{
+            Key{keys[I].name, &tier_field<Counts, I + 1>, keys[I].load_default, Group::Game}...};
     }
     (std::make_index_sequence<N>{});
 }
@@ -53,10 +51,10 @@ constexpr Key kKeysBeforeItems[] = {
 
 // The tools' and animals' keys are made from their rows: what is equipped or counted, then
 // what is owned.
-constexpr auto kTierKeys = joined(item_keys<&GameState::axeon, kOn, true>(content::kTools),
-                                  item_keys<&GameState::anion, kOn, false>(content::kAnimals),
-                                  item_keys<&GameState::axeget, kOwned, true>(content::kTools),
-                                  item_keys<&GameState::aniget, kOwned, true>(content::kAnimals));
+constexpr auto kTierKeys = joined(bound<&GameState::axeon>(on_keys(content::kTools, true)),
+                                  bound<&GameState::anion>(on_keys(content::kAnimals, false)),
+                                  bound<&GameState::axeget>(owned_keys(content::kTools)),
+                                  bound<&GameState::aniget>(owned_keys(content::kAnimals)));
 
 constexpr Key kKeysAfterItems[] = {
     {"tpotatoget", [](GameState& s) -> double& { return s.tpotatoget; }, 1, Group::Game},
