@@ -41,8 +41,10 @@ struct Item {
     const char* kind;  // its kind on the field: the thrown tool, the standing animal
     const char* name;  // Korean, on the card and under a draw's result
     Stats stats;
-    double cost;          // potatoes in the shop; 0: not sold
-    const char* icon;     // the tab's grid, the draws, the pickups and the drop list
+    double cost;  // potatoes in the shop; 0: not sold
+    // In the tab's grid, the draws and the drop list; a pickup, which names its picture by the
+    // tier, shows the same one.
+    const char* icon;
     const char* picture;  // the tool in flight, the animal on the field
     double image_speed;   // pictures a frame
     const char* cue;      // the tool's hit, the animal's call; "" for a quiet animal
