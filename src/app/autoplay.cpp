@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include <span>
+
 #include "bonus/bonus_box.h"
 #include "daily/day_reward.h"
 #include "draws/roulette.h"
@@ -50,7 +52,7 @@ const widgets::Upgrade* cheapest_potato_upgrade(const GameState& s) {
 }
 
 int best_tool_owned(const GameState& s) {
-    for (int tier = state::kTiers; tier >= 1; --tier) {
+    for (int tier = state::kToolTiers; tier >= 1; --tier) {
         if (s.axeget[tier] >= 1) return tier;
     }
     return 0;
@@ -72,13 +74,13 @@ std::optional<PotatoBuy> cheapest_potato_buy(const GameState& s) {
     for (const widgets::Upgrade* u : farm::harvest_upgrades()) {
         if (u->currency == &GameState::potato && widgets::affordable(s, *u)) offer({s.*u->cost, u, 0, 0});
     }
-    for (int tier = best_tool_owned(s) + 1; tier <= state::kTiers; ++tier) {
+    for (int tier = best_tool_owned(s) + 1; tier <= state::kToolTiers; ++tier) {
         if (double price = farm::shop_price(farm::kEquipmentTab, tier); price > 0) {
             offer({price, nullptr, farm::kEquipmentTab, tier});
             break;  // only the next better one: a tool is worth having only while it is the best
         }
     }
-    for (int tier = 1; tier <= state::kTiers; ++tier) {
+    for (int tier = 1; tier <= state::kAnimalTiers; ++tier) {
         double price = farm::shop_price(farm::kAnimalTab, tier);
         if (price > 0 && s.aniget[tier] < 1) offer({price, nullptr, farm::kAnimalTab, tier});
     }
@@ -182,8 +184,11 @@ std::optional<InputEvent> Autoplayer::decide(const state::Game& game) {
 
     if (eager) {
         for (int tab : {farm::kEquipmentTab, farm::kAnimalTab}) {
-            const auto& counts = tab == farm::kAnimalTab ? s.aniget : s.axeget;
-            for (int tier = 1; tier < state::kTiers; ++tier) {
+            const std::span<const double> counts = tab == farm::kAnimalTab
+                                                       ? std::span<const double>(s.aniget)
+                                                       : std::span<const double>(s.axeget);
+            const int top_tier = static_cast<int>(counts.size()) - 1;
+            for (int tier = 1; tier < top_tier; ++tier) {
                 if (counts[tier] < farm::synthesis_needs()) continue;
                 if (auto step = go_to(*c, tab, tier)) return step;
                 return tap_in(farm::synthesis_button_box());

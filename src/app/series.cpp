@@ -11,9 +11,8 @@ namespace app {
 
 SeriesWriter::SeriesWriter(std::ostream& out, std::int64_t every) : out_(out), every_(every) {
     out_ << "frame,seconds,floor,top_floor,stage,potato,ruby,fiber,attack,attack_speed,yield";
-    for (const char* kind : {"axe", "ani"}) {
-        for (int tier = 1; tier <= state::kTiers; ++tier) out_ << ',' << kind << tier;
-    }
+    for (int tier = 1; tier <= state::kToolTiers; ++tier) out_ << ",axe" << tier;
+    for (int tier = 1; tier <= state::kAnimalTiers; ++tier) out_ << ",ani" << tier;
     out_ << ",tower_floors\n";
 }
 
@@ -38,8 +37,8 @@ void SeriesWriter::write_row(const state::Game& game, std::int64_t frame) {
     for (double v : {s.f, s.ftop, s.stage, s.potato, s.ruby, s.sic2, s.tpotatoattack, speed, s.tpotatoget}) {
         put(v);
     }
-    for (int tier = 1; tier <= state::kTiers; ++tier) put(s.axeget[tier]);
-    for (int tier = 1; tier <= state::kTiers; ++tier) put(s.aniget[tier]);
+    for (int tier = 1; tier <= state::kToolTiers; ++tier) put(s.axeget[tier]);
+    for (int tier = 1; tier <= state::kAnimalTiers; ++tier) put(s.aniget[tier]);
     put(earlier_runs_ + this_run_);
     out_ << '\n';
 }

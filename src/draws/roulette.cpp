@@ -1,7 +1,10 @@
 #include "draws/roulette.h"
 
+#include <array>
 #include <string>
 
+#include "content/animal_rows.h"
+#include "content/tool_rows.h"
 #include "engine/touch_box.h"
 #include "state/kind_names.h"
 
@@ -16,41 +19,56 @@ using state::GameState;
 // odds at the cost of tiers 1 and 2.
 constexpr int kTierCells = 7;
 
+// A draw's tier cells are the first rows of its items, each paying one of its tier; the rest
+// of the rows are never drawn.
+constexpr std::array<Cell, kTierCells> tier_cells(content::Items items) {
+    std::array<Cell, kTierCells> cells{};
+    for (int tier = 1; tier <= kTierCells; ++tier) {
+        const content::Item& item = content::tier_of(items, tier);
+        const content::DrawOdds& d = item.draw;
+        cells[static_cast<std::size_t>(tier - 1)] = {item.name,
+                                                     item.icon,
+                                                     0,
+                                                     Pay::Tier,
+                                                     static_cast<double>(tier),
+                                                     {d.single.lo, d.single.hi},
+                                                     {d.ten_fold.lo, d.ten_fold.hi},
+                                                     d.rare};
+    }
+    return cells;
+}
+
+constexpr bool drawn_rows_lead(content::Items items) {
+    for (int tier = 1; tier <= static_cast<int>(items.size()); ++tier) {
+        if ((content::tier_of(items, tier).draw.single.hi > 0) != (tier <= kTierCells)) return false;
+    }
+    return true;
+}
+static_assert(drawn_rows_lead(content::kTools) && drawn_rows_lead(content::kAnimals),
+              "a draw has room for seven tiers, its first seven");
+
 struct DrawTable {
     const char* kind_name;
     const char* panel;
     const char* title;
     int chart_frame;
-    state::TierArray GameState::*counts;
-    Cell tiers[kTierCells];
+    std::span<double> (*counts)(GameState&);
+    std::array<Cell, kTierCells> tiers;
 };
 
-constexpr DrawTable kEquipment{
-    state::kinds::kEquipmentDraw,
-    "s_rulletpop",
-    "< 장비뽑기 >",
-    0,
-    &GameState::axeget,
-    {{"곡괭이", "s_iaxe1", 0, Pay::Tier, 1, {3600, 6200}, {4200, 6500}, false},
-     {"모종삽", "s_iaxe2", 0, Pay::Tier, 2, {6200, 8500}, {6500, 8500}, false},
-     {"물뿌리개", "s_iaxe3", 0, Pay::Tier, 3, {8500, 9800}, {8500, 9800}, false},
-     {"수확의낫", "s_iaxe4", 0, Pay::Tier, 4, {9800, 9910}, {9800, 9910}, true},
-     {"참새", "s_iaxe5", 0, Pay::Tier, 5, {9910, 9980}, {9910, 9980}, true},
-     {"파이어소드", "s_iaxe6", 0, Pay::Tier, 6, {9980, 9995}, {9980, 9995}, true},
-     {"황금곡괭이", "s_iaxe7", 0, Pay::Tier, 7, {9995, 10000}, {9995, 10000}, true}}};
+constexpr DrawTable kEquipment{state::kinds::kEquipmentDraw,
+                               "s_rulletpop",
+                               "< 장비뽑기 >",
+                               0,
+                               [](GameState& s) { return std::span<double>(s.axeget); },
+                               tier_cells(content::kTools)};
 
 constexpr DrawTable kAnimals{state::kinds::kAnimalDraw,
                              "s_rulletpop2",
                              "< 동물뽑기 >",
                              1,
-                             &GameState::aniget,
-                             {{"토끼", "s_iani1", 0, Pay::Tier, 1, {3600, 6400}, {4200, 6800}, false},
-                              {"거북이", "s_iani2", 0, Pay::Tier, 2, {6400, 8450}, {6800, 8450}, false},
-                              {"까마귀", "s_iani3", 0, Pay::Tier, 3, {8450, 9650}, {8450, 9650}, false},
-                              {"뱀", "s_iani4", 0, Pay::Tier, 4, {9650, 9880}, {9650, 9880}, true},
-                              {"곰돌이", "s_iani5", 0, Pay::Tier, 5, {9880, 9960}, {9880, 9960}, true},
-                              {"코끼리", "s_iani6", 0, Pay::Tier, 6, {9960, 9990}, {9960, 9990}, true},
-                              {"기린", "s_iani7", 0, Pay::Tier, 7, {9990, 10000}, {9990, 10000}, true}}};
+                             [](GameState& s) { return std::span<double>(s.aniget); },
+                             tier_cells(content::kAnimals)};
 
 constexpr Cell kSharedCells[kCells - kTierCells] = {
     {"감자 1000", "s_itempotato", 0, Pay::Potato, 1000, {0, 600}, {0, 600}, false, "감자1000"},
@@ -225,7 +243,7 @@ bool RoulettePopup::spin_tick(int alarm, std::span<double> shown) {
 void RoulettePopup::pay(const Cell& c) {
     auto& s = st();
     switch (c.pay) {
-        case Pay::Tier: (s.*table_of(kind_).counts)[static_cast<int>(c.amount)] += 1; break;
+        case Pay::Tier: table_of(kind_).counts(s)[static_cast<std::size_t>(c.amount)] += 1; break;
         case Pay::Potato: s.potato += c.amount; break;
         case Pay::Fiber: s.sic2 += c.amount; break;
         case Pay::Ruby: s.ruby += c.amount; break;

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "bonus/bonus_box.h"
+#include "content/animal_rows.h"
+#include "content/tool_rows.h"
 #include "farm/standing.h"
-#include "farm/stat_tables.h"
 #include "field/thrown_tools.h"
 #include "state/kind_names.h"
 #include "state/number_text.h"
@@ -94,7 +95,7 @@ void Controller::on_alarm(int n) {
 
 void Controller::throw_equipped_tool() {
     // One tool for every equip flag that is set: in play exactly one.
-    for (int tier = 1; tier <= state::kTiers; ++tier) {
+    for (int tier = 1; tier <= state::kToolTiers; ++tier) {
         if (st().axeon[tier] == 1) {
             game().create<field::ThrownTool>(field::kThrowX, field::kThrowY, field::kThrowDepth, tier);
         }
@@ -110,20 +111,21 @@ void Controller::derive_stats() {
     auto& s = st();
     // Stage is re-derived before collisions, so a clear sees the floor just cleared.
     s.stage = std::floor((s.f + 9) / 10);
-    for (int tier = 1; tier <= state::kTiers; ++tier) {
+    for (int tier = 1; tier <= state::kAnimalTiers; ++tier) {
         if (s.anion[tier] == 0 && s.aniget[tier] >= 1) {
-            s.potatoget += kAnimalBonus[tier].potatoget;
-            s.potatoattack += kAnimalBonus[tier].potatoattack;
-            s.attackspeed += kAnimalBonus[tier].attackspeed;
+            const content::Stats& adds = content::tier_of(content::kAnimals, tier).stats;
+            s.potatoget += adds.yield;
+            s.potatoattack += adds.attack;
+            s.attackspeed += adds.speed;
             s.anion[tier] = 1;
         }
     }
-    for (int tier = 1; tier <= state::kTiers; ++tier) {
+    for (int tier = 1; tier <= state::kToolTiers; ++tier) {
         if (s.axeon[tier] != 1) continue;
-        const ToolTotals& t = kToolTotals[tier];
-        s.tpotatoget = s.potatoget + t.yield;
-        s.tpotatoattack = t.attack_factor * (s.potatoattack + t.attack);
-        s.tattackspeed = s.attackspeed + t.speed;
+        const content::Item& tool = content::tier_of(content::kTools, tier);
+        s.tpotatoget = s.potatoget + tool.stats.yield;
+        s.tpotatoattack = tool.attack_factor * (s.potatoattack + tool.stats.attack);
+        s.tattackspeed = s.attackspeed + tool.stats.speed;
         break;  // the first equipped tool decides
     }
 }
@@ -160,8 +162,7 @@ void Controller::enter_tower() {
     st().fiver = 0;  // high-speed gathering ends, without its sound
     fiverspeed = 0;
     destroy_standing_entities(game());
-    for (int tier = 1; tier <= state::kTiers; ++tier)
-        game().destroy_all(state::kinds::kThrownToolTier + std::to_string(tier));
+    for (const content::Item& tool : content::kTools) game().destroy_all(tool.kind);
     game().destroy_all(state::kinds::kBonusBox1);
     game().destroy_all(state::kinds::kBonusBox2);
     tower_->enter(*this);
@@ -188,20 +189,20 @@ int Controller::selected_tab() const {
 }
 
 int Controller::selected_slot() const {
-    for (int tier = 1; tier <= state::kTiers; ++tier) {
+    for (int tier = 1; tier <= state::kMostTiers; ++tier) {
         if (axepick[tier] == 1) return tier;
     }
     return 1;
 }
 
 void Controller::select_slot(int tier) {
-    for (int t = 1; t <= state::kTiers; ++t) axepick[t] = t == tier ? 1 : 0;
+    for (int t = 1; t <= state::kMostTiers; ++t) axepick[t] = t == tier ? 1 : 0;
 }
 
 void Controller::visit_fields(const engine::FieldVisitor& visit) const {
     visit("map", map);
     for (int i = 1; i <= 4; ++i) visit("menu" + std::to_string(i), menu[i]);
-    for (int i = 1; i <= 8; ++i) visit("axepick" + std::to_string(i), axepick[i]);
+    for (int i = 1; i <= state::kMostTiers; ++i) visit("axepick" + std::to_string(i), axepick[i]);
     visit("fiverspeed", fiverspeed);
     visit("maxsic2", maxsic2);
     visit("composing", composing);

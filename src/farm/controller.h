@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "state/controller_base.h"
+#include "state/game_state.h"
 #include "state/kind_names.h"
 #include "state/screen.h"
 
@@ -27,8 +28,8 @@ public:
     // The farm's tabs and the selected slot of the collection tabs (tier-indexed: [1] .. are
     // used).
     std::array<double, 5> menu{0, 1, 0, 0, 0};
-    std::array<double, 9> axepick{0, 1, 0, 0, 0, 0, 0, 0, 0};
-    double fiverspeed = 0;  // the attack speed that high-speed gathering adds
+    state::TierArray<state::kMostTiers> axepick{0, 1};  // the selected slot of a collection tab
+    double fiverspeed = 0;                              // the attack speed that high-speed gathering adds
     double maxsic2 = 0;
     double composing = 0, composingtime = 0;
 

@@ -1,7 +1,6 @@
 #include "farm/standing.h"
 
-#include <string>
-
+#include "content/animal_rows.h"
 #include "field/animals.h"
 #include "field/old_man.h"
 #include "field/potato.h"
@@ -13,9 +12,9 @@ namespace farm {
 void create_standing_entities(state::Game& game) {
     // The potato's create handler takes its hit points from the stage in the record.
     game.create<field::Potato>(field::kPotatoX, field::kPotatoY, field::kPotatoDepth);
-    for (int tier = 1; tier <= state::kTiers; ++tier) {
-        const auto& p = field::kAnimalPlaces[tier];
-        game.create<field::Animal>(p.x, p.y, p.depth, tier);
+    for (int tier = 1; tier <= state::kAnimalTiers; ++tier) {
+        const content::Item& animal = content::tier_of(content::kAnimals, tier);
+        game.create<field::Animal>(animal.x, animal.y, animal.depth, tier);
     }
     game.create<field::OldMan>(field::kOldManX, field::kOldManY, field::kOldManDepth);
     game.create<tower::DragonMarker>(tower::kMarkerX, tower::kMarkerY, tower::kMarkerDepth);
@@ -23,8 +22,7 @@ void create_standing_entities(state::Game& game) {
 
 void destroy_standing_entities(state::Game& game) {
     game.destroy_all(state::kinds::kPotato);
-    for (int tier = 1; tier <= state::kTiers; ++tier)
-        game.destroy_all(state::kinds::kAnimalTier + std::to_string(tier));
+    for (const content::Item& animal : content::kAnimals) game.destroy_all(animal.kind);
     game.destroy_all(state::kinds::kOldMan);
     game.destroy_all(state::kinds::kDragonMarker);
 }

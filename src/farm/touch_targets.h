@@ -21,7 +21,7 @@ engine::TouchBox daily_reward_button_box();
 std::span<const widgets::Upgrade* const> harvest_upgrades();
 
 // The equipment and animal tabs (collection_tabs.cpp).
-engine::TouchBox slot_box(int tier);   // 1 to 8
+engine::TouchBox slot_box(int tier);   // 1 to the tab's tiers
 engine::TouchBox action_button_box();  // equip, or buy a tier not yet owned
 engine::TouchBox synthesis_button_box();
 engine::TouchBox draw_button_box();

@@ -1,43 +1,29 @@
 #include "field/animals.h"
-#include "state/kind_names.h"
 
-#include <string>
+#include "content/animal_rows.h"
 
 namespace field {
 
 namespace {
 
-struct AnimalLook {
-    double image_speed;  // pictures a frame
-    const char* call;    // "" for the quiet ones
-};
-
-constexpr AnimalLook kLooks[9] = {
-    {0, ""},
-    {0.02, "sd_ani1"},   // rabbit
-    {0.015, ""},         // turtle
-    {0.05, "sd_ani3"},   // crow
-    {0.025, ""},         // snake
-    {0.03, "sd_ani5"},   // bear
-    {0.018, "sd_ani6"},  // elephant
-    {0.01, "sd_ani7"},   // giraffe
-    {0.04, ""},          // fire dragon
-};
+const content::Item& animal(int tier) {
+    return content::tier_of(content::kAnimals, tier);
+}
 
 constexpr int kCallMin = 1200, kCallMax = 7200;  // 20 seconds to 2 minutes
 
 }  // namespace
 
-Animal::Animal(int tier) : Kind(state::kinds::kAnimalTier + std::to_string(tier)), tier_(tier) {}
+Animal::Animal(int tier) : Kind(animal(tier).kind), tier_(tier) {}
 
 bool Animal::owned() const {
     return st().aniget[tier_] >= 1;
 }
 
 void Animal::on_create() {
-    sprite = "s_ani" + std::to_string(tier_);
-    image_speed = kLooks[tier_].image_speed;
-    if (*kLooks[tier_].call) arm_call();
+    sprite = animal(tier_).picture;
+    image_speed = animal(tier_).image_speed;
+    if (*animal(tier_).cue) arm_call();
 }
 
 void Animal::arm_call() {
@@ -46,7 +32,7 @@ void Animal::arm_call() {
 
 void Animal::on_alarm(int n) {
     if (n != 0) return;
-    if (owned()) world().play(kLooks[tier_].call);
+    if (owned()) world().play(animal(tier_).cue);
     arm_call();
 }
 

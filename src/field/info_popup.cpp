@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/animal_rows.h"
+#include "content/tool_rows.h"
 #include "field/potato.h"
 #include "state/controller_base.h"
 #include "state/number_text.h"
@@ -36,8 +38,9 @@ void InfoPopup::on_draw(engine::Canvas& canvas) {
     int row = 0;
     for (const DropRow& drop : item_drops()) {
         double y_row = kFirstRowY + kRowStep * row++;
-        canvas.sprite("s_iaxe" + std::to_string(drop.tier), 0, 80, y_row);
-        canvas.sprite("s_iani" + std::to_string(drop.tier), 0, 140, y_row);
+        if (drop.tool_hi > 0) canvas.sprite(content::tier_of(content::kTools, drop.tier).icon, 0, 80, y_row);
+        if (drop.ani_hi > 0)
+            canvas.sprite(content::tier_of(content::kAnimals, drop.tier).icon, 0, 140, y_row);
         canvas.text(state::whole_text(drop.from) + "층~", 200, y_row);
     }
 }

@@ -1,8 +1,11 @@
 #include "field/potato.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
+#include "content/animal_rows.h"
+#include "content/tool_rows.h"
 #include "field/pickups.h"
 #include "state/controller_base.h"
 #include "widgets/drawing.h"
@@ -11,11 +14,45 @@ namespace field {
 
 namespace {
 
-constexpr DropRow kItemDrops[] = {
-    {101, 100, 1, 1, 2, 2, 1},     {201, 1000, 1, 5, 6, 10, 2}, {401, 1000, 1, 2, 3, 4, 3},
-    {601, 10000, 1, 5, 6, 10, 4},  {801, 10000, 1, 1, 2, 2, 5}, {1001, 100000, 1, 2, 3, 4, 6},
-    {1201, 100000, 1, 1, 2, 2, 7},
-};
+constexpr content::Drop drop_of(content::Items items, int tier) {
+    return tier <= static_cast<int>(items.size()) ? content::tier_of(items, tier).drop : content::Drop{};
+}
+
+constexpr int dropping_tiers() {
+    int n = 0;
+    for (int tier = 1; tier <= state::kMostTiers; ++tier) {
+        n += drop_of(content::kTools, tier).from > 0 || drop_of(content::kAnimals, tier).from > 0;
+    }
+    return n;
+}
+
+// A tier's tool and animal share one roll, so where both drop their rows must agree on it.
+constexpr bool drops_agree() {
+    for (int tier = 1; tier <= state::kMostTiers; ++tier) {
+        const content::Drop tool = drop_of(content::kTools, tier), animal = drop_of(content::kAnimals, tier);
+        if (tool.from > 0 && animal.from > 0 && (tool.from != animal.from || tool.range != animal.range)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(drops_agree(), "a tier's tool and animal drop on one roll: give them the same floor and range");
+
+// One drop row a tier that drops anything, in tier order.
+constexpr auto item_drop_rows() {
+    std::array<DropRow, dropping_tiers()> rows{};
+    int n = 0;
+    for (int tier = 1; tier <= state::kMostTiers; ++tier) {
+        const content::Drop tool = drop_of(content::kTools, tier), animal = drop_of(content::kAnimals, tier);
+        if (tool.from == 0 && animal.from == 0) continue;
+        const content::Drop& roll = tool.from > 0 ? tool : animal;
+        rows[static_cast<std::size_t>(n++)] = {roll.from, roll.range, tool.lo, tool.hi,
+                                               animal.lo, animal.hi,  tier};
+    }
+    return rows;
+}
+
+constexpr auto kItemDrops = item_drop_rows();
 
 constexpr int kJackpotPickups = 5;
 constexpr int kTopFloorPickups = 5;

@@ -11,7 +11,8 @@ namespace field {
 inline constexpr double kPotatoX = 180, kPotatoY = 225, kPotatoDepth = -1;
 
 // A clear of a floor at least `from` rolls 1..`range`: the tool drops on [tool_lo, tool_hi],
-// the animal on [ani_lo, ani_hi]. Every row that applies rolls on its own, in order.
+// the animal on [ani_lo, ani_hi]. Every row that applies rolls on its own, in order. The rows
+// are made from the tools' and animals' drops.
 struct DropRow {
     double from;
     int range, tool_lo, tool_hi, ani_lo, ani_hi;

@@ -1,5 +1,5 @@
 #pragma once
-// o_axe1 .. o_axe8: the equipped tool, thrown at the potato. Each falls straight down from
+// o_axe1, o_axe2, ...: the equipped tool, thrown at the potato. Each falls straight down from
 // where the attack timer made it, turning, and makes exactly one hit when it touches the potato.
 #include "state/game.h"
 

@@ -1,12 +1,40 @@
 #include "state/game_state.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "state/item_keys.h"
+
 namespace state {
 
 namespace {
 
+template <std::size_t... N>
+constexpr auto joined(const std::array<Key, N>&... parts) {
+    std::array<Key, (N + ...)> all{};
+    std::size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), all.begin() + at), at += N), ...);
+    return all;
+}
+
+template <auto Counts, std::size_t Tier>
+double& tier_field(GameState& s) {
+    return (s.*Counts)[Tier];
+}
+
+// The item keys as rows of the table, each reading and writing its tier of the record's list.
+template <auto Counts, std::size_t N>
+constexpr std::array<Key, N> bound(const std::array<ItemKey, N>& keys) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<Key, N>{
+            Key{keys[I].name, &tier_field<Counts, I + 1>, keys[I].load_default, Group::Game}...};
+    }
+    (std::make_index_sequence<N>{});
+}
+
 // One row a field. The order is the save order; the defaults are what loading gives for a
 // missing key (and, but for daytime, the start values too).
-constexpr Key kKeys[] = {
+constexpr Key kKeysBeforeItems[] = {
     {"f", [](GameState& s) -> double& { return s.f; }, 1, Group::Game},
     {"ftop", [](GameState& s) -> double& { return s.ftop; }, 1, Group::Game},
     {"stage", [](GameState& s) -> double& { return s.stage; }, 1, Group::Game},
@@ -19,38 +47,16 @@ constexpr Key kKeys[] = {
     {"potatogetlv", [](GameState& s) -> double& { return s.potatogetlv; }, 1, Group::Game},
     {"potatoattacklv", [](GameState& s) -> double& { return s.potatoattacklv; }, 1, Group::Game},
     {"attackspeedlv", [](GameState& s) -> double& { return s.attackspeedlv; }, 1, Group::Game},
-    {"axe1on", [](GameState& s) -> double& { return s.axeon[1]; }, 1, Group::Game},
-    {"axe2on", [](GameState& s) -> double& { return s.axeon[2]; }, 0, Group::Game},
-    {"axe3on", [](GameState& s) -> double& { return s.axeon[3]; }, 0, Group::Game},
-    {"axe4on", [](GameState& s) -> double& { return s.axeon[4]; }, 0, Group::Game},
-    {"axe5on", [](GameState& s) -> double& { return s.axeon[5]; }, 0, Group::Game},
-    {"axe6on", [](GameState& s) -> double& { return s.axeon[6]; }, 0, Group::Game},
-    {"axe7on", [](GameState& s) -> double& { return s.axeon[7]; }, 0, Group::Game},
-    {"axe8on", [](GameState& s) -> double& { return s.axeon[8]; }, 0, Group::Game},
-    {"ani1on", [](GameState& s) -> double& { return s.anion[1]; }, 0, Group::Game},
-    {"ani2on", [](GameState& s) -> double& { return s.anion[2]; }, 0, Group::Game},
-    {"ani3on", [](GameState& s) -> double& { return s.anion[3]; }, 0, Group::Game},
-    {"ani4on", [](GameState& s) -> double& { return s.anion[4]; }, 0, Group::Game},
-    {"ani5on", [](GameState& s) -> double& { return s.anion[5]; }, 0, Group::Game},
-    {"ani6on", [](GameState& s) -> double& { return s.anion[6]; }, 0, Group::Game},
-    {"ani7on", [](GameState& s) -> double& { return s.anion[7]; }, 0, Group::Game},
-    {"ani8on", [](GameState& s) -> double& { return s.anion[8]; }, 0, Group::Game},
-    {"axe1get", [](GameState& s) -> double& { return s.axeget[1]; }, 1, Group::Game},
-    {"axe2get", [](GameState& s) -> double& { return s.axeget[2]; }, 0, Group::Game},
-    {"axe3get", [](GameState& s) -> double& { return s.axeget[3]; }, 0, Group::Game},
-    {"axe4get", [](GameState& s) -> double& { return s.axeget[4]; }, 0, Group::Game},
-    {"axe5get", [](GameState& s) -> double& { return s.axeget[5]; }, 0, Group::Game},
-    {"axe6get", [](GameState& s) -> double& { return s.axeget[6]; }, 0, Group::Game},
-    {"axe7get", [](GameState& s) -> double& { return s.axeget[7]; }, 0, Group::Game},
-    {"axe8get", [](GameState& s) -> double& { return s.axeget[8]; }, 0, Group::Game},
-    {"ani1get", [](GameState& s) -> double& { return s.aniget[1]; }, 0, Group::Game},
-    {"ani2get", [](GameState& s) -> double& { return s.aniget[2]; }, 0, Group::Game},
-    {"ani3get", [](GameState& s) -> double& { return s.aniget[3]; }, 0, Group::Game},
-    {"ani4get", [](GameState& s) -> double& { return s.aniget[4]; }, 0, Group::Game},
-    {"ani5get", [](GameState& s) -> double& { return s.aniget[5]; }, 0, Group::Game},
-    {"ani6get", [](GameState& s) -> double& { return s.aniget[6]; }, 0, Group::Game},
-    {"ani7get", [](GameState& s) -> double& { return s.aniget[7]; }, 0, Group::Game},
-    {"ani8get", [](GameState& s) -> double& { return s.aniget[8]; }, 0, Group::Game},
+};
+
+// The tools' and animals' keys are made from their rows: what is equipped or counted, then
+// what is owned.
+constexpr auto kTierKeys = joined(bound<&GameState::axeon>(on_keys(content::kTools, true)),
+                                  bound<&GameState::anion>(on_keys(content::kAnimals, false)),
+                                  bound<&GameState::axeget>(owned_keys(content::kTools)),
+                                  bound<&GameState::aniget>(owned_keys(content::kAnimals)));
+
+constexpr Key kKeysAfterItems[] = {
     {"tpotatoget", [](GameState& s) -> double& { return s.tpotatoget; }, 1, Group::Game},
     {"tpotatoattack", [](GameState& s) -> double& { return s.tpotatoattack; }, 1, Group::Game},
     {"tattackspeed", [](GameState& s) -> double& { return s.tattackspeed; }, 100, Group::Game},
@@ -85,6 +91,8 @@ constexpr Key kKeys[] = {
     {"popup", [](GameState& s) -> double& { return s.popup; }, 0, Group::None},
     {"ading", [](GameState& s) -> double& { return s.ading; }, 0, Group::None},
 };
+
+constexpr auto kKeys = joined(std::to_array(kKeysBeforeItems), kTierKeys, std::to_array(kKeysAfterItems));
 
 }  // namespace
 

@@ -1,14 +1,32 @@
 #pragma once
 // The one game state record that every kind reads and writes, and the table of its keys.
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
 
+#include "content/animal_rows.h"
+#include "content/tool_rows.h"
+
 namespace state {
 
-inline constexpr int kTiers = 8;
-// Tier-indexed fields: [1] .. [8] are used, [0] is never read.
-using TierArray = std::array<double, kTiers + 1>;
+inline constexpr int kToolTiers = content::kToolTiers;
+inline constexpr int kAnimalTiers = content::kAnimalTiers;
+inline constexpr int kMostTiers = std::max(kToolTiers, kAnimalTiers);  // the slots of a collection tab
+
+// Tier-indexed fields: [1] .. [tiers] are used, [0] is never read.
+template <int Tiers>
+using TierArray = std::array<double, Tiers + 1>;
+using ToolArray = TierArray<kToolTiers>;
+using AnimalArray = TierArray<kAnimalTiers>;
+
+// What a game begins with, tier by tier.
+template <std::size_t N>
+constexpr TierArray<N> start_counts(const std::array<content::Item, N>& items) {
+    TierArray<N> counts{};
+    for (std::size_t i = 0; i < N; ++i) counts[i + 1] = items[i].start;
+    return counts;
+}
 
 struct GameState {
     // Floors and the potato
@@ -23,10 +41,10 @@ struct GameState {
     // Totals derived every frame
     double tpotatoget = 1, tpotatoattack = 1, tattackspeed = 100;
     // Tools and animals
-    TierArray axeget{0, 1, 0, 0, 0, 0, 0, 0, 0};
-    TierArray axeon{0, 1, 0, 0, 0, 0, 0, 0, 0};
-    TierArray aniget{};
-    TierArray anion{};
+    ToolArray axeget = start_counts(content::kTools);
+    ToolArray axeon = start_counts(content::kTools);  // the tool a game begins with is equipped
+    AnimalArray aniget = start_counts(content::kAnimals);
+    AnimalArray anion{};  // set by the first step that counts an owned animal's stats
     // Potato tower
     double towerattack = 1, towerspeed = 100, towercri = 0, towertime = 1800;
     double towerattacklv = 1, towerspeedlv = 1, towercrilv = 1, towertimelv = 1;

@@ -11,8 +11,8 @@ inline constexpr const char* kFiberShop = "o_sicshop";
 inline constexpr const char* kPotato = "o_potato";
 inline constexpr const char* kOldMan = "o_hal";
 inline constexpr const char* kPotatoInfo = "o_infopotato";
-inline constexpr const char* kThrownToolTier = "o_axe";  // + tier
-inline constexpr const char* kAnimalTier = "o_ani";      // + tier
+// The thrown tools (o_axe1, ...) and the standing animals (o_ani1, ...) are named by their
+// item rows, content/tool_rows.h and content/animal_rows.h.
 // Pickups
 inline constexpr const char* kPotatoPickup = "o_potatopic";
 inline constexpr const char* kFiberPickup = "o_sicpic";

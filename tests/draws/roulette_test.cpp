@@ -410,7 +410,8 @@ TEST(DrawSettle, EachDrawPaysOnlyItsOwnCollection) {
     const std::initializer_list<int> tiers = {5000, 7000, 9000, 9850, 9950, 9985, 10000, 4300, 4300, 4300};
     for (DrawKind kind : {DrawKind::Equipment, DrawKind::Animal}) {
         DrawFixture d(kind, 1100);
-        const state::TierArray axe_before = d.h.state().axeget, ani_before = d.h.state().aniget;
+        const state::ToolArray axe_before = d.h.state().axeget;
+        const state::AnimalArray ani_before = d.h.state().aniget;
         d.draw(kTenFoldX, tiers);
         d.draw(kSingleX, {9990});
         const auto& s = d.h.state();

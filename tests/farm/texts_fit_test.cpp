@@ -211,7 +211,8 @@ TEST(TextsFit, EveryScreenAtExtremeAmounts) {
                 s.potato = s.ruby = s.sic2 = amount;
                 s.potatoget = s.potatoattack = s.secsic2 = amount;
                 s.towerattack = s.towercri = s.towerspeed = s.towertime = s.towerenter = amount;
-                for (int t = 1; t <= state::kTiers; ++t) s.axeget[t] = s.aniget[t] = amount;
+                for (int t = 1; t <= state::kToolTiers; ++t) s.axeget[t] = amount;
+                for (int t = 1; t <= state::kAnimalTiers; ++t) s.aniget[t] = amount;
                 s.f = s.ftop = floor;
                 s.correcttime = s.dayreward1 = s.dayreward2 = 1;
                 auto* potato = h.game.first_of<field::Potato>("o_potato");
