@@ -116,6 +116,7 @@ struct SaveNotice {
         WriteRecovered,  // saves reach the disk again
         Restored,        // the save was damaged or unreadable: it was kept aside, a backup loaded
         Damaged,         // the save was damaged and no backup was good: what could be read is loaded
+        NewerUnreadable,  // an older copy was loaded: a newer one is there but could not be read
         BackupFailed,    // a backup or restore point could not be written
     };
     Kind kind;

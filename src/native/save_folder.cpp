@@ -58,7 +58,9 @@ SaveFolder::~SaveFolder() {
 void SaveFolder::remove_leftovers(const std::filesystem::path& folder, std::string_view of_file) {
     const std::string mark =
         of_file.empty() ? std::string(kTempMark) : std::string(of_file) + std::string(kTempMark);
-    for (const std::string& name : fs_.list(folder)) {
+    std::vector<std::string> names;
+    if (fs_.list(folder, names) < 0) return;  // nothing to sweep that can be seen; the next open tries again
+    for (const std::string& name : names) {
         const bool ours = of_file.empty() ? name.find(mark) != std::string::npos : name.starts_with(mark);
         if (ours) fs_.unlink(folder / name);
     }

@@ -48,8 +48,9 @@ public:
     int mkdirs(const std::filesystem::path& p) override {
         return alive() ? PosixFileSystem::mkdirs(p) : -EIO;
     }
-    std::vector<std::string> list(const std::filesystem::path& folder) override {
-        return alive() ? PosixFileSystem::list(folder) : std::vector<std::string>{};
+    int list(const std::filesystem::path& folder, std::vector<std::string>& names) override {
+        names.clear();
+        return alive() ? PosixFileSystem::list(folder, names) : -EIO;
     }
     std::filesystem::path write_target(const std::filesystem::path& p) override {
         return alive() ? PosixFileSystem::write_target(p) : p;

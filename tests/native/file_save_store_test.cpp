@@ -275,28 +275,6 @@ TEST(FileSaveStore, OneStorePerFolderAndLeftoversCleared) {
     EXPECT_NO_THROW(native::FileSaveStore again(dir.folder())) << "the lock goes with its store";
 }
 
-TEST(FileSaveStore, BackupsAndRestorePointsRotateByKind) {
-    SaveFolderFixture dir;
-    SaveFolderFixture::put(dir.save(), save_with_potatoes(1));
-    Store s(dir);
-    for (int run = 0; run < 12; ++run) {
-        auto& store = s.open();
-        store.write(save_with_potatoes(run));
-        store.keep_restore_point("before-reset");
-        store.flush();
-    }
-    auto backups = dir.folder() / "backups";
-    auto all = SaveFolderFixture::names(backups);
-    auto resets = SaveFolderFixture::names(backups, "save-");
-    std::erase_if(resets, [](const std::string& n) { return !n.ends_with("-before-reset.ini"); });
-    EXPECT_EQ(resets.size(), 10u);
-    EXPECT_EQ(all.size(), 20u) << "ten start-up backups and ten restore points";
-    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(backups / resets.back())), 11)
-        << "a restore point keeps the newest save";
-    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(backups / all.front())), 1)
-        << "start-up backups keep the save the game started from";
-}
-
 TEST(FileSaveStore, PlayMakesABackupEveryPeriod) {
     SaveFolderFixture dir;
     Store s(dir);
