@@ -123,12 +123,12 @@ void SaveKeeper::load_without_save() {
 
 std::string SaveKeeper::unreadable_note(const std::vector<std::string>& names) const {
     if (names.empty()) return {};
-    std::string out = names.size() == 1 ? ", though the newer " : ", though the newer copies ";
+    std::string out = names.size() == 1 ? "; the newer copy " : "; the newer copies ";
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
         out += storage_.describe(names[i]);
     }
-    return out + (names.size() == 1 ? " could not be read" : " could not be read");
+    return out + " could not be read";
 }
 
 void SaveKeeper::load_backup_instead(const Stored& s, const std::string& what_is_wrong, bool readable) {
@@ -167,8 +167,10 @@ void SaveKeeper::load_backup_instead(const Stored& s, const std::string& what_is
         write_save(loaded_);
     } else {
         loaded_ = s.text;
-        post(Kind::Damaged, about + "; it was kept as " + storage_.describe(aside) +
-                                "; with no backup to load, what could be read of it was loaded");
+        post(found.unreadable_newer.empty() ? Kind::Damaged : Kind::NewerUnreadable,
+             about + "; it was kept as " + storage_.describe(aside) +
+                 "; with no backup to load, what could be read of it was loaded" +
+                 unreadable_note(found.unreadable_newer));
         std::lock_guard io(io_);
         (void)put_aside();  // failing, the first save tries again before it writes save.ini
 

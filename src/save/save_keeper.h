@@ -129,7 +129,7 @@ private:
     std::vector<KeptName> kept(std::string& failure, std::string_view reason = {}) const;
     std::vector<KeptName> kept_or_refuse(const std::string& about);
     void learn_sequences(const std::vector<KeptName>& copies);
-    // ", though the newer X and Y could not be read" for the player's line, or "".
+    // "; the newer copies X and Y could not be read" for the player's line, or "".
     std::string unreadable_note(const std::vector<std::string>& names) const;
     std::string next_name(std::string_view reason);
     void post(engine::SaveNotice::Kind kind, std::string detail);

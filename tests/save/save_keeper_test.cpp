@@ -201,4 +201,20 @@ TEST(SaveKeeper, ANewerCopyThatCannotBeReadIsNamedWhenAnOlderIsLoaded) {
     }
 }
 
+// With no backup that reads, a damaged save is loaded as far as it reads; the backup that
+// could not be read is named all the same.
+TEST(SaveKeeper, ABackupThatCannotBeReadIsNamedWhenADamagedSaveIsLoaded) {
+    Keeper k;
+    k.storage.texts[backup_name(4)] = save_with_floor(56);
+    k.storage.unreadable = {backup_name(4)};
+    k.storage.texts[kSave] = damaged(57);
+    auto keeper = k.open();
+    EXPECT_EQ(keeper.read(), damaged(57));
+    const auto told = notices(keeper);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, Kind::NewerUnreadable);
+    EXPECT_NE(told[0].detail.find(k.storage.describe(backup_name(4)) + " could not be read"), std::string::npos)
+        << told[0].detail;
+}
+
 }  // namespace
