@@ -50,7 +50,7 @@ save::Stored FolderStorage::read(const std::string& name) {
 
 std::string FolderStorage::put(const std::string& name, std::string_view text) {
     const auto p = path(name);
-    if (int rc = name.find('/') == std::string::npos ? 0 : fs_.mkdirs(p.parent_path()); rc < 0) {
+    if (int rc = name.find('/') == std::string::npos ? 0 : folder_.make_folder(p.parent_path()); rc < 0) {
         return "cannot create " + p.parent_path().string() + ": " + error_text(rc);
     }
     const auto save = folder_.save_file();

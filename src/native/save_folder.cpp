@@ -24,7 +24,7 @@ std::string kind_of_file(mode_t mode) {
 }  // namespace
 
 SaveFolder::SaveFolder(std::filesystem::path folder, FileSystem& fs) : folder_(std::move(folder)), fs_(fs) {
-    if (int rc = fs_.mkdirs(folder_); rc < 0) {
+    if (int rc = make_folder(folder_); rc < 0) {
         throw SaveFolderError("cannot create the save folder " + folder_.string() + ": " + error_text(rc));
     }
     const auto lock_file = folder_ / "save.lock";
@@ -53,6 +53,25 @@ SaveFolder::SaveFolder(std::filesystem::path folder, FileSystem& fs) : folder_(s
 
 SaveFolder::~SaveFolder() {
     if (lock_fd_ >= 0) fs_.close(lock_fd_);  // closing lets go of the lock
+}
+
+int SaveFolder::make_folder(const std::filesystem::path& p) {
+    struct stat st {};
+    if (fs_.stat(p, st) == 0) return S_ISDIR(st.st_mode) ? 0 : -ENOTDIR;
+    const auto parent = p.parent_path();
+    if (!parent.empty() && parent != p) {
+        if (int rc = make_folder(parent); rc < 0) return rc;
+    }
+    if (int rc = fs_.mkdirs(p); rc < 0) return rc;
+    return parent.empty() ? 0 : sync_folder(parent);
+}
+
+int SaveFolder::sync_folder(const std::filesystem::path& dir) {
+    int dir_fd = fs_.open(dir, O_RDONLY | O_DIRECTORY, 0);
+    if (dir_fd < 0) return dir_fd;
+    int rc = fs_.fsync(dir_fd);
+    fs_.close(dir_fd);
+    return rc;
 }
 
 void SaveFolder::remove_leftovers(const std::filesystem::path& folder, std::string_view of_file) {
@@ -103,11 +122,7 @@ std::string SaveFolder::write_whole(const std::filesystem::path& file, std::stri
         return failed("cannot rename the new file onto", file, rc);
     }
     // The rename is on disk only once the folder is.
-    int dir_fd = fs_.open(dir, O_RDONLY | O_DIRECTORY, 0);
-    if (dir_fd < 0) return failed("cannot force to disk the folder", dir, dir_fd);
-    int rc = fs_.fsync(dir_fd);
-    fs_.close(dir_fd);
-    if (rc < 0) return failed("cannot force to disk the folder", dir, rc);
+    if (int rc = sync_folder(dir); rc < 0) return failed("cannot force to disk the folder", dir, rc);
     return {};
 }
 

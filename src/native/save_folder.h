@@ -38,6 +38,9 @@ public:
     std::filesystem::path backup_folder() const { return folder_ / "backups"; }
     FileSystem& file_system() { return fs_; }
 
+    // Makes a folder and the parents it lacks, each one's name forced to disk in its parent
+    // (else a power cut could lose the folder with every file in it). 0, or -errno.
+    int make_folder(const std::filesystem::path& p);
     // Writes a whole file the crash-safe way; a new file gets `new_file_mode` (else 0644 less
     // the umask). Empty on success, else why not.
     std::string write_whole(const std::filesystem::path& file, std::string_view text,
@@ -47,6 +50,7 @@ public:
     std::string write_export(const std::filesystem::path& file, std::string_view text);
 
 private:
+    int sync_folder(const std::filesystem::path& dir);
     void remove_leftovers(const std::filesystem::path& folder, std::string_view of_file = {});
 
     std::filesystem::path folder_;
