@@ -54,7 +54,15 @@ std::string FolderStorage::put(const std::string& name, std::string_view text) {
         return "cannot create " + p.parent_path().string() + ": " + error_text(rc);
     }
     const auto save = folder_.save_file();
-    if (p == save) return folder_.write_whole(fs_.write_target(save), text);
+    if (p == save) {
+        // A save the player made read-only is theirs to keep as it is: saving is refused, as
+        // for a disk that will not write, and the game plays on.
+        const auto target = fs_.write_target(save);
+        if (struct stat st{}; fs_.stat(target, st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
+            return target.string() + " is read-only, so it is not replaced";
+        }
+        return folder_.write_whole(target, text);
+    }
     // Copies of the save are as private as the save.
     std::optional<mode_t> mode;
     if (struct stat st{}; fs_.stat(save, st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0777;

@@ -7,7 +7,9 @@
 // linked save.ini points to, not beside the link), with a name no other writer uses, forced to
 // disk, renamed over the old one, and the folder forced to disk. A file that is there keeps its
 // mode (a save of mode 600 stays 600). Temporary files a killed game left behind are removed
-// when the folder is next opened.
+// when the folder is next opened, and those of a killed export at the next export to that file.
+// The lock covers the folder and the folder of the save's real file (where save.ini is a
+// link, the target's).
 #include <sys/types.h>
 
 #include <atomic>
@@ -51,11 +53,15 @@ public:
 
 private:
     int sync_folder(const std::filesystem::path& dir);
+    void lock_save_file();
+    // Temporary files of exports to `target` that a killed game left.
+    void remove_dead_exports(const std::filesystem::path& target);
     void remove_leftovers(const std::filesystem::path& folder, std::string_view of_file = {});
 
     std::filesystem::path folder_;
     FileSystem& fs_;
     int lock_fd_ = -1;
+    int target_lock_fd_ = -1;  // the folder of the save's real file
     std::atomic<unsigned> temp_count_{0};
 };
 

@@ -506,4 +506,62 @@ TEST(SaveKeeperOnDisk, LeftoversBesideALinkedSavesTargetAreCleared) {
     EXPECT_EQ(SaveFolderFixture::names(elsewhere), (std::vector<std::string>{"notes.txt.tmp-1", "real.ini"}));
 }
 
+// A save the player made read-only stays as it is: each save is refused and said to be, and
+// the game plays on.
+TEST(SaveKeeperOnDisk, AReadOnlySaveIsNotReplaced) {
+    SaveFolderFixture dir;
+    SaveFolderFixture::put(dir.save(), save_with_potatoes(10));
+    ::chmod(dir.save().c_str(), 0444);
+    Store s(dir);
+    auto& store = s.open();
+    EXPECT_EQ(potatoes_in(store.read()), 10);
+    store.write(save_with_potatoes(20));
+    store.flush();
+    ASSERT_TRUE(store.failing());
+    EXPECT_NE(store.last_save_failure()->find("read-only"), std::string::npos) << *store.last_save_failure();
+    EXPECT_EQ(s.notices(), std::vector<Kind>{Kind::WriteFailed});
+    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(dir.save())), 10);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.save().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+// A save folder that is a link to nothing (a drive not mounted) is said to be, not "File exists".
+TEST(SaveKeeperOnDisk, ASaveFolderLinkedToNothingIsNamed) {
+    SaveFolderFixture dir;
+    std::filesystem::create_symlink(dir.root() / "unmounted", dir.folder());
+    try {
+        native::FileSaveStore store(dir.folder());
+        FAIL() << "opened a folder linked to nothing";
+    } catch (const native::SaveFolderError& e) {
+        EXPECT_NE(std::string(e.what()).find("is a link to " + (dir.root() / "unmounted").string() + ", which is not there"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.root() / "unmounted")) << "nothing made through the link";
+}
+
+// Two folders whose save.ini is one file cannot run at once, whether the file is a third
+// folder's own save or a file of its own name.
+TEST(SaveKeeperOnDisk, TwoFoldersLinkedToOneSaveCannotRunAtOnce) {
+    for (const char* target : {"other/save.ini", "elsewhere/game.ini"}) {
+        SaveFolderFixture dir;
+        const auto file = dir.root() / target;
+        SaveFolderFixture::put(file, save_with_potatoes(3));
+        const auto a = dir.root() / "a", b = dir.root() / "b";
+        std::filesystem::create_directories(a);
+        std::filesystem::create_directories(b);
+        std::filesystem::create_symlink(file, a / "save.ini");
+        std::filesystem::create_symlink(file, b / "save.ini");
+        const auto other = file.filename() == "save.ini" ? file.parent_path() : b;
+        native::FileSaveStore first(a);
+        try {
+            native::FileSaveStore second(other);
+            FAIL() << target << ": a second game opened the same save";
+        } catch (const native::SaveFolderError& e) {
+            EXPECT_NE(std::string(e.what()).find("another game is using"), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
