@@ -25,13 +25,15 @@ std::string kind_of_file(mode_t mode) {
 }
 
 bool all_digits(std::string_view s) {
-    return !s.empty() && s.size() < 12 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() && s.size() < 12 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
 
 SaveFolder::SaveFolder(std::filesystem::path folder, FileSystem& fs) : folder_(std::move(folder)), fs_(fs) {
-    if (struct stat st{}; fs_.lstat(folder_, st) == 0 && S_ISLNK(st.st_mode) && fs_.stat(folder_, st) == -ENOENT) {
+    if (struct stat st{};
+        fs_.lstat(folder_, st) == 0 && S_ISLNK(st.st_mode) && fs_.stat(folder_, st) == -ENOENT) {
         throw SaveFolderError("the save folder " + folder_.string() + " is a link to " +
                               fs_.write_target(folder_).string() + ", which is not there");
     }
@@ -169,7 +171,8 @@ void SaveFolder::remove_dead_exports(const std::filesystem::path& target) {
         if (!name.starts_with(mark)) continue;
         const std::string_view rest = std::string_view(name).substr(mark.size());
         const auto dash = rest.find('-');
-        if (dash == std::string_view::npos || !all_digits(rest.substr(0, dash)) || !all_digits(rest.substr(dash + 1)))
+        if (dash == std::string_view::npos || !all_digits(rest.substr(0, dash)) ||
+            !all_digits(rest.substr(dash + 1)))
             continue;
         const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
         if (pid != ::getpid() && ::kill(pid, 0) < 0 && errno == ESRCH) fs_.unlink(dir / name);

@@ -113,11 +113,12 @@ void SaveKeeper::load_without_save() {
             continue;
         loaded_ = std::move(copy.text);
         post(unreadable.empty() ? Kind::Damaged : Kind::NewerUnreadable,
-             where + " is missing and no kept copy is whole; what could be read of " + storage_.describe(k.name) +
-                 " was loaded" + unreadable_note(unreadable));
+             where + " is missing and no kept copy is whole; what could be read of " +
+                 storage_.describe(k.name) + " was loaded" + unreadable_note(unreadable));
         return;
     }
-    throw SaveError(where + " is missing, and no copy kept beside it (" + storage_.describe(all.front().name) +
+    throw SaveError(where + " is missing, and no copy kept beside it (" +
+                    storage_.describe(all.front().name) +
                     ", ...) can be read; move them away to start a new game");
 }
 
@@ -163,7 +164,8 @@ void SaveKeeper::load_backup_instead(const Stored& s, const std::string& what_is
         loaded_ = std::move(backup->second);
         post(found.unreadable_newer.empty() ? Kind::Restored : Kind::NewerUnreadable,
              about + "; it was kept as " + storage_.describe(aside) + " and the backup " +
-                 storage_.describe(backup->first.name) + " was loaded" + unreadable_note(found.unreadable_newer));
+                 storage_.describe(backup->first.name) + " was loaded" +
+                 unreadable_note(found.unreadable_newer));
         write_save(loaded_);
     } else {
         loaded_ = s.text;
@@ -173,7 +175,6 @@ void SaveKeeper::load_backup_instead(const Stored& s, const std::string& what_is
                  unreadable_note(found.unreadable_newer));
         std::lock_guard io(io_);
         (void)put_aside();  // failing, the first save tries again before it writes save.ini
-
     }
 }
 
@@ -195,7 +196,8 @@ std::vector<KeptName> SaveKeeper::kept(std::string& failure, std::string_view re
 std::vector<KeptName> SaveKeeper::kept_or_refuse(const std::string& about) {
     std::string failure;
     std::vector<KeptName> all = kept(failure);
-    if (!failure.empty()) throw SaveError(about + "; " + failure + ", so nothing was decided and nothing written");
+    if (!failure.empty())
+        throw SaveError(about + "; " + failure + ", so nothing was decided and nothing written");
     learn_sequences(all);
     return all;
 }
@@ -358,7 +360,8 @@ std::string SaveKeeper::write_copy(const std::string& reason, const std::string&
     if (!failure.empty()) return failure;
     learn_sequences(all);
     if (!newest_copy_) {
-        auto newest = std::find_if(all.begin(), all.end(), [](const KeptName& k) { return k.reason != kSetAside; });
+        auto newest =
+            std::find_if(all.begin(), all.end(), [](const KeptName& k) { return k.reason != kSetAside; });
         if (newest != all.end()) {
             if (Stored copy = storage_.read(newest->name); copy.status == Stored::Status::Text)
                 newest_copy_ = std::move(copy.text);

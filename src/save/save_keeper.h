@@ -154,7 +154,7 @@ private:
     std::mutex io_;  // one writer to the storage at a time
     std::uint64_t next_sequence_ = 1;
     std::optional<std::string> newest_copy_;  // the newest backup or restore point's text, as known
-    std::optional<Aside> aside_;  // a damaged save to copy aside before save.ini is written
+    std::optional<Aside> aside_;              // a damaged save to copy aside before save.ini is written
     double last_backup_ = 0;
 
     mutable std::mutex mutex_;

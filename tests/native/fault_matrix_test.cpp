@@ -106,7 +106,8 @@ std::string judge(const Scenario& c, SaveFolderFixture& d, const std::optional<S
         if (!out.empty() && !whole) return "an export left a torn copy";
         return now == c.before ? "" : "the export changed the save";
     }
-    if (said && said->done && now != c.after) return "said done, yet the next start has " + std::to_string(now);
+    if (said && said->done && now != c.after)
+        return "said done, yet the next start has " + std::to_string(now);
     if (now != c.before && now != c.after) return "the next start has " + std::to_string(now);
     return {};
 }
@@ -141,7 +142,8 @@ TEST_P(FaultMatrix, OneFailingCallLosesNothing) {
                 }
             }
             if (std::string why = judge(c, dir, said); !why.empty()) {
-                ADD_FAILURE() << native::error_text(-error) << " at call " << k << " of " << calls << ": " << why;
+                ADD_FAILURE() << native::error_text(-error) << " at call " << k << " of " << calls << ": "
+                              << why;
                 ++wrong;
             }
         }

@@ -534,7 +534,8 @@ TEST(SaveKeeperOnDisk, ASaveFolderLinkedToNothingIsNamed) {
         native::FileSaveStore store(dir.folder());
         FAIL() << "opened a folder linked to nothing";
     } catch (const native::SaveFolderError& e) {
-        EXPECT_NE(std::string(e.what()).find("is a link to " + (dir.root() / "unmounted").string() + ", which is not there"),
+        EXPECT_NE(std::string(e.what()).find("is a link to " + (dir.root() / "unmounted").string() +
+                                             ", which is not there"),
                   std::string::npos)
             << e.what();
     }

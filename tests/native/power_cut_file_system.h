@@ -36,7 +36,8 @@ public:
         std::lock_guard lock(mutex_);
         paths_[fd] = p;
         // A new file has no bytes on the disk yet, whatever file had its number before.
-        if (struct stat st {}; !existed && ::fstat(fd, &st) == 0) bytes_[st.st_ino] = std::make_shared<std::string>();
+        if (struct stat st{}; !existed && ::fstat(fd, &st) == 0)
+            bytes_[st.st_ino] = std::make_shared<std::string>();
         return fd;
     }
     int close(int fd) override {
@@ -50,7 +51,8 @@ public:
     // The power goes: the tree under the root becomes what the disk kept.
     void cut() {
         std::lock_guard lock(mutex_);
-        for (const auto& e : std::filesystem::directory_iterator(root_)) std::filesystem::remove_all(e.path());
+        for (const auto& e : std::filesystem::directory_iterator(root_))
+            std::filesystem::remove_all(e.path());
         put_back(root_);
     }
 

@@ -86,9 +86,11 @@ std::string judge(const PowerCase& c, SaveFolderFixture& d, const std::string& s
     if (!save.empty() && save != save_before && !state::check_save(save).whole()) return "save.ini is torn";
     if (made && c.exports) {
         const std::string out = SaveFolderFixture::bytes(d.root() / "export.ini");
-        if (!state::check_save(out).whole() || potatoes_in(out) != made->save) return "the export is not whole";
+        if (!state::check_save(out).whole() || potatoes_in(out) != made->save)
+            return "the export is not whole";
     }
-    if (made && made->kept && !kept_somewhere(d, *made->kept)) return "the copy kept before the change is gone";
+    if (made && made->kept && !kept_somewhere(d, *made->kept))
+        return "the copy kept before the change is gone";
     try {
         native::FileSaveStore next(d.folder(), {nullptr, d.clock(), std::chrono::minutes(10), {}});
         const std::string text = next.read();
@@ -139,24 +141,34 @@ TEST_P(PowerCut, TheDiskKeepsTheLastChangeMadeAndNothingTorn) {
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, PowerCut,
-    testing::Values(
-        PowerCase{"FirstStartAndSave", nothing,
-                  [](SaveFolderFixture& d, native::FileSystem& fs) { return save_20(d, fs, std::chrono::minutes(10)); },
-                  {20}},
-        PowerCase{"SaveOverAWholeSave", whole_save,
-                  [](SaveFolderFixture& d, native::FileSystem& fs) { return save_20(d, fs, std::chrono::minutes(10)); },
-                  {10, 20}},
-        PowerCase{"SaveAndBackUp", whole_save,
-                  [](SaveFolderFixture& d, native::FileSystem& fs) { return save_20(d, fs, std::chrono::seconds(0)); },
-                  {10, 20}},
-        PowerCase{"StartOverADamagedSave", damaged_save,
-                  [](SaveFolderFixture& d, native::FileSystem& fs) { return save_20(d, fs, std::chrono::minutes(10)); },
-                  {10, 20}},
-        PowerCase{"RestoreABackup", save_and_backup, restore_10, {10, 20}},
-        PowerCase{"ImportOverAWholeSave", whole_save, import_40, {10, 40}},
-        PowerCase{"ExportAWholeSave", whole_save, export_10, {10}, true}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Runs, PowerCut,
+                         testing::Values(PowerCase{"FirstStartAndSave",
+                                                   nothing,
+                                                   [](SaveFolderFixture& d, native::FileSystem& fs) {
+                                                       return save_20(d, fs, std::chrono::minutes(10));
+                                                   },
+                                                   {20}},
+                                         PowerCase{"SaveOverAWholeSave",
+                                                   whole_save,
+                                                   [](SaveFolderFixture& d, native::FileSystem& fs) {
+                                                       return save_20(d, fs, std::chrono::minutes(10));
+                                                   },
+                                                   {10, 20}},
+                                         PowerCase{"SaveAndBackUp",
+                                                   whole_save,
+                                                   [](SaveFolderFixture& d, native::FileSystem& fs) {
+                                                       return save_20(d, fs, std::chrono::seconds(0));
+                                                   },
+                                                   {10, 20}},
+                                         PowerCase{"StartOverADamagedSave",
+                                                   damaged_save,
+                                                   [](SaveFolderFixture& d, native::FileSystem& fs) {
+                                                       return save_20(d, fs, std::chrono::minutes(10));
+                                                   },
+                                                   {10, 20}},
+                                         PowerCase{"RestoreABackup", save_and_backup, restore_10, {10, 20}},
+                                         PowerCase{"ImportOverAWholeSave", whole_save, import_40, {10, 40}},
+                                         PowerCase{"ExportAWholeSave", whole_save, export_10, {10}, true}),
+                         CaseName{});
 
 }  // namespace

@@ -155,12 +155,14 @@ TEST(SaveTransfer, TheNextExportSweepsTheTemporaryFileOfAKilledOne) {
     const auto out = dir.root() / "out.ini";
     const std::string killed = "out.ini.tmp-" + std::to_string(dead) + "-0";
     const std::string running = "out.ini.tmp-" + std::to_string(getppid()) + "-0";
-    for (const std::string& name : {killed, running, std::string("out.ini.tmp-mine"), std::string("other.ini.tmp-1-0")})
+    for (const std::string& name :
+         {killed, running, std::string("out.ini.tmp-mine"), std::string("other.ini.tmp-1-0")})
         SaveFolderFixture::put(dir.root() / name, "part of a save");
     native::export_save(dir.folder(), out);
     EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(out)), 6);
     EXPECT_FALSE(std::filesystem::exists(dir.root() / killed));
-    for (const std::string& name : {running, std::string("out.ini.tmp-mine"), std::string("other.ini.tmp-1-0")})
+    for (const std::string& name :
+         {running, std::string("out.ini.tmp-mine"), std::string("other.ini.tmp-1-0")})
         EXPECT_TRUE(std::filesystem::exists(dir.root() / name)) << name;
 }
 

@@ -156,7 +156,8 @@ TEST_P(UnlistableFolder, IsNeverTakenForAnEmptyOne) {
             FAIL() << "opened on " << floor_in(keeper.read());
         } catch (const save::SaveError& e) {
             const std::string line = e.what();
-            EXPECT_NE(line.find(k.storage.describe(c.folder) + " cannot be listed"), std::string::npos) << line;
+            EXPECT_NE(line.find(k.storage.describe(c.folder) + " cannot be listed"), std::string::npos)
+                << line;
             EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         }
         EXPECT_EQ(k.storage.texts, before) << "nothing written";
@@ -175,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Unlisted{"BackupsWithoutSave", "backups", save::Stored::Status::Missing, false},
                     Unlisted{"TopFolderWithoutSave", "", save::Stored::Status::Missing, false},
                     Unlisted{"BackupsWithADamagedSave", "backups", save::Stored::Status::Text, false},
-                    Unlisted{"BackupsWithAnUnreadableSave", "backups", save::Stored::Status::Unreadable, false},
+                    Unlisted{"BackupsWithAnUnreadableSave", "backups", save::Stored::Status::Unreadable,
+                             false},
                     Unlisted{"BackupsWithAWholeSave", "backups", save::Stored::Status::Text, true}),
     CaseName{});
 
@@ -213,7 +215,8 @@ TEST(SaveKeeper, ABackupThatCannotBeReadIsNamedWhenADamagedSaveIsLoaded) {
     const auto told = notices(keeper);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].kind, Kind::NewerUnreadable);
-    EXPECT_NE(told[0].detail.find(k.storage.describe(backup_name(4)) + " could not be read"), std::string::npos)
+    EXPECT_NE(told[0].detail.find(k.storage.describe(backup_name(4)) + " could not be read"),
+              std::string::npos)
         << told[0].detail;
 }
 
