@@ -62,6 +62,12 @@ void unreadable_save(SaveFolderFixture& d) {
     backup_of_10(d);
 }
 
+void nothing(SaveFolderFixture&) {}
+void save_and_backup(SaveFolderFixture& d) {
+    SaveFolderFixture::put(d.save(), save_with_potatoes(20));
+    backup_of_10(d);
+}
+
 Said start_and_save(SaveFolderFixture& d, native::FileSystem& fs) {
     native::FileSaveStore store(d.folder(), {&fs, d.clock(), std::chrono::minutes(10), [] { return 0.0; }});
     Said said;
@@ -70,6 +76,13 @@ Said start_and_save(SaveFolderFixture& d, native::FileSystem& fs) {
     store.write(save_with_potatoes(20));
     store.flush();
     said.done = !store.failing();
+    return said;
+}
+Said restore_10(SaveFolderFixture& d, native::FileSystem& fs) {
+    native::FileSaveStore store(d.folder(), {&fs, d.clock(), std::chrono::minutes(10), [] { return 0.0; }});
+    Said said{potatoes_in(store.read()), false};
+    std::string why;
+    said.done = store.restore_copy(kBackup, why);
     return said;
 }
 Said import_40(SaveFolderFixture& d, native::FileSystem& fs) {
@@ -153,12 +166,15 @@ TEST_P(FaultMatrix, OneFailingCallLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, FaultMatrix,
-    testing::Values(Scenario{"StartFromAWholeSave", whole_save, start_and_save, 10, 20},
+    testing::Values(Scenario{"FirstStart", nothing, start_and_save, -1, 20},
+                    Scenario{"StartFromAWholeSave", whole_save, start_and_save, 10, 20},
                     Scenario{"StartWithOnlyBackups", backup_of_10, start_and_save, 10, 20},
                     Scenario{"StartOverADamagedSave", damaged_save, start_and_save, 10, 20},
                     Scenario{"StartOverAnUnreadableSave", unreadable_save, start_and_save, 10, 20},
                     Scenario{"ImportOverAWholeSave", whole_save, import_40, 10, 40},
                     Scenario{"ImportOverADamagedSave", damaged_save, import_40, 10, 40},
+                    Scenario{"ImportOverAnUnreadableSave", unreadable_save, import_40, 10, 40},
+                    Scenario{"RestoreABackup", save_and_backup, restore_10, 20, 10},
                     Scenario{"ExportAWholeSave", whole_save, export_10, 10, 10}),
     CaseName{});
 
