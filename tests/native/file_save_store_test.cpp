@@ -506,6 +506,28 @@ TEST(SaveKeeperOnDisk, LeftoversBesideALinkedSavesTargetAreCleared) {
     EXPECT_EQ(SaveFolderFixture::names(elsewhere), (std::vector<std::string>{"notes.txt.tmp-1", "real.ini"}));
 }
 
+// A backups folder the game may not list (one left owned by root) with save.ini missing stops
+// the start with one line naming it; nothing is written, so the backups are still found later.
+TEST(SaveKeeperOnDisk, AnUnlistableBackupsFolderWithoutASaveStopsTheStart) {
+    SaveFolderFixture dir;
+    const auto backup = dir.folder() / "backups" / "save-20261201-100000-000001.ini";
+    SaveFolderFixture::put(backup, save_with_potatoes(56));
+    Store s(dir);
+    s.fs.fail({Call::List, EACCES, "/backups", 0, true});
+    try {
+        s.open();
+        FAIL() << "started on " << potatoes_in(s.store->read());
+    } catch (const native::SaveFolderError& e) {
+        EXPECT_NE(std::string(e.what()).find((dir.folder() / "backups").string() +
+                                             " cannot be listed: Permission denied"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.save()));
+    s.fs.heal();
+    EXPECT_EQ(potatoes_in(s.open().read()), 56);
+}
+
 // A save the player made read-only stays as it is: each save is refused and said to be, and
 // the game plays on.
 TEST(SaveKeeperOnDisk, AReadOnlySaveIsNotReplaced) {
