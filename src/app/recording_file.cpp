@@ -21,6 +21,7 @@ constexpr NoticeWord kNoticeWords[] = {
     {engine::SaveNotice::Kind::Restored, "restored"},
     {engine::SaveNotice::Kind::Damaged, "damaged"},
     {engine::SaveNotice::Kind::BackupFailed, "backup-failed"},
+    {engine::SaveNotice::Kind::NewerUnreadable, "newer-unreadable"},
 };
 
 std::string_view notice_word(engine::SaveNotice::Kind k) {

@@ -99,6 +99,9 @@ void raise_save_notice(state::Game& game, const engine::SaveNotice& notice) {
         case Kind::WriteRecovered: show_message(game, "다시 저장되었습니다"); break;
         case Kind::Restored: show_message(game, "백업에서 불러왔습니다"); break;
         case Kind::Damaged: show_message(game, "저장 파일이 손상되었습니다"); break;
+        case Kind::NewerUnreadable:
+            show_message(game, "최근 사본을 읽지 못해 이전 사본을 불러왔습니다");
+            break;
         case Kind::BackupFailed: break;  // the save itself is fine
     }
 }

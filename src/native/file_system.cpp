@@ -89,14 +89,16 @@ int PosixFileSystem::mkdirs(const std::filesystem::path& p) {
     return std::filesystem::is_directory(p, ec) ? 0 : -ENOTDIR;
 }
 
-std::vector<std::string> PosixFileSystem::list(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
+int PosixFileSystem::list(const std::filesystem::path& folder, std::vector<std::string>& names) {
+    names.clear();
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(folder, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         names.push_back(it->path().filename().string());
     }
-    return names;
+    // A listing that fails half way gives nothing rather than a part taken for the whole.
+    if (ec) names.clear();
+    return ec ? -ec.value() : 0;
 }
 
 std::filesystem::path PosixFileSystem::write_target(const std::filesystem::path& p) {

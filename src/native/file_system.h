@@ -31,8 +31,9 @@ public:
     virtual int unlink(const std::filesystem::path& p) = 0;
     virtual int flock(int fd, int operation) = 0;
     virtual int mkdirs(const std::filesystem::path& p) = 0;  // the folder and its parents
-    // The names in a folder (empty when it cannot be listed).
-    virtual std::vector<std::string> list(const std::filesystem::path& folder) = 0;
+    // The names in a folder into `names`: 0, or -errno (-ENOENT for no folder), so that a
+    // folder that cannot be listed is never taken for an empty one.
+    virtual int list(const std::filesystem::path& folder, std::vector<std::string>& names) = 0;
     // Where writing to p lands: p itself, or the file a symbolic link at p points to.
     virtual std::filesystem::path write_target(const std::filesystem::path& p) = 0;
 };
@@ -53,7 +54,7 @@ public:
     int unlink(const std::filesystem::path& p) override;
     int flock(int fd, int operation) override;
     int mkdirs(const std::filesystem::path& p) override;
-    std::vector<std::string> list(const std::filesystem::path& folder) override;
+    int list(const std::filesystem::path& folder, std::vector<std::string>& names) override;
     std::filesystem::path write_target(const std::filesystem::path& p) override;
 };
 

@@ -26,9 +26,8 @@ SaveKeeper::SaveKeeper(Storage& storage, Options o)
       backup_every_(o.backup_every),
       writes_(o.writes) {
     last_backup_ = steady_();
-    for (const KeptName& k : kept()) {
-        if (k.sequenced) next_sequence_ = std::max(next_sequence_, k.sequence + 1);
-    }
+    std::string unlisted;  // whoever needs the copies lists them again, and refuses on failure
+    learn_sequences(kept(unlisted));
     switch (o.start) {
         case Start::Game: open_for_game(false); break;
         case Start::Fresh: open_for_game(true); break;
@@ -67,31 +66,7 @@ void SaveKeeper::open_for_game(bool fresh) {
         return;
     }
     switch (s.status) {
-        case Status::Missing: {
-            const std::vector<KeptName> all = kept();
-            if (all.empty()) return;  // a first start
-            if (auto backup = newest_good_backup()) {
-                loaded_ = std::move(backup->second);
-                post(Kind::Restored, where + " is missing, but copies of it are kept: the backup " +
-                                         storage_.describe(backup->first.name) + " was loaded");
-                write_save(loaded_);
-                return;
-            }
-            // No good backup: the newest copy that is a text, as far as it reads.
-            for (const KeptName& k : all) {
-                Stored copy = storage_.read(k.name);
-                if (copy.status != Status::Text ||
-                    state::check_save(copy.text).verdict == state::SaveCheck::Verdict::NotText)
-                    continue;
-                loaded_ = std::move(copy.text);
-                post(Kind::Damaged, where + " is missing and no kept copy is whole; what could be read of " +
-                                        storage_.describe(k.name) + " was loaded");
-                return;
-            }
-            throw SaveError(where + " is missing, and no copy kept beside it (" +
-                            storage_.describe(all.front().name) +
-                            ", ...) can be read; move them away to start a new game");
-        }
+        case Status::Missing: load_without_save(); return;
         case Status::LinkToNothing:
         case Status::Unreadable: load_backup_instead(s, "cannot be read (" + s.reason + ")", false); return;
         case Status::Text: {
@@ -112,16 +87,63 @@ void SaveKeeper::open_for_game(bool fresh) {
     }
 }
 
+void SaveKeeper::load_without_save() {
+    using Status = Stored::Status;
+    const std::string where = storage_.describe(kSave);
+    // Only a storage known to hold no copy is a first start: one that cannot be listed may.
+    const std::vector<KeptName> all = kept_or_refuse(where + " is missing");
+    if (all.empty()) return;  // a first start
+    Found found = newest_good_backup(where + " is missing");
+    if (found.backup) {
+        auto& [copy, text] = *found.backup;
+        loaded_ = std::move(text);
+        post(found.unreadable_newer.empty() ? Kind::Restored : Kind::NewerUnreadable,
+             where + " is missing, but copies of it are kept: the backup " + storage_.describe(copy.name) +
+                 " was loaded" + unreadable_note(found.unreadable_newer));
+        write_save(loaded_);
+        return;
+    }
+    // No good backup: the newest copy that is a text, as far as it reads.
+    std::vector<std::string> unreadable;
+    for (const KeptName& k : all) {
+        Stored copy = storage_.read(k.name);
+        if (copy.status != Status::Text) unreadable.push_back(k.name);
+        if (copy.status != Status::Text ||
+            state::check_save(copy.text).verdict == state::SaveCheck::Verdict::NotText)
+            continue;
+        loaded_ = std::move(copy.text);
+        post(unreadable.empty() ? Kind::Damaged : Kind::NewerUnreadable,
+             where + " is missing and no kept copy is whole; what could be read of " +
+                 storage_.describe(k.name) + " was loaded" + unreadable_note(unreadable));
+        return;
+    }
+    throw SaveError(where + " is missing, and no copy kept beside it (" +
+                    storage_.describe(all.front().name) +
+                    ", ...) can be read; move them away to start a new game");
+}
+
+std::string SaveKeeper::unreadable_note(const std::vector<std::string>& names) const {
+    if (names.empty()) return {};
+    std::string out = names.size() == 1 ? "; the newer copy " : "; the newer copies ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += storage_.describe(names[i]);
+    }
+    return out + " could not be read";
+}
+
 void SaveKeeper::load_backup_instead(const Stored& s, const std::string& what_is_wrong, bool readable) {
     const std::string about = storage_.describe(kSave) + " " + what_is_wrong;
-    auto backup = newest_good_backup();
+    Found found = newest_good_backup(about);
+    auto& backup = found.backup;
     if (!backup && !readable)
         throw SaveError(about + "; it was left as it is and there is no backup to load");
     std::string aside;
     if (s.status == Stored::Status::Text) {
         // Copied, not moved: save.ini stays until the backup is written whole over it. The same
         // text set aside by a start that was cut short is not copied again.
-        const std::vector<KeptName> asides = kept(kSetAside);
+        std::string unlisted;  // then a new name: the copy aside is made either way
+        const std::vector<KeptName> asides = kept(unlisted, kSetAside);
         if (!asides.empty()) {
             Stored newest = storage_.read(asides.front().name);
             if (newest.status == Stored::Status::Text && newest.text == s.text) aside = asides.front().name;
@@ -140,23 +162,29 @@ void SaveKeeper::load_backup_instead(const Stored& s, const std::string& what_is
     }
     if (backup) {
         loaded_ = std::move(backup->second);
-        post(Kind::Restored, about + "; it was kept as " + storage_.describe(aside) + " and the backup " +
-                                 storage_.describe(backup->first.name) + " was loaded");
+        post(found.unreadable_newer.empty() ? Kind::Restored : Kind::NewerUnreadable,
+             about + "; it was kept as " + storage_.describe(aside) + " and the backup " +
+                 storage_.describe(backup->first.name) + " was loaded" +
+                 unreadable_note(found.unreadable_newer));
         write_save(loaded_);
     } else {
         loaded_ = s.text;
-        post(Kind::Damaged, about + "; it was kept as " + storage_.describe(aside) +
-                                "; with no backup to load, what could be read of it was loaded");
+        post(found.unreadable_newer.empty() ? Kind::Damaged : Kind::NewerUnreadable,
+             about + "; it was kept as " + storage_.describe(aside) +
+                 "; with no backup to load, what could be read of it was loaded" +
+                 unreadable_note(found.unreadable_newer));
         std::lock_guard io(io_);
         (void)put_aside();  // failing, the first save tries again before it writes save.ini
-
     }
 }
 
-std::vector<KeptName> SaveKeeper::kept(std::string_view reason) const {
+std::vector<KeptName> SaveKeeper::kept(std::string& failure, std::string_view reason) const {
     std::vector<KeptName> out;
+    failure.clear();
     for (const std::string_view folder : {std::string_view(), kBackupFolder}) {
-        for (const std::string& name : storage_.list(std::string(folder))) {
+        Listing listing = storage_.list(std::string(folder));
+        if (!listing.ok() && failure.empty()) failure = std::move(listing.failure);
+        for (const std::string& name : listing.names) {
             auto k = parse_kept_name(folder, name);
             if (k && (reason.empty() || k->reason == reason)) out.push_back(std::move(*k));
         }
@@ -165,15 +193,35 @@ std::vector<KeptName> SaveKeeper::kept(std::string_view reason) const {
     return out;
 }
 
-std::optional<std::pair<KeptName, std::string>> SaveKeeper::newest_good_backup() {
-    for (KeptName& k : kept()) {
+std::vector<KeptName> SaveKeeper::kept_or_refuse(const std::string& about) {
+    std::string failure;
+    std::vector<KeptName> all = kept(failure);
+    if (!failure.empty())
+        throw SaveError(about + "; " + failure + ", so nothing was decided and nothing written");
+    learn_sequences(all);
+    return all;
+}
+
+void SaveKeeper::learn_sequences(const std::vector<KeptName>& copies) {
+    for (const KeptName& k : copies) {
+        if (k.sequenced) next_sequence_ = std::max(next_sequence_, k.sequence + 1);
+    }
+}
+
+SaveKeeper::Found SaveKeeper::newest_good_backup(const std::string& about) {
+    Found found;
+    for (KeptName& k : kept_or_refuse(about)) {
         if (k.reason == kSetAside) continue;
         Stored copy = storage_.read(k.name);
         if (copy.status == Stored::Status::Text && state::check_save(copy.text).whole()) {
-            return std::pair{std::move(k), std::move(copy.text)};
+            found.backup = std::pair{std::move(k), std::move(copy.text)};
+            return found;
         }
+        // A damaged copy is passed over as the damaged save is; one that cannot be read may
+        // well be whole, so the player hears of it.
+        if (copy.status != Stored::Status::Text) found.unreadable_newer.push_back(k.name);
     }
-    return std::nullopt;
+    return found;
 }
 
 std::string SaveKeeper::next_name(std::string_view reason) {
@@ -306,21 +354,27 @@ void SaveKeeper::write_save(const std::string& text) {
 
 std::string SaveKeeper::write_copy(const std::string& reason, const std::string& text) {
     if (text.empty()) return {};
-    if (!newest_of_kind_.contains(reason)) {
-        if (auto same_kind = kept(reason); !same_kind.empty()) {
-            if (Stored newest = storage_.read(same_kind.front().name);
-                newest.status == Stored::Status::Text) {
-                newest_of_kind_[reason] = std::move(newest.text);
-            }
+    // Without the names the next sequence is not known, and a new copy could take an old one's.
+    std::string failure;
+    std::vector<KeptName> all = kept(failure);
+    if (!failure.empty()) return failure;
+    learn_sequences(all);
+    if (!newest_copy_) {
+        auto newest =
+            std::find_if(all.begin(), all.end(), [](const KeptName& k) { return k.reason != kSetAside; });
+        if (newest != all.end()) {
+            if (Stored copy = storage_.read(newest->name); copy.status == Stored::Status::Text)
+                newest_copy_ = std::move(copy.text);
         }
     }
-    if (auto it = newest_of_kind_.find(reason); it != newest_of_kind_.end() && it->second == text) {
-        return {};  // this state is kept already
-    }
+    // A state kept already, as a copy of any kind, is not kept again: else a reset with nothing
+    // played between, or a period of idling, fills the ten kept with one state.
+    if (newest_copy_ == text) return {};
     const std::string name = next_name(reason);
     if (std::string error = storage_.put(name, text); !error.empty()) return error;
-    newest_of_kind_[reason] = text;
-    const std::vector<KeptName> same_kind = kept(reason);
+    newest_copy_ = text;
+    std::vector<KeptName> same_kind = kept(failure, reason);
+    if (!failure.empty()) return {};  // the extra ones go next time
     for (std::size_t i = kKeptOfEachKind; i < same_kind.size(); ++i) storage_.remove(same_kind[i].name);
     return {};
 }
@@ -383,9 +437,10 @@ bool SaveKeeper::import_save(const std::string& text, std::string& why) {
 }
 
 bool SaveKeeper::restore_copy(const std::string& id, std::string& why) {
-    const std::vector<KeptName> all = kept();
+    std::string failure;
+    const std::vector<KeptName> all = kept(failure);
     if (std::none_of(all.begin(), all.end(), [&](const KeptName& k) { return k.name == id; })) {
-        why = "no kept copy is named " + id;
+        why = failure.empty() ? "no kept copy is named " + id : failure;
         return false;
     }
     Stored copy = storage_.read(id);
@@ -403,7 +458,8 @@ bool SaveKeeper::restore_copy(const std::string& id, std::string& why) {
 
 std::vector<KeptCopy> SaveKeeper::kept_copies() const {
     std::vector<KeptCopy> out;
-    for (const KeptName& k : kept()) out.push_back({k.name, stamp_label(k.stamp), k.reason});
+    std::string unlisted;  // the menu lists what can be listed
+    for (const KeptName& k : kept(unlisted)) out.push_back({k.name, stamp_label(k.stamp), k.reason});
     return out;
 }
 

@@ -10,12 +10,16 @@
 // had is moved aside (it cannot be copied) and the backup written; with no backup it is left
 // alone and the keeper refuses to open. Only a storage with no save, no backup and nothing set
 // aside is a first start: without save.ini the newest good backup is loaded and written. A
-// save.ini that is a link to nothing is refused and nothing is written through it.
+// save.ini that is a link to nothing is refused and nothing is written through it. A storage
+// whose copies cannot be listed is never taken for one without copies: where the choice
+// depends on them, the keeper refuses to open. A newer copy that cannot be read is named to
+// the player when an older one is loaded.
 //
 // Backups: one at start-up and one each period of play (not one a save); a restore point before
 // a change the player cannot undo (the old man's reset, an import, a restore, a fresh start).
 // None replaces another: each takes the next sequence (save/kept_names.h). A copy equal to the
-// newest of its kind is not made again, so the ten kept of each kind are ten different states.
+// newest copy of any kind is not made again, so idling or resets with nothing played between
+// do not fill the ten kept of a kind with one state.
 // Saves set aside are never removed.
 //
 // Writes. A save is folded into the newest one waiting. With Writes::Background the owner
@@ -112,8 +116,21 @@ private:
     void open_for_transfer();
     // `readable`: the save is damaged text, of which what can be read may be loaded.
     void load_backup_instead(const Stored& save, const std::string& what_is_wrong, bool readable);
-    std::optional<std::pair<KeptName, std::string>> newest_good_backup();
-    std::vector<KeptName> kept(std::string_view reason = {}) const;  // of one reason, or all
+    void load_without_save();
+    // The newest whole backup or restore point, and the newer copies that could not be read on
+    // the way to it. A storage that cannot be listed is refused: `about` begins the line.
+    struct Found {
+        std::optional<std::pair<KeptName, std::string>> backup;
+        std::vector<std::string> unreadable_newer;  // names
+    };
+    Found newest_good_backup(const std::string& about);
+    // Every copy of one reason (or all), newest first; `failure` says why a folder could not be
+    // listed (then the copies are what could be), and is empty when both could.
+    std::vector<KeptName> kept(std::string& failure, std::string_view reason = {}) const;
+    std::vector<KeptName> kept_or_refuse(const std::string& about);
+    void learn_sequences(const std::vector<KeptName>& copies);
+    // "; the newer copies X and Y could not be read" for the player's line, or "".
+    std::string unreadable_note(const std::vector<std::string>& names) const;
     std::string next_name(std::string_view reason);
     void post(engine::SaveNotice::Kind kind, std::string detail);
     void run_queued();  // Writes::OnFlush, and start-up
@@ -136,8 +153,8 @@ private:
 
     std::mutex io_;  // one writer to the storage at a time
     std::uint64_t next_sequence_ = 1;
-    std::map<std::string, std::string, std::less<>> newest_of_kind_;  // reason → text, as known
-    std::optional<Aside> aside_;  // a damaged save to copy aside before save.ini is written
+    std::optional<std::string> newest_copy_;  // the newest backup or restore point's text, as known
+    std::optional<Aside> aside_;              // a damaged save to copy aside before save.ini is written
     double last_backup_ = 0;
 
     mutable std::mutex mutex_;

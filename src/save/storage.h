@@ -31,9 +31,19 @@ struct Stored {
     std::string reason;  // for Unreadable and LinkToNothing, in a few words
 };
 
+// The names directly in a folder, or why they cannot be had: a folder that cannot be listed is
+// not an empty one (a missing folder is).
+struct Listing {
+    std::vector<std::string> names;
+    std::string failure;  // empty when listed
+    bool ok() const { return failure.empty(); }
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;
+    // A read that fails is tried again, briefly, before it is answered Unreadable: a passing
+    // fault must not decide what becomes of a save.
     virtual Stored read(const std::string& name) = 0;
     // Makes `name` hold `text`, whole: an interrupted put leaves the old text or the new, never
     // a mix. Empty on success, else why not (one line).
@@ -42,8 +52,9 @@ public:
     // so cannot be copied. Empty on success, else why not.
     virtual std::string move(const std::string& from, const std::string& to) = 0;
     virtual void remove(const std::string& name) = 0;
-    // The names directly in a folder ("" for the top one, "backups"), in no particular order.
-    virtual std::vector<std::string> list(const std::string& folder) = 0;
+    // The names directly in a folder ("" for the top one, "backups"), in no particular order,
+    // tried again as a read is.
+    virtual Listing list(const std::string& folder) = 0;
     // How the player finds `name`: a path, or the browser's key.
     virtual std::string describe(const std::string& name) const = 0;
 };

@@ -25,14 +25,14 @@ void KeyValueStorage::remove(const std::string& name) {
     store_.remove(key(name));
 }
 
-std::vector<std::string> KeyValueStorage::list(const std::string& folder) {
+save::Listing KeyValueStorage::list(const std::string& folder) {
     const std::string prefix = folder.empty() ? std::string(kKeyPrefix) : key(folder + "/");
-    std::vector<std::string> names;
+    save::Listing out;
     for (const std::string& k : store_.keys(prefix)) {
         std::string name = k.substr(prefix.size());
-        if (name.find('/') == std::string::npos) names.push_back(std::move(name));
+        if (name.find('/') == std::string::npos) out.names.push_back(std::move(name));
     }
-    return names;
+    return out;
 }
 
 BrowserSaveStore::BrowserSaveStore(KeyValueStore& store, LocalClock now, Seconds steady, Start start)

@@ -31,7 +31,7 @@ public:
     std::string put(const std::string& name, std::string_view text) override;
     std::string move(const std::string& from, const std::string& to) override;
     void remove(const std::string& name) override;
-    std::vector<std::string> list(const std::string& folder) override;
+    save::Listing list(const std::string& folder) override;
     std::string describe(const std::string& name) const override { return key(name); }
 
 private:

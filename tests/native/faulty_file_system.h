@@ -15,7 +15,7 @@
 
 class FaultyFileSystem : public native::PosixFileSystem {
 public:
-    enum class Call { Open, Read, Write, Fsync, FolderFsync, Close, Rename };
+    enum class Call { Open, Read, Write, Fsync, FolderFsync, Close, Rename, List };
     struct Fault {
         Call call;
         int error;                    // errno to answer with
@@ -67,6 +67,13 @@ public:
         std::lock_guard lock(mutex_);
         if (find(Call::Rename, to.string())) return -find_error_;
         return PosixFileSystem::rename(from, to);
+    }
+
+    int list(const std::filesystem::path& folder, std::vector<std::string>& names) override {
+        std::lock_guard lock(mutex_);
+        names.clear();
+        if (find(Call::List, folder.string())) return -find_error_;
+        return PosixFileSystem::list(folder, names);
     }
 
 private:

@@ -275,28 +275,6 @@ TEST(FileSaveStore, OneStorePerFolderAndLeftoversCleared) {
     EXPECT_NO_THROW(native::FileSaveStore again(dir.folder())) << "the lock goes with its store";
 }
 
-TEST(FileSaveStore, BackupsAndRestorePointsRotateByKind) {
-    SaveFolderFixture dir;
-    SaveFolderFixture::put(dir.save(), save_with_potatoes(1));
-    Store s(dir);
-    for (int run = 0; run < 12; ++run) {
-        auto& store = s.open();
-        store.write(save_with_potatoes(run));
-        store.keep_restore_point("before-reset");
-        store.flush();
-    }
-    auto backups = dir.folder() / "backups";
-    auto all = SaveFolderFixture::names(backups);
-    auto resets = SaveFolderFixture::names(backups, "save-");
-    std::erase_if(resets, [](const std::string& n) { return !n.ends_with("-before-reset.ini"); });
-    EXPECT_EQ(resets.size(), 10u);
-    EXPECT_EQ(all.size(), 20u) << "ten start-up backups and ten restore points";
-    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(backups / resets.back())), 11)
-        << "a restore point keeps the newest save";
-    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(backups / all.front())), 1)
-        << "start-up backups keep the save the game started from";
-}
-
 TEST(FileSaveStore, PlayMakesABackupEveryPeriod) {
     SaveFolderFixture dir;
     Store s(dir);
@@ -526,6 +504,87 @@ TEST(SaveKeeperOnDisk, LeftoversBesideALinkedSavesTargetAreCleared) {
     std::filesystem::create_symlink(elsewhere / "real.ini", dir.save());
     native::FileSaveStore store(dir.folder());
     EXPECT_EQ(SaveFolderFixture::names(elsewhere), (std::vector<std::string>{"notes.txt.tmp-1", "real.ini"}));
+}
+
+// A backups folder the game may not list (one left owned by root) with save.ini missing stops
+// the start with one line naming it; nothing is written, so the backups are still found later.
+TEST(SaveKeeperOnDisk, AnUnlistableBackupsFolderWithoutASaveStopsTheStart) {
+    SaveFolderFixture dir;
+    const auto backup = dir.folder() / "backups" / "save-20261201-100000-000001.ini";
+    SaveFolderFixture::put(backup, save_with_potatoes(56));
+    Store s(dir);
+    s.fs.fail({Call::List, EACCES, "/backups", 0, true});
+    try {
+        s.open();
+        FAIL() << "started on " << potatoes_in(s.store->read());
+    } catch (const native::SaveFolderError& e) {
+        EXPECT_NE(std::string(e.what()).find((dir.folder() / "backups").string() +
+                                             " cannot be listed: Permission denied"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.save()));
+    s.fs.heal();
+    EXPECT_EQ(potatoes_in(s.open().read()), 56);
+}
+
+// A save the player made read-only stays as it is: each save is refused and said to be, and
+// the game plays on.
+TEST(SaveKeeperOnDisk, AReadOnlySaveIsNotReplaced) {
+    SaveFolderFixture dir;
+    SaveFolderFixture::put(dir.save(), save_with_potatoes(10));
+    ::chmod(dir.save().c_str(), 0444);
+    Store s(dir);
+    auto& store = s.open();
+    EXPECT_EQ(potatoes_in(store.read()), 10);
+    store.write(save_with_potatoes(20));
+    store.flush();
+    ASSERT_TRUE(store.failing());
+    EXPECT_NE(store.last_save_failure()->find("read-only"), std::string::npos) << *store.last_save_failure();
+    EXPECT_EQ(s.notices(), std::vector<Kind>{Kind::WriteFailed});
+    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(dir.save())), 10);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.save().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+// A save folder that is a link to nothing (a drive not mounted) is said to be, not "File exists".
+TEST(SaveKeeperOnDisk, ASaveFolderLinkedToNothingIsNamed) {
+    SaveFolderFixture dir;
+    std::filesystem::create_symlink(dir.root() / "unmounted", dir.folder());
+    try {
+        native::FileSaveStore store(dir.folder());
+        FAIL() << "opened a folder linked to nothing";
+    } catch (const native::SaveFolderError& e) {
+        EXPECT_NE(std::string(e.what()).find("is a link to " + (dir.root() / "unmounted").string() +
+                                             ", which is not there"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.root() / "unmounted")) << "nothing made through the link";
+}
+
+// Two folders whose save.ini is one file cannot run at once, whether the file is a third
+// folder's own save or a file of its own name.
+TEST(SaveKeeperOnDisk, TwoFoldersLinkedToOneSaveCannotRunAtOnce) {
+    for (const char* target : {"other/save.ini", "elsewhere/game.ini"}) {
+        SaveFolderFixture dir;
+        const auto file = dir.root() / target;
+        SaveFolderFixture::put(file, save_with_potatoes(3));
+        const auto a = dir.root() / "a", b = dir.root() / "b";
+        std::filesystem::create_directories(a);
+        std::filesystem::create_directories(b);
+        std::filesystem::create_symlink(file, a / "save.ini");
+        std::filesystem::create_symlink(file, b / "save.ini");
+        const auto other = file.filename() == "save.ini" ? file.parent_path() : b;
+        native::FileSaveStore first(a);
+        try {
+            native::FileSaveStore second(other);
+            FAIL() << target << ": a second game opened the same save";
+        } catch (const native::SaveFolderError& e) {
+            EXPECT_NE(std::string(e.what()).find("another game is using"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -140,6 +141,29 @@ TEST(SaveTransfer, ExportWritesOnlyToARegularFileOrANewName) {
     EXPECT_EQ(std::filesystem::status(dir.root() / "fifo").type(), std::filesystem::file_type::fifo);
     EXPECT_EQ(SaveFolderFixture::names(dir.root(), "fifo"), std::vector<std::string>{"fifo"})
         << "no temporary file left beside it";
+}
+
+// An export killed half way leaves its temporary file; the next export to that file sweeps it,
+// but no file of a game still running, nor one the game did not name.
+TEST(SaveTransfer, TheNextExportSweepsTheTemporaryFileOfAKilledOne) {
+    SaveFolderFixture dir;
+    SaveFolderFixture::put(dir.save(), save_with_potatoes(6));
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const auto out = dir.root() / "out.ini";
+    const std::string killed = "out.ini.tmp-" + std::to_string(dead) + "-0";
+    const std::string running = "out.ini.tmp-" + std::to_string(getppid()) + "-0";
+    for (const std::string& name :
+         {killed, running, std::string("out.ini.tmp-mine"), std::string("other.ini.tmp-1-0")})
+        SaveFolderFixture::put(dir.root() / name, "part of a save");
+    native::export_save(dir.folder(), out);
+    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(out)), 6);
+    EXPECT_FALSE(std::filesystem::exists(dir.root() / killed));
+    for (const std::string& name :
+         {running, std::string("out.ini.tmp-mine"), std::string("other.ini.tmp-1-0")})
+        EXPECT_TRUE(std::filesystem::exists(dir.root() / name)) << name;
 }
 
 }  // namespace

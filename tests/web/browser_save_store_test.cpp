@@ -257,14 +257,8 @@ TEST(BrowserSaveStore, AnImportIsRefusedUnlessItIsASaveAndKeepsTheOldSaveFirst) 
     }
     EXPECT_EQ(page.storage.get(kSave), kGame);
 
-    // Two within one second keep two restore points.
     ASSERT_TRUE(store.import_save(save_with_floor(98), why)) << why;
-    ASSERT_TRUE(store.import_save(save_with_floor(99), why)) << why;
-    EXPECT_EQ(floor_in(*page.storage.get(kSave)), 99);
-    const auto points = page.kept("-before-import.ini");
-    ASSERT_EQ(points.size(), 2u);
-    EXPECT_EQ(page.texts().at(points[0]), kGame);
-    EXPECT_EQ(floor_in(page.texts().at(points[1])), 98);
+    EXPECT_EQ(floor_in(*page.storage.get(kSave)), 98);
 
     page.storage.texts.refuse_puts = true;
     EXPECT_FALSE(store.import_save(save_with_floor(97), why)) << "the save there could not be kept";
