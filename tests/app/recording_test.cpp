@@ -11,6 +11,7 @@
 #include "../daily/loopback_server.h"
 #include "app/version.h"
 #include "run_program.h"
+#include "state/save_code.h"
 
 namespace {
 
@@ -235,12 +236,14 @@ TEST(SaveCode, MovesTheSaveAndRefusesBadCodesChangingNothing) {
     ASSERT_EQ(run_program({"--headless", "--frames", "5", "--seed", "4", "--save-dir", dir / "b"}).exit_code,
               0);
     const std::string before = read_text(dir.path() / "b" / "save.ini");
-    // One letter changed, a newer format, letters that are no code, nothing at all.
-    std::string typo = code;
+    // One letter changed (among the format's, too), a whole code of a newer format, letters
+    // that are no code, nothing at all.
+    std::string typo = code, first_typo = code;
     typo[7] = typo[7] == 'A' ? 'B' : 'A';
-    std::string newer = code;
-    newer[0] = '1';  // the format byte's top bits: format 8 and up
+    first_typo[0] = '1';  // the format byte's top bits: format 8 and up, but the checksum fails
+    const std::string newer = state::code_of_body({state::kSaveCodeFormat + 1, 0});
     for (const auto& [bad, message] : {std::pair{typo, "코드가 맞지 않습니다"},
+                                       {first_typo, "코드가 맞지 않습니다"},
                                        {newer, "더 새로운 버전의 게임에서 만든 코드입니다"},
                                        {"AB!CD", "코드에 쓸 수 없는 글자가 있습니다: '!'"},
                                        {"-", "코드가 비어 있습니다"}}) {
