@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "daily/save_notice.h"
 #include "state/ini.h"
 #include "state/number_text.h"
 
@@ -10,25 +11,6 @@ namespace app {
 namespace {
 
 constexpr std::string_view kFirstWords = "potatofarm replay ";
-
-struct NoticeWord {
-    engine::SaveNotice::Kind kind;
-    std::string_view word;
-};
-constexpr NoticeWord kNoticeWords[] = {
-    {engine::SaveNotice::Kind::WriteFailed, "write-failed"},
-    {engine::SaveNotice::Kind::WriteRecovered, "write-recovered"},
-    {engine::SaveNotice::Kind::Restored, "restored"},
-    {engine::SaveNotice::Kind::Damaged, "damaged"},
-    {engine::SaveNotice::Kind::BackupFailed, "backup-failed"},
-};
-
-std::string_view notice_word(engine::SaveNotice::Kind k) {
-    for (const NoticeWord& w : kNoticeWords) {
-        if (w.kind == k) return w.word;
-    }
-    return "write-failed";
-}
 
 void two_digits(std::string& out, int v) {
     out += static_cast<char>('0' + v / 10 % 10);
@@ -132,7 +114,7 @@ void write_event(std::string& out, const Recording::Event& e) {
             break;
         case Kind::Notice:
             out += " notice ";
-            out += notice_word(e.notice);
+            out += daily::save_notice_row(e.notice).word;
             out += ' ';
             out += escaped(e.text);
             break;
@@ -262,15 +244,10 @@ Recording read_recording(std::string_view text, std::string_view program) {
         } else if (what == "notice") {
             e.kind = Kind::Notice;
             const std::string_view name = take_word(rest);
-            bool known = false;
-            for (const NoticeWord& w : kNoticeWords) {
-                if (w.word == name) {
-                    e.notice = w.kind;
-                    known = true;
-                }
-            }
+            const auto kind = daily::save_notice_of_word(name);
             auto t = unescaped(rest);
-            if (!known || !t) throw damaged("a notice is one of the save store's kinds, and its detail");
+            if (!kind || !t) throw damaged("a notice is one of the save store's kinds, and its detail");
+            e.notice = *kind;
             e.text = std::move(*t);
         } else {
             throw damaged("no event '" + escaped(what) + "'");

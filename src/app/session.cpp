@@ -53,6 +53,12 @@ engine::Services Session::services(const HostServices& host, engine::Quit& quit,
 
 void Session::start() {
     start_game(game_);
+    // Told once: the next save is written in this game's format (with the newer keys kept).
+    if (game_.save_from_newer_game()) {
+        tell({engine::SaveNotice::Kind::NewerGame,
+              "the save was written by a newer version of the game: loaded as far as this one knows it, "
+              "and what it does not know is kept in the save as it was"});
+    }
     // Start-up's boxes are answered, when they are, after frame 1, as they always were: a
     // scripted run's first frame meets the box the start put up.
     tell_save_notices();
@@ -93,11 +99,15 @@ std::string Session::recording() const {
 void Session::tell_save_notices() {
     using Kind = engine::SaveNotice::Kind;
     while (auto notice = game_.services().save.take_notice()) {
-        log_ << "potatofarm: " << notice->detail << "\n";
         if (notice->kind == Kind::WriteFailed) save_failing_ = notice->detail;
         if (notice->kind == Kind::WriteRecovered) save_failing_.reset();
-        daily::raise_save_notice(game_, *notice);
+        tell(*notice);
     }
+}
+
+void Session::tell(const engine::SaveNotice& notice) {
+    log_ << "potatofarm: " << notice.detail << "\n";
+    daily::raise_save_notice(game_, notice);
 }
 
 }  // namespace app

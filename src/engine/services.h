@@ -117,6 +117,7 @@ struct SaveNotice {
         Restored,        // the save was damaged or unreadable: it was kept aside, a backup loaded
         Damaged,         // the save was damaged and no backup was good: what could be read is loaded
         BackupFailed,    // a backup or restore point could not be written
+        NewerGame,       // the save came from a newer game: loaded as far as this one knows it
     };
     Kind kind;
     std::string detail;  // one line for the log: which file, and why
