@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/shown_text.h"
 #include "daily/save_notice.h"
 #include "state/ini.h"
 #include "state/number_text.h"
@@ -184,7 +185,7 @@ Recording read_recording(std::string_view text, std::string_view program) {
                     r.program = std::string(rest);
                     if (r.program != program) {
                         throw RecordingError(RecordingError::Kind::OtherProgram, line_no,
-                                             "it was recorded by " + r.program + ", and this is " +
+                                             "it was recorded by " + shown(r.program) + ", and this is " +
                                                  std::string(program) +
                                                  ": another program may play another game");
                     }
@@ -250,7 +251,7 @@ Recording read_recording(std::string_view text, std::string_view program) {
             e.notice = *kind;
             e.text = std::move(*t);
         } else {
-            throw damaged("no event '" + escaped(what) + "'");
+            throw damaged("no event '" + shown(what) + "'");
         }
         r.events.push_back(std::move(e));
     });

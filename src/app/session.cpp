@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/recording.h"
+#include "app/shown_text.h"
 #include "app/start_game.h"
 #include "daily/message_box.h"
 
@@ -88,7 +89,7 @@ int Session::finish() {
     flush();
     if (!save_failing_ || replay_) return 0;
     log_ << "potatofarm: the last save failed, so the play since the last good save is lost: "
-         << *save_failing_ << "\n";
+         << shown(*save_failing_, kShownLine) << "\n";
     return 1;
 }
 
@@ -106,7 +107,8 @@ void Session::tell_save_notices() {
 }
 
 void Session::tell(const engine::SaveNotice& notice) {
-    log_ << "potatofarm: " << notice.detail << "\n";
+    // On replay the detail comes from the recording's file, and a live one names files on disk.
+    log_ << "potatofarm: " << shown(notice.detail, kShownLine) << "\n";
     daily::raise_save_notice(game_, notice);
 }
 

@@ -283,3 +283,37 @@ TEST(SaveCode, MovesTheSaveAndRefusesBadCodesChangingNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a recording's file says reaches the terminal on replay through the one rule for text
+// from outside: a notice's detail and the program line cannot clear the screen or ring a bell.
+TEST(Replay, TextFromTheRecordingReachesTheTerminalEscaped) {
+    TempFolder dir;
+    ASSERT_EQ(run_program({"--headless", "--frames", "10", "--seed", "3", "--save-dir", dir / "s", "--record",
+                           dir / "game.replay"})
+                  .exit_code,
+              0);
+    const std::string recorded = read_text(dir.path() / "game.replay");
+    const std::size_t end = recorded.rfind("10 end\n");
+    ASSERT_NE(end, std::string::npos) << recorded;
+    const std::string hostile = "%1B[2J%1B[31mRED%07%FF";
+    write_text(dir / "notice.replay",
+               recorded.substr(0, end) + "10 notice write-failed " + hostile + "\n10 end\n");
+    std::string other = recorded;
+    const std::size_t line = other.find("program ");
+    other.replace(line, other.find('\n', line) - line, "program \x1b[2J\x1b[31mRED\x07\xff");
+    write_text(dir / "program.replay", other);
+    for (const auto& [file, want] : {std::pair{"notice.replay", "\\x1b[2J\\x1b[31mRED\\x07\\xff"},
+                                     {"program.replay", "recorded by \\x1b[2J\\x1b[31mRED\\x07\\xff,"}}) {
+        auto r = run_program({"--headless", "--replay", dir / file});
+        EXPECT_NE(r.err.find(want), std::string::npos) << file << ": " << r.err;
+        for (char c : r.err) {
+            const auto b = static_cast<unsigned char>(c);
+            EXPECT_TRUE(b >= 0x20 || b == '\n') << file << ": a control byte " << int(b) << " in " << r.err;
+            EXPECT_NE(b, 0xFF) << file << ": a byte that is not UTF-8";
+        }
+    }
+}
+
+}  // namespace
