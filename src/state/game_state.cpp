@@ -36,16 +36,24 @@ double& at_tier(GameState& s) {
     return (s.*Field)[Tier];
 }
 
-// The keys of one tier-indexed field, tiers 1 up: the first tier starts at `first`, the others
+// The tiers whose keys every save format holds, in their place among the first keys. A tier
+// added later keeps that place for the eight: its keys are appended after every saved key,
+// tier_keys<..., 9, 9>(0, 0, next format), as any key added later is.
+constexpr int kFirstTiers = 8;
+static_assert(kTiers == kFirstTiers, "a new tier's keys go after every saved key, with a later save format");
+
+// The keys of one tier-indexed field, tiers From to To: tier 1 starts at `first`, the others
 // at `rest`. Every tool and animal row of the table is made here.
-template <TierArray GameState::*Field, Word Stem, Word Tail, std::size_t... T>
-constexpr std::array<Key, sizeof...(T)> tier_rows(double first, double rest, std::index_sequence<T...>) {
-    return {Key{TierName<Stem, Tail, T + 1>::name, &at_tier<Field, T + 1>, T == 0 ? first : rest, Group::Game,
-                0}...};
+template <TierArray GameState::*Field, Word Stem, Word Tail, int From, std::size_t... T>
+constexpr std::array<Key, sizeof...(T)> tier_rows(double first, double rest, int since,
+                                                  std::index_sequence<T...>) {
+    return {Key{TierName<Stem, Tail, From + static_cast<int>(T)>::name,
+                &at_tier<Field, From + static_cast<int>(T)>, From + T == 1 ? first : rest, Group::Game,
+                since}...};
 }
-template <TierArray GameState::*Field, Word Stem, Word Tail>
-constexpr std::array<Key, kTiers> tier_keys(double first, double rest = 0) {
-    return tier_rows<Field, Stem, Tail>(first, rest, std::make_index_sequence<kTiers>());
+template <TierArray GameState::*Field, Word Stem, Word Tail, int From = 1, int To = kFirstTiers>
+constexpr std::array<Key, To - From + 1> tier_keys(double first, double rest = 0, int since = 0) {
+    return tier_rows<Field, Stem, Tail, From>(first, rest, since, std::make_index_sequence<To - From + 1>());
 }
 
 template <std::size_t... N>
