@@ -45,6 +45,12 @@ farm::Controller& Harness::controller() {
 
 void Harness::collect_sounds() {
     for (auto& s : game.take_sounds()) sounds_.push_back({game.frame_number(), std::move(s)});
+    for (auto& m : game.take_messages()) messages_.emplace_back(game.frame_number(), std::move(m.text));
+}
+
+const std::vector<std::pair<std::int64_t, std::string>>& Harness::messages() {
+    collect_sounds();
+    return messages_;
 }
 
 const std::vector<LoggedSound>& Harness::sounds() {

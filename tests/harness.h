@@ -57,6 +57,8 @@ public:
     // Sound commands so far, with the frame they came in (those raised outside a frame, by a
     // test calling a kind directly, count for the current frame).
     const std::vector<LoggedSound>& sounds();
+    // The message boxes shown so far, with the frame each was shown in, in order.
+    const std::vector<std::pair<std::int64_t, std::string>>& messages();
     // Cues played ("play" commands) in the given frame, in order.
     std::vector<std::string> played_in(std::int64_t frame);
     // Frames in which the cue was played.
@@ -69,6 +71,7 @@ private:
     void set_message_mode();  // as hold_messages says now
     void collect_sounds();
     std::vector<LoggedSound> sounds_;
+    std::vector<std::pair<std::int64_t, std::string>> messages_;
 };
 
 // The display list's text commands, to look things up by string.

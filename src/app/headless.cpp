@@ -16,6 +16,7 @@
 #include "app/series.h"
 #include "app/session.h"
 #include "app/settings.h"
+#include "app/sound_log.h"
 #include "engine/time_client.h"
 #include "native/file_save_store.h"
 #include "native/network_time_client.h"
@@ -24,16 +25,6 @@
 namespace app {
 
 namespace {
-
-const char* sound_word(engine::SoundCommand::Kind k) {
-    switch (k) {
-        case engine::SoundCommand::Kind::Play: return "play";
-        case engine::SoundCommand::Kind::Loop: return "loop";
-        case engine::SoundCommand::Kind::Stop: return "stop";
-        case engine::SoundCommand::Kind::Message: return "message";
-    }
-    return "play";
-}
 
 // A day of play with a tap on every frame is some 70 MiB of script; far more than anyone writes.
 constexpr std::size_t kInputScriptCap = std::size_t{256} << 20;
@@ -73,10 +64,10 @@ public:
     // 0, or the exit code with the reason on `err`.
     int open(const Options& o, std::ostream& err) {
         if (o.sounds && o.sounds->string() == "-") {
-            sound_log_ = &std::cout;  // standard output for "-", as the dump takes it
+            sound_out_ = &std::cout;  // standard output for "-", as the dump takes it
         } else if (o.sounds) {
             sound_file_.open(*o.sounds, std::ios::binary | std::ios::trunc);
-            sound_log_ = &sound_file_;
+            sound_out_ = &sound_file_;
             if (!sound_file_) {
                 err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
                 return 1;
@@ -120,9 +111,8 @@ public:
         if (series_) series_->observe(session.game(), frame);
     }
     void log_sounds(Session& session, std::int64_t frame) {
-        for (const auto& s : session.take_sounds()) {
-            if (sound_log_) *sound_log_ << frame << ' ' << sound_word(s.kind) << ' ' << s.cue << '\n';
-        }
+        const engine::MessageList messages = session.game().take_messages();
+        sound_log_.write(sound_out_, frame, session.take_sounds(), messages);
     }
 
     // The run's end: everything written out; 1 when something could not be.
@@ -132,7 +122,7 @@ public:
             err << "potatofarm: cannot write the recording " << o.record->string() << "\n";
             status = 1;
         }
-        if (sound_log_ && !sound_log_->flush()) {
+        if (sound_out_ && !sound_out_->flush()) {
             err << "potatofarm: cannot write the sound log " << o.sounds->string() << "\n";
             status = 1;
         }
@@ -154,7 +144,8 @@ public:
 
 private:
     std::ofstream sound_file_, dump_file_, series_file_;
-    std::ostream* sound_log_ = nullptr;
+    std::ostream* sound_out_ = nullptr;
+    SoundLog sound_log_;
     std::optional<SeriesWriter> series_;
 };
 

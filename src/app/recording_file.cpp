@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "app/shown_text.h"
+#include "daily/save_notice.h"
 #include "state/ini.h"
 #include "state/number_text.h"
 
@@ -10,26 +12,6 @@ namespace app {
 namespace {
 
 constexpr std::string_view kFirstWords = "potatofarm replay ";
-
-struct NoticeWord {
-    engine::SaveNotice::Kind kind;
-    std::string_view word;
-};
-constexpr NoticeWord kNoticeWords[] = {
-    {engine::SaveNotice::Kind::WriteFailed, "write-failed"},
-    {engine::SaveNotice::Kind::WriteRecovered, "write-recovered"},
-    {engine::SaveNotice::Kind::Restored, "restored"},
-    {engine::SaveNotice::Kind::Damaged, "damaged"},
-    {engine::SaveNotice::Kind::BackupFailed, "backup-failed"},
-    {engine::SaveNotice::Kind::NewerUnreadable, "newer-unreadable"},
-};
-
-std::string_view notice_word(engine::SaveNotice::Kind k) {
-    for (const NoticeWord& w : kNoticeWords) {
-        if (w.kind == k) return w.word;
-    }
-    return "write-failed";
-}
 
 void two_digits(std::string& out, int v) {
     out += static_cast<char>('0' + v / 10 % 10);
@@ -133,7 +115,7 @@ void write_event(std::string& out, const Recording::Event& e) {
             break;
         case Kind::Notice:
             out += " notice ";
-            out += notice_word(e.notice);
+            out += daily::save_notice_row(e.notice).word;
             out += ' ';
             out += escaped(e.text);
             break;
@@ -203,7 +185,7 @@ Recording read_recording(std::string_view text, std::string_view program) {
                     r.program = std::string(rest);
                     if (r.program != program) {
                         throw RecordingError(RecordingError::Kind::OtherProgram, line_no,
-                                             "it was recorded by " + r.program + ", and this is " +
+                                             "it was recorded by " + shown(r.program) + ", and this is " +
                                                  std::string(program) +
                                                  ": another program may play another game");
                     }
@@ -263,18 +245,13 @@ Recording read_recording(std::string_view text, std::string_view program) {
         } else if (what == "notice") {
             e.kind = Kind::Notice;
             const std::string_view name = take_word(rest);
-            bool known = false;
-            for (const NoticeWord& w : kNoticeWords) {
-                if (w.word == name) {
-                    e.notice = w.kind;
-                    known = true;
-                }
-            }
+            const auto kind = daily::save_notice_of_word(name);
             auto t = unescaped(rest);
-            if (!known || !t) throw damaged("a notice is one of the save store's kinds, and its detail");
+            if (!kind || !t) throw damaged("a notice is one of the save store's kinds, and its detail");
+            e.notice = *kind;
             e.text = std::move(*t);
         } else {
-            throw damaged("no event '" + escaped(what) + "'");
+            throw damaged("no event '" + shown(what) + "'");
         }
         r.events.push_back(std::move(e));
     });

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/recording.h"
+#include "app/shown_text.h"
 #include "app/start_game.h"
 #include "daily/message_box.h"
 
@@ -53,6 +54,12 @@ engine::Services Session::services(const HostServices& host, engine::Quit& quit,
 
 void Session::start() {
     start_game(game_);
+    // Told once: the next save is written in this game's format (with the newer keys kept).
+    if (game_.save_from_newer_game()) {
+        tell({engine::SaveNotice::Kind::NewerGame,
+              "the save was written by a newer version of the game: loaded as far as this one knows it, "
+              "and what it does not know is kept in the save as it was"});
+    }
     // Start-up's boxes are answered, when they are, after frame 1, as they always were: a
     // scripted run's first frame meets the box the start put up.
     tell_save_notices();
@@ -82,7 +89,7 @@ int Session::finish() {
     flush();
     if (!save_failing_ || replay_) return 0;
     log_ << "potatofarm: the last save failed, so the play since the last good save is lost: "
-         << *save_failing_ << "\n";
+         << shown(*save_failing_, kShownLine) << "\n";
     return 1;
 }
 
@@ -93,11 +100,16 @@ std::string Session::recording() const {
 void Session::tell_save_notices() {
     using Kind = engine::SaveNotice::Kind;
     while (auto notice = game_.services().save.take_notice()) {
-        log_ << "potatofarm: " << notice->detail << "\n";
         if (notice->kind == Kind::WriteFailed) save_failing_ = notice->detail;
         if (notice->kind == Kind::WriteRecovered) save_failing_.reset();
-        daily::raise_save_notice(game_, *notice);
+        tell(*notice);
     }
+}
+
+void Session::tell(const engine::SaveNotice& notice) {
+    // On replay the detail comes from the recording's file, and a live one names files on disk.
+    log_ << "potatofarm: " << shown(notice.detail, kShownLine) << "\n";
+    daily::raise_save_notice(game_, notice);
 }
 
 }  // namespace app

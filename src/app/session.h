@@ -99,6 +99,7 @@ private:
     // the recorder's, when there is one).
     static engine::Services services(const HostServices& host, engine::Quit& quit, Recorder* recorder);
     void tell_save_notices();
+    void tell(const engine::SaveNotice& notice);  // on the log, and in a box where the player must know
 
     engine::FrameClock* frame_clock_;
     std::ostream& log_;

@@ -11,6 +11,9 @@
 namespace app {
 
 inline constexpr std::size_t kShownCharacters = 60;
+// For a whole line of the program's own making that carries text from outside (a save
+// notice's detail with a file's name, read back from a recording on replay).
+inline constexpr std::size_t kShownLine = 400;
 
 std::string shown(std::string_view bytes, std::size_t characters = kShownCharacters);
 

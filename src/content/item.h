@@ -31,10 +31,13 @@ struct Drop {
 };
 
 // The two save keys of an item: how many are owned, and "on": the tool is equipped, or the
-// animal's stats have been added.
+// animal's stats have been added. `since` is the save format that brought them: the first
+// eight of each list are in every save; an item added later names the next format, and its
+// keys go after every key saved before it.
 struct SaveKeys {
     const char* owned;
     const char* on;
+    int since = 0;
 };
 
 struct Item {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "daily/save_notice.h"
 #include "engine/text_metrics.h"
 
 namespace daily {
@@ -93,17 +94,8 @@ void show_message(state::Game& game, std::string_view text) {
 }
 
 void raise_save_notice(state::Game& game, const engine::SaveNotice& notice) {
-    using Kind = engine::SaveNotice::Kind;
-    switch (notice.kind) {
-        case Kind::WriteFailed: show_message(game, "저장하지 못했습니다"); break;
-        case Kind::WriteRecovered: show_message(game, "다시 저장되었습니다"); break;
-        case Kind::Restored: show_message(game, "백업에서 불러왔습니다"); break;
-        case Kind::Damaged: show_message(game, "저장 파일이 손상되었습니다"); break;
-        case Kind::NewerUnreadable:
-            show_message(game, "최근 사본을 읽지 못해 이전 사본을 불러왔습니다");
-            break;
-        case Kind::BackupFailed: break;  // the save itself is fine
-    }
+    if (const SaveNoticeRow row = save_notice_row(notice.kind); !row.text.empty())
+        show_message(game, row.text);
 }
 
 void answer_messages(state::Game& game) {

@@ -37,13 +37,24 @@ struct DrawCommand {
 using DisplayList = std::vector<DrawCommand>;
 
 struct SoundCommand {
-    enum class Kind { Play, Loop, Stop, Message };
+    enum class Kind { Play, Loop, Stop };
     Kind kind = Kind::Play;
-    std::string cue;  // the cue name, or the message text
+    std::string cue;
     friend bool operator==(const SoundCommand&, const SoundCommand&) = default;
 };
 
 using SoundList = std::vector<SoundCommand>;
+
+// A message box put on the screen, told for logs and tests: the game draws its boxes itself,
+// so a front end has nothing to do with these. `after` is how many sound commands the world
+// had raised before it, so that a log can tell sounds and messages in the order they came.
+struct ShownMessage {
+    std::string text;
+    std::size_t after = 0;
+    friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
+};
+
+using MessageList = std::vector<ShownMessage>;
 
 // The drawing surface handed to draw handlers: it only appends commands.
 class Canvas {

@@ -112,12 +112,13 @@ std::string file_stamp(const LocalTime& t);
 // News from the save store for the player, taken on the frame thread.
 struct SaveNotice {
     enum class Kind {
-        WriteFailed,      // a save did not reach the disk; the old file is kept, the next save retries
-        WriteRecovered,   // saves reach the disk again
-        Restored,         // the save was damaged or unreadable: it was kept aside, a backup loaded
-        Damaged,          // the save was damaged and no backup was good: what could be read is loaded
-        NewerUnreadable,  // an older copy was loaded: a newer one is there but could not be read
-        BackupFailed,     // a backup or restore point could not be written
+        WriteFailed,     // a save did not reach the disk; the old file is kept, the next save retries
+        WriteRecovered,  // saves reach the disk again
+        Restored,        // the save was damaged or unreadable: it was kept aside, a backup loaded
+        Damaged,         // the save was damaged and no backup was good: what could be read is loaded
+        NewerUnreadable, // an older copy was loaded: a newer one is there but could not be read
+        BackupFailed,    // a backup or restore point could not be written
+        NewerGame,       // the save came from a newer game: loaded as far as this one knows it
     };
     Kind kind;
     std::string detail;  // one line for the log: which file, and why

@@ -85,12 +85,10 @@ public:
     std::vector<Instance*> live() const;
 
     // ---- output of the current frame ----------------------------------------------------
-    void play(std::string_view cue) { sounds_.push_back({SoundCommand::Kind::Play, std::string(cue)}); }
-    void loop(std::string_view cue) { sounds_.push_back({SoundCommand::Kind::Loop, std::string(cue)}); }
-    void stop(std::string_view cue) { sounds_.push_back({SoundCommand::Kind::Stop, std::string(cue)}); }
-    void message(std::string_view text) {
-        sounds_.push_back({SoundCommand::Kind::Message, std::string(text)});
-    }
+    void play(std::string_view cue) { sound({SoundCommand::Kind::Play, std::string(cue)}); }
+    void loop(std::string_view cue) { sound({SoundCommand::Kind::Loop, std::string(cue)}); }
+    void stop(std::string_view cue) { sound({SoundCommand::Kind::Stop, std::string(cue)}); }
+    void message(std::string_view text) { messages_.push_back({std::string(text), sounds_raised_}); }
     // While a modal instance is set and alive, every touch release goes to its on_release
     // alone, so the tap that closes a message box does nothing else. Keys still reach all.
     void set_modal(const Instance* modal) { modal_ = modal ? modal->id() : 0; }
@@ -98,6 +96,8 @@ public:
     const DisplayList& display() const { return display_; }
     // Sound commands raised since the last call (start-up's come before frame 1's).
     SoundList take_sounds() { return std::exchange(sounds_, {}); }
+    // Message boxes shown since the last call (only hosts that log them take them: one a box).
+    MessageList take_messages() { return std::exchange(messages_, {}); }
     const SoundList& pending_sounds() const { return sounds_; }
 
     Services& services() { return services_; }
@@ -108,6 +108,10 @@ public:
     bool picture_holds(const Instance& inst, double x, double y) const;
 
 private:
+    void sound(SoundCommand c) {
+        sounds_.push_back(std::move(c));
+        ++sounds_raised_;
+    }
     void adopt(std::unique_ptr<Instance> inst, double x, double y, double depth);
     void run_alarms();
     void run_input(const std::vector<InputEvent>& input);
@@ -122,7 +126,9 @@ private:
     std::int64_t frame_ = 0;
     DisplayList display_;
     SoundList sounds_;
-    std::uint64_t modal_ = 0;  // id of the instance that takes the releases, 0 for none
+    MessageList messages_;
+    std::size_t sounds_raised_ = 0;  // since the world began, for the messages' place among them
+    std::uint64_t modal_ = 0;        // id of the instance that takes the releases, 0 for none
 };
 
 }  // namespace engine

@@ -78,7 +78,6 @@ void Audio::execute(const engine::SoundList& list) {
             case engine::SoundCommand::Kind::Play: play(s.cue, 0); break;
             case engine::SoundCommand::Kind::Loop: play(s.cue, -1); break;
             case engine::SoundCommand::Kind::Stop: stop(s.cue); break;
-            case engine::SoundCommand::Kind::Message: break;  // shown by the game, not heard
         }
     }
 }

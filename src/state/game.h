@@ -17,6 +17,8 @@ public:
     void gamesave() { save_file_.gamesave(st); }
     void timeload() { save_file_.timeload(st); }
     void timesave() { save_file_.timesave(st); }
+    // The save loaded came from a newer game (the player is told so once).
+    bool save_from_newer_game() { return save_file_.from_newer_game(); }
     // The whole record, as the back key saves it before the game ends.
     void save_all() {
         gamesave();

@@ -27,13 +27,15 @@ template <auto Counts, std::size_t N>
 constexpr std::array<Key, N> bound(const std::array<ItemKey, N>& keys) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return std::array<Key, N>{
-            Key{keys[I].name, &tier_field<Counts, I + 1>, keys[I].load_default, Group::Game}...};
+            Key{keys[I].name, &tier_field<Counts, I + 1>, keys[I].load_default, Group::Game, keys[I].since}...};
     }
     (std::make_index_sequence<N>{});
 }
 
-// One row a field. The order is the save order; the defaults are what loading gives for a
-// missing key (and, but for daytime, the start values too).
+// One row a field. The order is the save order (in_save_order says what a new key may do);
+// the defaults are what loading gives for a missing key (and, but for daytime, the start
+// values too). A key added later gets the next save format in its row and goes after every
+// saved key, whatever its kind; in_format_order below puts an item's later keys there.
 constexpr Key kKeysBeforeItems[] = {
     {"f", [](GameState& s) -> double& { return s.f; }, 1, Group::Game},
     {"ftop", [](GameState& s) -> double& { return s.ftop; }, 1, Group::Game},
@@ -92,12 +94,31 @@ constexpr Key kKeysAfterItems[] = {
     {"ading", [](GameState& s) -> double& { return s.ading; }, 0, Group::None},
 };
 
-constexpr auto kKeys = joined(std::to_array(kKeysBeforeItems), kTierKeys, std::to_array(kKeysAfterItems));
+// The table in save order: the saved keys by the format that brought them (the order of the
+// rows within one format kept), then the fields never saved. So the keys of an item added in a
+// later format come after every key an older save holds, not beside its list's others.
+template <std::size_t N>
+constexpr std::array<Key, N> in_format_order(std::array<Key, N> keys) {
+    const auto rank = [](const Key& k) { return k.saved() ? k.since : 1 << 30; };
+    for (std::size_t i = 1; i < N; ++i) {
+        for (std::size_t j = i; j > 0 && rank(keys[j]) < rank(keys[j - 1]); --j) std::swap(keys[j], keys[j - 1]);
+    }
+    return keys;
+}
+
+constexpr auto kKeys = in_format_order(
+    joined(std::to_array(kKeysBeforeItems), kTierKeys, std::to_array(kKeysAfterItems)));
+
+static_assert(in_save_order(kKeys, kSaveFormat), "a saved key out of the save order");
 
 }  // namespace
 
 std::span<const Key> keys() {
     return kKeys;
+}
+
+KeyTable key_table() {
+    return {kKeys, kSaveFormat};
 }
 
 void set_start_values_except_daily(GameState& s) {

@@ -60,11 +60,18 @@ struct GameState {
 // (correcttime): never saved, and set at start by the time keeper, not the controller.
 enum class Group { Game, Time, Both, None, DailyUnsaved };
 
+// The save format this game writes. Format 0 is the oldest, written before saves had their
+// first and last lines; format 1 added those lines. A save format is the set of keys its saves
+// hold: a key added to the table comes with the next format, so a save of an older one is
+// known to lack it rather than taken as damaged.
+inline constexpr int kSaveFormat = 1;
+
 struct Key {
     std::string_view name;  // the save key and the field's own name
-    double& (*field)(GameState&);
-    double load_default;
-    Group group;
+    double& (*field)(GameState&) = nullptr;
+    double load_default = 0;
+    Group group = Group::None;
+    int since = 0;  // the first save format that holds the key (for a saved key)
 
     // Written to the save file by one routine or the other.
     constexpr bool saved() const {
@@ -72,9 +79,30 @@ struct Key {
     }
 };
 
+// The save order, one rule for the save file, its check and the save code: the saved keys come
+// in the order of the formats that brought them, each key of a later format after every key
+// of the earlier ones, and no key from a format later than the table's own. The save code
+// stores values by position in this order, so an older code is a prefix of a newer one.
+constexpr bool in_save_order(std::span<const Key> table, int format) {
+    int last = 0;
+    for (const Key& k : table) {
+        if (!k.saved()) continue;
+        if (k.since < last || k.since > format) return false;
+        last = k.since;
+    }
+    return true;
+}
+
+// A table of keys and the save format it writes: the game's own, or a test's copy of it.
+struct KeyTable {
+    std::span<const Key> keys;
+    int format = kSaveFormat;
+};
+
 // Every field of the record, in save order: first the keys of gamesave in its order, then
 // the daily keys that only timesave writes, then the fields that are never saved.
 std::span<const Key> keys();
+KeyTable key_table();
 
 // Puts every field outside the daily group to its start value (the controller's job).
 void set_start_values_except_daily(GameState& s);

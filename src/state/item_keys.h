@@ -13,6 +13,7 @@ struct ItemKey {
     std::string_view name;
     int tier;
     double load_default;
+    int since;  // the save format that brought the key
 };
 
 // How many of each tier are owned.
@@ -20,7 +21,7 @@ template <std::size_t N>
 constexpr std::array<ItemKey, N> owned_keys(const std::array<content::Item, N>& items) {
     std::array<ItemKey, N> keys{};
     for (std::size_t i = 0; i < N; ++i)
-        keys[i] = {items[i].keys.owned, static_cast<int>(i + 1), items[i].start};
+        keys[i] = {items[i].keys.owned, static_cast<int>(i + 1), items[i].start, items[i].keys.since};
     return keys;
 }
 
@@ -30,7 +31,7 @@ template <std::size_t N>
 constexpr std::array<ItemKey, N> on_keys(const std::array<content::Item, N>& items, bool equips) {
     std::array<ItemKey, N> keys{};
     for (std::size_t i = 0; i < N; ++i) {
-        keys[i] = {items[i].keys.on, static_cast<int>(i + 1), equips ? items[i].start : 0};
+        keys[i] = {items[i].keys.on, static_cast<int>(i + 1), equips ? items[i].start : 0, items[i].keys.since};
     }
     return keys;
 }

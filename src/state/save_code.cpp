@@ -257,15 +257,19 @@ std::optional<std::string> save_from_code(std::string_view code, std::string& wh
         why = bytes.empty() ? "코드가 비어 있습니다" : damaged;
         return std::nullopt;
     }
-    if (bytes[0] > kSaveCodeFormat) {
-        why = "더 새로운 버전의 게임에서 만든 코드입니다: 게임을 새로 받은 뒤 가져와 주세요";
-        return std::nullopt;
-    }
+    // The whole code is checked before any of it is read: a typo anywhere, the format letters
+    // among them, is a code that does not match, and only a code that arrived whole can say it
+    // comes from a newer game.
     const std::size_t body = bytes.size() - 4;
     std::uint32_t crc = 0;
     for (std::size_t i = body; i < bytes.size(); ++i) crc = (crc << 8) | bytes[i];
-    if (crc != crc32(bytes, body) || bytes[0] != kSaveCodeFormat) {
+    if (crc != crc32(bytes, body) || bytes[0] < kSaveCodeFormat) {
         why = damaged;
+        return std::nullopt;
+    }
+    const std::string newer = "더 새로운 버전의 게임에서 만든 코드입니다: 게임을 새로 받은 뒤 가져와 주세요";
+    if (bytes[0] > kSaveCodeFormat) {
+        why = newer;
         return std::nullopt;
     }
 
@@ -273,8 +277,14 @@ std::optional<std::string> save_from_code(std::string_view code, std::string& wh
     const std::vector<const Key*> saved = saved_keys();
     Reader in{bytes, 1, body};
     auto count = in.varint();
-    if (!count || *count > saved.size()) {
+    if (!count) {
         why = not_a_save;
+        return std::nullopt;
+    }
+    // Keys a newer game added come after every key this game knows: more values than keys
+    // is a whole code of a newer game, which this one cannot name the last values of.
+    if (*count > saved.size()) {
+        why = newer;
         return std::nullopt;
     }
     std::vector<double> values;

@@ -15,8 +15,10 @@
 //      read back to the same double (as the save file writes its numbers)
 //   2  a run of values equal to their load defaults: the rest is how many
 //   3  the eight bytes of the double, lowest first (for what the decimal cannot hold)
-// Keys added to the table later come after the old ones, so an old code stays good: the keys
-// it has no value for load their defaults.
+// The values come in the save order (state::in_save_order: a key of a later save format after
+// every key of the earlier ones), so an older game's code is a prefix of a newer one's: the
+// keys it has no value for load their defaults. A code with more values than the game has keys
+// comes from a newer game, and is refused as one, as is a code of a newer format.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -25,15 +25,16 @@ std::optional<double> savable(double v) {
 
 IniDocument& SaveFile::document() {
     if (!doc_) {
-        doc_ = IniDocument::parse(store_.read());
+        const std::string text = store_.read();
+        read_format_ = save_format(text);
+        doc_ = IniDocument::parse(text);
         doc_->erase_section(kSaveEndSection);  // written anew, last, on every save
     }
     return *doc_;
 }
 
-void SaveFile::load(GameState& s, Group g) {
-    IniDocument& doc = document();
-    for (const Key& k : keys()) {
+void load_keys(const IniDocument& doc, GameState& s, Group g, std::span<const Key> table) {
+    for (const Key& k : table) {
         if (!in_group(k, g)) continue;
         auto text = doc.get(kSaveSection, k.name);
         auto v = text ? parse_number(*text) : std::nullopt;
@@ -41,8 +42,12 @@ void SaveFile::load(GameState& s, Group g) {
     }
 }
 
+void SaveFile::load(GameState& s, Group g) {
+    load_keys(document(), s, g);
+}
+
 std::string save_text(const IniDocument& doc) {
-    std::string out(kSaveFirstLine);
+    std::string out = save_first_line(kSaveFormat);
     out += '\n';
     out += doc.serialize();
     out += kSaveEndLine;

@@ -91,10 +91,8 @@ std::unique_ptr<Watch> watching;
 std::string error_text;
 
 void play_sounds(app::Session& session) {
-    for (const engine::SoundCommand& s : session.take_sounds()) {
-        if (s.kind != engine::SoundCommand::Kind::Message)
-            host_sound(static_cast<int>(s.kind), s.cue.c_str());
-    }
+    for (const engine::SoundCommand& s : session.take_sounds())
+        host_sound(static_cast<int>(s.kind), s.cue.c_str());
 }
 
 // Runs up to `frames` frames of `session` until `over`; the input goes to the first.

@@ -11,6 +11,7 @@
 #include "../daily/loopback_server.h"
 #include "app/version.h"
 #include "run_program.h"
+#include "state/save_code.h"
 
 namespace {
 
@@ -235,12 +236,14 @@ TEST(SaveCode, MovesTheSaveAndRefusesBadCodesChangingNothing) {
     ASSERT_EQ(run_program({"--headless", "--frames", "5", "--seed", "4", "--save-dir", dir / "b"}).exit_code,
               0);
     const std::string before = read_text(dir.path() / "b" / "save.ini");
-    // One letter changed, a newer format, letters that are no code, nothing at all.
-    std::string typo = code;
+    // One letter changed (among the format's, too), a whole code of a newer format, letters
+    // that are no code, nothing at all.
+    std::string typo = code, first_typo = code;
     typo[7] = typo[7] == 'A' ? 'B' : 'A';
-    std::string newer = code;
-    newer[0] = '1';  // the format byte's top bits: format 8 and up
+    first_typo[0] = '1';  // the format byte's top bits: format 8 and up, but the checksum fails
+    const std::string newer = state::code_of_body({state::kSaveCodeFormat + 1, 0});
     for (const auto& [bad, message] : {std::pair{typo, "코드가 맞지 않습니다"},
+                                       {first_typo, "코드가 맞지 않습니다"},
                                        {newer, "더 새로운 버전의 게임에서 만든 코드입니다"},
                                        {"AB!CD", "코드에 쓸 수 없는 글자가 있습니다: '!'"},
                                        {"-", "코드가 비어 있습니다"}}) {
@@ -277,6 +280,40 @@ TEST(SaveCode, MovesTheSaveAndRefusesBadCodesChangingNothing) {
     for (const char* key :
          {"f", "ftop", "potato", "ruby", "sic2", "axe3get", "potatogetlv", "attackspeed", "daytime"})
         EXPECT_EQ(a.at(key), b.at(key)) << key;
+}
+
+}  // namespace
+
+namespace {
+
+// What a recording's file says reaches the terminal on replay through the one rule for text
+// from outside: a notice's detail and the program line cannot clear the screen or ring a bell.
+TEST(Replay, TextFromTheRecordingReachesTheTerminalEscaped) {
+    TempFolder dir;
+    ASSERT_EQ(run_program({"--headless", "--frames", "10", "--seed", "3", "--save-dir", dir / "s", "--record",
+                           dir / "game.replay"})
+                  .exit_code,
+              0);
+    const std::string recorded = read_text(dir.path() / "game.replay");
+    const std::size_t end = recorded.rfind("10 end\n");
+    ASSERT_NE(end, std::string::npos) << recorded;
+    const std::string hostile = "%1B[2J%1B[31mRED%07%FF";
+    write_text(dir / "notice.replay",
+               recorded.substr(0, end) + "10 notice write-failed " + hostile + "\n10 end\n");
+    std::string other = recorded;
+    const std::size_t line = other.find("program ");
+    other.replace(line, other.find('\n', line) - line, "program \x1b[2J\x1b[31mRED\x07\xff");
+    write_text(dir / "program.replay", other);
+    for (const auto& [file, want] : {std::pair{"notice.replay", "\\x1b[2J\\x1b[31mRED\\x07\\xff"},
+                                     {"program.replay", "recorded by \\x1b[2J\\x1b[31mRED\\x07\\xff,"}}) {
+        auto r = run_program({"--headless", "--replay", dir / file});
+        EXPECT_NE(r.err.find(want), std::string::npos) << file << ": " << r.err;
+        for (char c : r.err) {
+            const auto b = static_cast<unsigned char>(c);
+            EXPECT_TRUE(b >= 0x20 || b == '\n') << file << ": a control byte " << int(b) << " in " << r.err;
+            EXPECT_NE(b, 0xFF) << file << ": a byte that is not UTF-8";
+        }
+    }
 }
 
 }  // namespace

@@ -16,11 +16,7 @@ const std::string kTimeError = "time error";
 
 // The messages told in the sound log, with their frames, in order.
 std::vector<std::pair<std::int64_t, std::string>> told(Harness& h) {
-    std::vector<std::pair<std::int64_t, std::string>> out;
-    for (const auto& s : h.sounds()) {
-        if (s.command.kind == engine::SoundCommand::Kind::Message) out.emplace_back(s.frame, s.command.cue);
-    }
-    return out;
+    return h.messages();
 }
 
 // Which of the texts the display list draws.

@@ -21,9 +21,8 @@ daily::TimeKeeper& keeper(Harness& h) {
 
 std::vector<std::int64_t> message_frames(Harness& h, std::string_view text) {
     std::vector<std::int64_t> out;
-    for (const auto& s : h.sounds()) {
-        if (s.command.kind == engine::SoundCommand::Kind::Message && s.command.cue == text)
-            out.push_back(s.frame);
+    for (const auto& [frame, shown] : h.messages()) {
+        if (shown == text) out.push_back(frame);
     }
     return out;
 }

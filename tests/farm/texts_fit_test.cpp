@@ -12,6 +12,7 @@
 #include "bonus/bonus_box.h"
 #include "daily/day_reward.h"
 #include "daily/message_box.h"
+#include "daily/save_notice.h"
 #include "draws/roulette.h"
 #include "engine/sprites.h"
 #include "engine/text_metrics.h"
@@ -244,9 +245,14 @@ TEST(TextsFit, DrawResultsAndMessages) {
             EXPECT_TRUE(bad.empty()) << bad.front();
         }
     }
-    for (const char* text :
-         {"time error", "백업에서 불러왔습니다", "저장 파일이 손상되었습니다", "저장하지 못했습니다",
-          "저장하지 못했습니다, 저장 파일이 손상되었습니다, 백업에서 불러왔습니다"}) {
+    // Every save notice's line, "time error", and a line longer than any of them.
+    std::vector<std::string> boxes{"time error",
+                                   "저장하지 못했습니다, 저장 파일이 손상되었습니다, 백업에서 불러왔습니다"};
+    for (int i = 0; !daily::save_notice_row(static_cast<engine::SaveNotice::Kind>(i)).word.empty(); ++i) {
+        const std::string_view line = daily::save_notice_row(static_cast<engine::SaveNotice::Kind>(i)).text;
+        if (!line.empty()) boxes.emplace_back(line);
+    }
+    for (const std::string& text : boxes) {
         SCOPED_TRACE(text);
         Harness h;
         h.hold_messages = true;

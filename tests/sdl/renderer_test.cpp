@@ -599,8 +599,6 @@ TEST_F(AudioTest, MusicLoopsUntilStoppedByName) {
     EXPECT_TRUE(Mix_PlayingMusic());
     audio.execute({{Kind::Stop, "sd_bgm2"}});
     EXPECT_TRUE(Mix_PlayingMusic()) << "stopping another tune leaves this one";
-    audio.execute({{Kind::Loop, "sd_bgm1"}, {Kind::Message, "hello"}});
-    EXPECT_TRUE(Mix_PlayingMusic());
     audio.execute({{Kind::Stop, "sd_bgm1"}});
     EXPECT_FALSE(Mix_PlayingMusic());
 }

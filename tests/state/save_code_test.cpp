@@ -80,4 +80,57 @@ TEST(SaveCode, EveryMistypedLetterIsRefused) {
     }
 }
 
+// The whole code is checked before its format is read: only a code that arrived whole may say
+// it is from a newer game; a typo, among the format's letters too, is a code that does not match.
+TEST(SaveCode, OnlyAWholeCodeIsFromANewerGame) {
+    const std::string mismatch = "코드가 맞지 않습니다", newer = "더 새로운 버전의 게임에서 만든 코드입니다";
+    state::GameState s;
+    s.potato = 4567;
+    const std::string code = state::save_code(s);
+    std::string first_letter = code;
+    first_letter[0] = 'Z';  // the format byte's top bits: format 31 and up, were it read first
+    std::string random;
+    constexpr std::string_view kLetters = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    for (std::size_t i = 0; i < 10000; ++i) random += kLetters[(i * 7919 + i / 3) % 32];
+    // More values than this game has keys: a newer game
+    // added keys after these.
+    const auto more = static_cast<std::uint8_t>(state::keys().size() + 1);
+    const std::pair<std::string, std::string> cases[] = {
+        {first_letter, mismatch},
+        {random, mismatch},
+        {state::code_of_body({state::kSaveCodeFormat + 1, 0}), newer},
+        {state::code_of_body({state::kSaveCodeFormat, more}), newer},
+    };
+    for (const auto& [bad, want] : cases) {
+        std::string why;
+        EXPECT_FALSE(state::save_from_code(bad, why)) << bad.substr(0, 40);
+        EXPECT_TRUE(why.starts_with(want)) << bad.substr(0, 40) << ": " << why;
+    }
+}
+
+// Read back, L and I are 1 and O is 0, in either case: a code read out or copied by hand is
+// taken as it was meant.
+TEST(SaveCode, LookAlikeLettersReadAsTheDigits) {
+    state::GameState s;
+    std::string code;
+    for (s.potato = 1; code.find('1') == std::string::npos || code.find('0') == std::string::npos; ++s.potato)
+        code = state::save_code(s);
+    std::string why;
+    const auto want = state::save_from_code(code, why);
+    ASSERT_TRUE(want) << why;
+    for (const auto& [digit, letters] : {std::pair{'1', std::string("LlIi")}, {'0', std::string("Oo")}}) {
+        for (char letter : letters) {
+            std::string typed = code;
+            for (char& c : typed) {
+                if (c == digit) c = letter;
+            }
+            for (char& c : typed) {
+                if (c >= 'A' && c <= 'Z' && c != 'L' && c != 'I' && c != 'O')
+                    c = static_cast<char>(c - 'A' + 'a');
+            }
+            EXPECT_EQ(state::save_from_code(typed, why), want) << typed << ": " << why;
+        }
+    }
+}
+
 }  // namespace
