@@ -419,6 +419,18 @@ async function holdRefresh(page) {
   });
 }
 
+// The page's start with its refresh held by the test (holdRefresh): its first frame is run, and
+// it is ready once that frame's pictures are there. The game runs no frame the test does not
+// play, so what a test reads of it does not depend on the machine's speed.
+async function heldReady(page) {
+  await page.waitForFunction(() => {
+    if (!window.refreshWaiting || window.refreshWaiting() === 0) return false;
+    if (window.potatofarm.frame() < 1) window.refresh(1);
+    return window.potatofarm.frame() >= 1;
+  }, undefined, { polling: 20 });
+  await page.evaluate(() => window.potatofarm.ready);
+}
+
 async function refreshTo(page, frame) {
   await page.waitForFunction(() => window.refreshWaiting() > 0, undefined, { polling: 20 });
   while ((await page.evaluate(() => window.potatofarm.frame())) < frame) {
@@ -528,9 +540,12 @@ test("from the menu: export the save, import one, restore a restore point; the g
   });
   await open(page, "save=fresh&frames=1&mute=1");
   await page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(31));
-  await open(page, "seed=4&mute=1");
+  await holdRefresh(page);
+  await page.goto(`${origin}/?seed=4&mute=1`);
+  await heldReady(page);
   const before = await page.evaluate(() => window.potatofarm.frame());
   await menuOpen(page);
+  await page.evaluate(() => window.refresh(3));
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#menu-export")]);
   const exported = readFileSync(await download.path(), "utf8");
   assert.match(exported, /^f=31$/m);
@@ -554,7 +569,7 @@ test("from the menu: export the save, import one, restore a restore point; the g
   const other = path.join(work, "save.ini");
   writeFileSync(other, saveWith(44));
   await Promise.all([page.waitForNavigation(), page.setInputFiles("#menu-import-file", other)]);
-  await page.evaluate(() => window.potatofarm.ready);
+  await heldReady(page);
   assert.equal(field((await state(page)).dump, "f"), "44", "the game goes on from the import");
   assert.match(page.url(), /[?&]mute=1/, "started again with its parameters");
 
@@ -563,7 +578,7 @@ test("from the menu: export the save, import one, restore a restore point; the g
   const at = listed.findIndex((t) => /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d · 가져오기 전/.test(t));
   assert.ok(at >= 0, listed.join("\n"));
   await Promise.all([page.waitForNavigation(), page.click(`#menu-kept li:nth-child(${at + 1}) button`)]);
-  await page.evaluate(() => window.potatofarm.ready);
+  await heldReady(page);
   assert.equal(field((await state(page)).dump, "f"), "31", "the save before the import");
   await menuOpen(page);
   assert.match(await page.textContent("#menu-kept"), /복원 전/, "the save restored over is a restore point");
@@ -575,11 +590,13 @@ test("the menu's save code moves the farm by its link, asked first; declined or 
     const opened = await phone();
     await open(opened.page, "save=fresh&frames=1&mute=1");
     await opened.page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(floor));
+    await holdRefresh(opened.page); // from here on the game runs only the frames the test plays
     return opened;
   };
   const stored = (page) => page.evaluate(() => localStorage.getItem("potatofarm/save.ini"));
   const { context, page } = await fresh(31);
-  await open(page, "mute=1");
+  await page.goto(`${origin}/?mute=1`);
+  await heldReady(page);
   await menuOpen(page);
   const code = await page.inputValue("#menu-code");
   assert.match(code, /^[^\s#&]{20,}$/);
@@ -603,7 +620,7 @@ test("the menu's save code moves the farm by its link, asked first; declined or 
   assert.equal(field(await to.page.evaluate(() => window.potatofarm.dump()), "f"), "5", "nothing taken before the answer");
   // The page starts again (a new document: the fragment's removal alone is a navigation too).
   await Promise.all([to.page.waitForEvent("load"), to.page.click("#menu-ask-yes")]);
-  await to.page.evaluate(() => window.potatofarm.ready);
+  await heldReady(to.page);
   assert.equal(new URL(to.page.url()).hash, "", "started again without the code");
   assert.equal(field(await to.page.evaluate(() => window.potatofarm.dump()), "f"), "31");
   assert.match(await stored(to.page), /^f=31$/m);
@@ -770,6 +787,44 @@ test("hidden, the game plays on from a timer without drawing, and catches up on 
   assert.ok(back.frame - from.frame >= Math.floor(60 * seconds) - 2,
     `${back.frame - from.frame} frames of game time over ${seconds.toFixed(2)} s away`);
   assert.equal(back.draws, 0, "nothing drawn while hidden");
+  await context.close();
+});
+
+test("the menu button is in reach beside or below the screen, whatever the screen's shape", async () => {
+  // A phone's own shape, a screen a little wider or taller than the game's, and ones whose bar
+  // below the game, split above and below it, is too thin on each side to hold the button.
+  for (const viewport of [{ width: 390, height: 844 }, { width: 400, height: 640 }, { width: 420, height: 700 },
+    { width: 380, height: 710 }, { width: 300, height: 560 }, { width: 360, height: 640 }]) {
+    const { context, page } = await phone({ viewport });
+    await open(page, "save=fresh&frames=1&mute=1");
+    const [button, screen] = await page.evaluate(() => ["menu-button", "screen"]
+      .map((id) => document.getElementById(id).getBoundingClientRect().toJSON()));
+    const at = `${viewport.width} x ${viewport.height}`;
+    assert.ok(button.left >= 0 && button.top >= 0 && button.right <= viewport.width && button.bottom <= viewport.height,
+      `${at}: the button at ${JSON.stringify(button)}`);
+    const over = button.left < screen.right && button.right > screen.left && button.top < screen.bottom &&
+      button.bottom > screen.top;
+    assert.ok(!over, `${at}: the button over the game`);
+    await context.close();
+  }
+});
+
+test("starting again after a game begun from a save=fresh link goes on from its save", async () => {
+  const { context, page } = await phone();
+  await open(page, "save=fresh&frames=1&mute=1");
+  await page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(31));
+  await open(page, "seed=5&save=fresh&mute=1");
+  const restorePoints = () => page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes("before-fresh")).length);
+  assert.equal(await restorePoints(), 1, "the farm it replaced is kept");
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#note.shown");
+  const saved = await page.evaluate(() => localStorage.getItem("potatofarm/save.ini"));
+  await Promise.all([page.waitForNavigation(), page.click("#again")]);
+  await page.evaluate(() => window.potatofarm.ready);
+  assert.doesNotMatch(page.url(), /save=/);
+  assert.match(page.url(), /seed=5/, "with the link's other parameters");
+  assert.equal(await restorePoints(), 1, "not begun afresh again");
+  assert.equal(field(await page.evaluate(() => window.potatofarm.dump()), "f"), field(saved, "f"));
   await context.close();
 });
 

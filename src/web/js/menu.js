@@ -66,11 +66,13 @@ function placeButton(button, canvas) {
   }
 }
 
-// The room the button needs below the screen, where the letterboxing leaves none.
+// The room the button needs below the screen, where the letterboxing leaves none. The screen
+// is centred, so a bar the letterboxing leaves is split in two: one side of it must hold the
+// button, or the button would land below the bottom edge.
 export function menuRoom(vw, vh) {
   const fit = Math.min(vw / WIDTH, vh / HEIGHT);
-  const below = vh - HEIGHT * fit, beside = vw - WIDTH * fit;
-  return below >= BUTTON || beside >= 2 * BUTTON ? 0 : BUTTON;
+  const below = (vh - HEIGHT * fit) / 2, beside = (vw - WIDTH * fit) / 2;
+  return below >= BUTTON || beside >= BUTTON ? 0 : BUTTON;
 }
 
 export class Menu {
