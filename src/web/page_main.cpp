@@ -240,6 +240,8 @@ EMSCRIPTEN_KEEPALIVE const char* pf_dump() {
 // the page starts the game again from it. 0 when it is stored, 1 when it is refused (pf_error()
 // says so to the player, the detail goes to the console, and the game plays on).
 
+}  // extern "C"
+
 namespace {
 
 using Refusal = save::SaveKeeper::Refusal;
@@ -279,6 +281,8 @@ std::string copy_label(const std::string& id) {
 }
 
 }  // namespace
+
+extern "C" {
 
 // A file the player chose (`name`, its `length` bytes of text) in place of the save. The page
 // hands over at most one byte more than any save, so that a larger file is refused as one.
