@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -62,22 +63,40 @@ std::string percent_decoded(std::string_view s) {
     return out;
 }
 
-}  // namespace
-
-Options parse_query(std::string_view query) {
+// The query's name=value pairs, decoded, in order ("a" alone is "a" with an empty value).
+std::vector<std::pair<std::string, std::string>> query_pairs(std::string_view query) {
     if (query.starts_with('?')) query.remove_prefix(1);
-    // The last value of each known parameter, in the table's order.
-    std::optional<std::string> given[std::size(kPageParameters)];
+    std::vector<std::pair<std::string, std::string>> out;
     while (!query.empty()) {
         const std::size_t amp = query.find('&');
         const std::string_view pair = query.substr(0, amp);
         query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
         if (pair.empty()) continue;
         const std::size_t eq = pair.find('=');
-        const PageParameter* p = page_parameter(percent_decoded(pair.substr(0, eq)));
-        if (!p) continue;  // fbclid, utm_source and the like: not the game's
-        std::string value =
-            eq == std::string_view::npos ? std::string() : percent_decoded(pair.substr(eq + 1));
+        out.emplace_back(percent_decoded(pair.substr(0, eq)),
+                         eq == std::string_view::npos ? std::string() : percent_decoded(pair.substr(eq + 1)));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool query_starts_fresh(std::string_view query) {
+    static constexpr PageParameter kSave{"save", false, "fresh"};
+    std::optional<std::string> save;
+    for (auto& [name, value] : query_pairs(query)) {
+        if (name == kSave.name) save = std::move(value);
+    }
+    if (save && *save != "fresh") refuse(kSave, *save);
+    return save.has_value();
+}
+
+Options parse_query(std::string_view query) {
+    // The last value of each known parameter, in the table's order.
+    std::optional<std::string> given[std::size(kPageParameters)];
+    for (auto& [name, value] : query_pairs(query)) {
+        const PageParameter* p = page_parameter(name);
+        if (!p) continue;  // save (the page's own), fbclid, utm_source and the like: not the game's
         given[p - kPageParameters] = std::move(value);
     }
     std::vector<std::string> args;

@@ -13,4 +13,8 @@ namespace app {
 // is a UsageError whose message is in Korean, like the page.
 [[nodiscard]] Options parse_query(std::string_view query);
 
+// save=fresh in the query: the page starts from an empty save, keeping the one there as a
+// restore point. Any other value of save is a UsageError in Korean; none at all is false.
+[[nodiscard]] bool query_starts_fresh(std::string_view query);
+
 }  // namespace app

@@ -2,9 +2,14 @@
 // What a frame draws and plays, as plain data. The front ends execute it; tests read it.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+
+// The game's logical screen, in logical pixels: every front end scales it to fit.
+inline constexpr int kScreenWidth = 360;
+inline constexpr int kScreenHeight = 640;
 
 struct Color {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
@@ -55,6 +60,13 @@ struct ShownMessage {
 };
 
 using MessageList = std::vector<ShownMessage>;
+
+// Cues named so are music: one tune at a time, which a front end keeps playing while the game
+// is silent (hidden, or catching up), so that it is there on the return.
+inline constexpr std::string_view kMusicCuePrefix = "sd_bgm";
+inline bool is_music(std::string_view cue) {
+    return cue.starts_with(kMusicCuePrefix);
+}
 
 // The drawing surface handed to draw handlers: it only appends commands.
 class Canvas {

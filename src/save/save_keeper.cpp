@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ostream>
+#include <utility>
 
 #include "state/save_check.h"
 
@@ -423,37 +424,53 @@ bool SaveKeeper::install(const std::string& text, std::string_view reason, std::
     return true;
 }
 
-bool SaveKeeper::import_save(const std::string& text, std::string& why) {
-    if (text.size() > state::kSaveSizeCap) {
-        why = "not a whole save: larger than any save";
-        return false;
-    }
-    if (const state::SaveCheck check = state::check_save(text); !check.whole()) {
-        why = "not a whole save: " + check.reason;
-        return false;
-    }
-    flush();
-    return install(text, "before-import", why);
+namespace {
+
+bool refused(std::string& why, SaveKeeper::Refusal* out, SaveKeeper::Refusal kind, std::string reason) {
+    why = std::move(reason);
+    if (out) *out = kind;
+    return false;
 }
 
-bool SaveKeeper::restore_copy(const std::string& id, std::string& why) {
+}  // namespace
+
+bool SaveKeeper::import_save(const std::string& text, std::string& why, Refusal* refusal) {
+    const auto refuse = [&](Refusal r, std::string reason) {
+        return refused(why, refusal, r, std::move(reason));
+    };
+    if (text.size() > state::kSaveSizeCap)
+        return refuse(Refusal::NotASave, "not a whole save: larger than any save");
+    if (const state::SaveCheck check = state::check_save(text); !check.whole()) {
+        return refuse(Refusal::NotASave, "not a whole save: " + check.reason);
+    }
+    flush();
+    if (install(text, "before-import", why)) return true;
+    return refuse(Refusal::NotStored, why);
+}
+
+bool SaveKeeper::restore_copy(const std::string& id, std::string& why, Refusal* refusal) {
+    const auto refuse = [&](Refusal r, std::string reason) {
+        return refused(why, refusal, r, std::move(reason));
+    };
     std::string failure;
     const std::vector<KeptName> all = kept(failure);
     if (std::none_of(all.begin(), all.end(), [&](const KeptName& k) { return k.name == id; })) {
-        why = failure.empty() ? "no kept copy is named " + id : failure;
-        return false;
+        // A copy that cannot be listed cannot be told from one that is not there.
+        if (!failure.empty()) return refuse(Refusal::CopyUnreadable, failure);
+        return refuse(Refusal::NoSuchCopy, "no kept copy is named " + id);
     }
     Stored copy = storage_.read(id);
     if (copy.status != Stored::Status::Text) {
-        why = storage_.describe(id) + " cannot be read" + (copy.reason.empty() ? "" : ": " + copy.reason);
-        return false;
+        return refuse(Refusal::CopyUnreadable, storage_.describe(id) + " cannot be read" +
+                                                   (copy.reason.empty() ? "" : ": " + copy.reason));
     }
     if (const state::SaveCheck check = state::check_save(copy.text); !check.whole()) {
-        why = storage_.describe(id) + " is not a whole save: " + check.reason;
-        return false;
+        return refuse(Refusal::CopyUnreadable,
+                      storage_.describe(id) + " is not a whole save: " + check.reason);
     }
     flush();
-    return install(copy.text, "before-restore", why);
+    if (install(copy.text, "before-restore", why)) return true;
+    return refuse(Refusal::NotStored, why);
 }
 
 std::vector<KeptCopy> SaveKeeper::kept_copies() const {

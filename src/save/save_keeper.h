@@ -82,14 +82,22 @@ public:
 
     // Every copy kept, newest first.
     std::vector<KeptCopy> kept_copies() const;
+    // Why an import or a restore was refused, for a front end that words it for the player;
+    // `why` says it in detail.
+    enum class Refusal {
+        NotASave,        // the text is not a whole save
+        NoSuchCopy,      // no kept copy has that id (any more)
+        CopyUnreadable,  // the copy is there but cannot be read, or is not a whole save
+        NotStored,       // the storage would not take the save (or keep the one there first)
+    };
     // A text from outside in place of the save: refused (false, with `why`) unless it is a
     // whole save; otherwise the save there is kept as a "before-import" restore point first
     // (one that cannot be read is moved aside), then the text is written whole as save.ini.
     // The game that runs must not save after it (its next save would replace the import).
-    bool import_save(const std::string& text, std::string& why);
+    bool import_save(const std::string& text, std::string& why, Refusal* refusal = nullptr);
     // A kept copy (by its id) in place of the save, through the same checks as an import; the
     // save there is kept as a "before-restore" restore point first.
-    bool restore_copy(const std::string& id, std::string& why);
+    bool restore_copy(const std::string& id, std::string& why, Refusal* refusal = nullptr);
     // The stored save, checked whole, for an export; throws SaveError.
     std::string checked_save();
 

@@ -68,7 +68,7 @@ void Audio::apply_volumes() {
 }
 
 bool Audio::is_music(const std::string& cue) {
-    return cue.starts_with("sd_bgm");
+    return engine::is_music(cue);
 }
 
 void Audio::execute(const engine::SoundList& list) {

@@ -17,8 +17,8 @@
 
 namespace sdl {
 
-inline constexpr int kScreenWidth = 360;
-inline constexpr int kScreenHeight = 640;
+inline constexpr int kScreenWidth = engine::kScreenWidth;
+inline constexpr int kScreenHeight = engine::kScreenHeight;
 
 class Renderer {
 public:

@@ -4,6 +4,8 @@
 //
 // One tick of the page: queue the taps and keys that came (pf_tap, pf_back), run the frames
 // that are due (pf_run), then draw the last one (pf_draw) and put the save (pf_flush).
+// Everything the page tells the player comes from here, in Korean (pf_error()); the detail,
+// in English, goes to standard error, which is the browser's console.
 #include <emscripten.h>
 
 #include <exception>
@@ -20,6 +22,7 @@
 #include "app/recording.h"
 #include "app/recording_file.h"
 #include "app/session.h"
+#include "app/settings.h"
 #include "app/version.h"
 #include "engine/services.h"
 #include "state/save_code.h"
@@ -27,6 +30,7 @@
 #include "web/display_pack.h"
 #include "web/local_storage.h"
 #include "web/origin_time_client.h"
+#include "web/page_texts.h"
 
 // The page's JavaScript, kept as written.
 // clang-format off
@@ -105,8 +109,9 @@ int run_frames(app::Session& session, std::vector<engine::InputEvent>& input, in
             play_sounds(session);
         }
     } catch (const std::exception& e) {
-        error_text =
-            std::string("frame ") + std::to_string(session.frame_number() + 1) + " failed: " + e.what();
+        const std::string frame = std::to_string(session.frame_number() + 1);
+        std::cerr << "potatofarm: frame " << frame << " failed: " << e.what() << '\n';
+        error_text = "게임이 멈췄습니다 (" + frame + "번째 프레임). 마지막 저장은 남아 있습니다.";
         return 2;
     }
     return over() ? 1 : 0;
@@ -124,13 +129,14 @@ void draw(const app::Session& session, web::PackedDisplay& packed, web::PackedDi
 
 extern "C" {
 
-// Starts the game with the page's URL query as its options; `fresh` starts from nothing (the
-// save there was is kept as a restore point). 0 when it runs; otherwise 2 for a query that
-// does not parse and 1 for a game that would not start, with pf_error() saying why.
-EMSCRIPTEN_KEEPALIVE int pf_start(const char* query, int fresh) {
+// Starts the game with the page's URL query as its options; save=fresh in it starts from
+// nothing (the save there was is kept as a restore point). 0 when it runs; otherwise 2 for a
+// query that does not parse and 1 for a game that would not start, with pf_error() saying why.
+EMSCRIPTEN_KEEPALIVE int pf_start(const char* query) {
     try {
+        const bool fresh = app::query_starts_fresh(query);
         const app::Options o = app::parse_query(query);
-        running = std::make_unique<PageGame>(o, fresh != 0);
+        running = std::make_unique<PageGame>(o, fresh);
         running->mute = o.mute;
         running->session.start();
         play_sounds(running->session);  // start-up raises the music
@@ -138,7 +144,8 @@ EMSCRIPTEN_KEEPALIVE int pf_start(const char* query, int fresh) {
         error_text = e.what();
         return 2;
     } catch (const std::exception& e) {
-        error_text = e.what();
+        std::cerr << "potatofarm: the game did not start: " << e.what() << '\n';
+        error_text = "게임을 시작하지 못했습니다.";
         running.reset();
         return 1;
     }
@@ -229,46 +236,72 @@ EMSCRIPTEN_KEEPALIVE const char* pf_dump() {
 // An import or a restore takes the save's place: the game as it is now is saved first (so the
 // restore point holds it), and once the new save is stored this game stops and saves no more;
 // the page starts the game again from it. 0 when it is stored, 1 when it is refused (pf_error()
-// says why, and the game plays on).
+// says so to the player, the detail goes to the console, and the game plays on).
+
+}  // extern "C"
 
 namespace {
 
-int replace_save(const std::function<bool(web::BrowserSaveStore&, std::string&)>& put) {
+using Refusal = save::SaveKeeper::Refusal;
+using Put = std::function<bool(web::BrowserSaveStore&, std::string&, Refusal&)>;
+
+// `refused(reason)` words the refusal for the player.
+int replace_save(const Put& put, const std::function<std::string(const std::string&)>& refused) {
     if (!running || running->replaced) {
-        error_text = "게임이 멈춰 있습니다";
+        error_text = refused("게임이 멈춰 있습니다");
         return 1;
     }
     PageGame& s = *running;
     if (!s.session.ended()) s.session.game().save_all();
     std::string why;
-    if (!put(s.store, why)) {
-        error_text = why;
+    Refusal refusal = Refusal::NotStored;
+    if (!put(s.store, why, refusal)) {
+        std::cerr << "potatofarm: refused: " << why << '\n';
+        error_text = refused(web::refusal_reason(refusal));
         return 1;
     }
     s.replaced = true;
     return 0;
 }
 
+int import_text(const std::string& source, const std::string& text) {
+    return replace_save([&](web::BrowserSaveStore& store, std::string& why,
+                            Refusal& r) { return store.import_save(text, why, &r); },
+                        [&](const std::string& reason) { return web::import_refused(source, reason); });
+}
+
+// The date the menu shows a kept copy by, or its id when it is not (or no longer) kept.
+std::string copy_label(const std::string& id) {
+    for (const save::KeptCopy& c : running->store.kept_copies()) {
+        if (c.id == id) return c.label;
+    }
+    return id;
+}
+
 }  // namespace
 
-EMSCRIPTEN_KEEPALIVE int pf_import(const char* text) {
-    const std::string t = text;
-    return replace_save(
-        [&](web::BrowserSaveStore& store, std::string& why) { return store.import_save(t, why); });
+extern "C" {
+
+// A file the player chose (`name`, its `length` bytes of text) in place of the save. The page
+// hands over at most one byte more than any save, so that a larger file is refused as one.
+EMSCRIPTEN_KEEPALIVE int pf_import(const char* name, const char* text, int length) {
+    return import_text(name, std::string(text, static_cast<std::size_t>(length)));
 }
 
 EMSCRIPTEN_KEEPALIVE int pf_restore(const char* id) {
     const std::string i = id;
-    return replace_save(
-        [&](web::BrowserSaveStore& store, std::string& why) { return store.restore_copy(i, why); });
+    const std::string label = running ? copy_label(i) : i;
+    return replace_save([&](web::BrowserSaveStore& store, std::string& why,
+                            Refusal& r) { return store.restore_copy(i, why, &r); },
+                        [&](const std::string& reason) { return web::restore_refused(label, reason); });
 }
 
-// The copies kept beside the save, newest first: one a line, "id<TAB>date<TAB>reason".
+// The copies kept beside the save, newest first: one a line, "id<TAB>date<TAB>why it was kept".
 EMSCRIPTEN_KEEPALIVE const char* pf_kept() {
     if (!running) return "";
     running->text.clear();
     for (const save::KeptCopy& c : running->store.kept_copies()) {
-        running->text += c.id + '\t' + c.label + '\t' + c.reason + '\n';
+        running->text += c.id + '\t' + c.label + '\t' + web::kept_reason(c.reason) + '\n';
     }
     return running->text.c_str();
 }
@@ -293,38 +326,64 @@ EMSCRIPTEN_KEEPALIVE const char* pf_save_code() {
 }
 
 // A save code in place of the save, taken as pf_import takes a file (the same checks, the
-// same restore point, and this game stops once it is stored); refused in Korean for a code
-// that is mistyped, from a newer game, or holds no save this game could have written.
+// same restore point, and this game stops once it is stored); refused for a code that is
+// mistyped, from a newer game, or holds no save this game could have written.
 EMSCRIPTEN_KEEPALIVE int pf_import_code(const char* code) {
+    static const std::string kSource = "저장 코드";
     std::string why;
     const std::optional<std::string> text = state::save_from_code(code, why);
     if (!text) {
-        error_text = why;
+        error_text = web::import_refused(kSource, why);
         return 1;
     }
-    return pf_import(text->c_str());
+    return import_text(kSource, *text);
+}
+
+// The page's settings.ini, as the browser keeps it, read as the window reads its file: what is
+// wrong in it is told on the console, and what the page takes of it comes back as JSON:
+// {"mute":0,"music_volume":100,"effects_volume":100}.
+EMSCRIPTEN_KEEPALIVE const char* pf_settings(const char* text) {
+    static std::string read;
+    const app::Settings s = app::settings_from_text(text, "settings.ini", std::cerr);
+    read = "{\"mute\":" + std::to_string(s.mute ? 1 : 0) +
+           ",\"music_volume\":" + std::to_string(s.music_volume) +
+           ",\"effects_volume\":" + std::to_string(s.effects_volume) + "}";
+    return read.c_str();
+}
+
+// The name a download of this game's recording takes, after the game's clock now.
+EMSCRIPTEN_KEEPALIVE const char* pf_recording_name() {
+    if (!running) return "";
+    running->text = "potatofarm-" + engine::file_stamp(running->clock.now()) + ".replay";
+    return running->text.c_str();
 }
 
 // ---- watching a recording ------------------------------------------------------------------
-// Plays a recording (as --record writes it) to watch, as the window's --replay does: the
-// player's game is saved first and waits, untouched; the recorded game runs on its recorded
-// save in memory, taking its input from the recording. Returns the recording's last frame,
-// or -1 when it is refused (pf_error() says why, in Korean, with the reader's reason and line).
-EMSCRIPTEN_KEEPALIVE int pf_start_replay(const char* text) {
+// Plays a recording (as --record writes it: `length` bytes of text, read from the file `name`)
+// to watch, as the window's --replay does: the player's game is saved first and waits,
+// untouched; the recorded game runs on its recorded save in memory, taking its input from the
+// recording. Returns the recording's last frame, or -1 when it is refused (pf_error() says
+// why, with the line the reader stopped at; the detail goes to the console).
+EMSCRIPTEN_KEEPALIVE int pf_start_replay(const char* name, const char* text, int length) {
+    const std::string t(text, static_cast<std::size_t>(length));
     if (!running || watching) {
-        error_text = "지금은 기록을 열 수 없습니다";
+        error_text = web::recording_refused(name, "지금은 기록을 열 수 없습니다");
+        return -1;
+    }
+    if (t.size() > web::kMaxRecordingBytes) {
+        error_text = web::recording_refused(name, "게임 기록 파일이 아닙니다 (너무 큽니다)");
+        return -1;
+    }
+    if (t.find('\0') != std::string::npos) {
+        error_text = web::recording_refused(name, "게임 기록 파일이 아닙니다");
         return -1;
     }
     app::Recording recording;
     try {
-        recording = app::read_recording(text, app::kVersion);
+        recording = app::read_recording(t, app::kVersion);
     } catch (const app::RecordingError& e) {
-        using Kind = app::RecordingError::Kind;
-        const char* what = e.kind == Kind::OtherFormat ? "다른 형식의 기록입니다"
-                           : e.kind == Kind::OtherProgram
-                               ? "다른 버전의 게임이 만든 기록이라 같은 게임이 되지 않습니다"
-                               : "손상된 기록입니다";
-        error_text = std::string(what) + " (" + std::to_string(e.line) + "번째 줄: " + e.what() + ")";
+        std::cerr << "potatofarm: " << name << ": line " << e.line << ": " << e.what() << '\n';
+        error_text = web::recording_refused(name, e);
         return -1;
     }
     pf_save_now();  // the player's game, saved before it waits
@@ -334,7 +393,8 @@ EMSCRIPTEN_KEEPALIVE int pf_start_replay(const char* text) {
         play_sounds(watching->session);
     } catch (const std::exception& e) {
         watching.reset();
-        error_text = std::string("기록을 재생하지 못했습니다 (") + e.what() + ")";
+        std::cerr << "potatofarm: " << name << ": the recording did not play: " << e.what() << '\n';
+        error_text = web::recording_refused(name, "기록의 게임이 시작되지 않았습니다");
         return -1;
     }
     return static_cast<int>(watching->replay.recording().last_frame);

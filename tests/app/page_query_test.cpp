@@ -109,4 +109,24 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"KoreanShownAsItIs", "seed=%EA%B0%90%EC%9E%90", "'감자'"}),
     CaseName());
 
+// save=fresh is the page's own: it starts from an empty save, and any other value is refused
+// as the game's parameters are, before a save is touched.
+TEST(PageQuery, SaveTakesOnlyFresh) {
+    EXPECT_TRUE(app::query_starts_fresh("?seed=1&save=fresh"));
+    EXPECT_TRUE(app::query_starts_fresh("save=old&save=fr%65sh"));  // the last counts, decoded
+    EXPECT_FALSE(app::query_starts_fresh("seed=1&saves=old"));
+    EXPECT_FALSE(app::query_starts_fresh(""));
+    for (const char* query : {"save=old", "save", "save=fresh&save=FRESH"}) {
+        try {
+            (void)app::query_starts_fresh(query);
+            ADD_FAILURE() << "accepted " << query;
+        } catch (const app::UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find("save 값"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("fresh이어야"), std::string::npos) << e.what();
+        }
+    }
+    // The game's own parser passes it over, as any parameter not the game's.
+    EXPECT_EQ(app::parse_query("save=fresh&seed=4").seed, 4u);
+}
+
 }  // namespace

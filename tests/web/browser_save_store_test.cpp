@@ -251,9 +251,12 @@ TEST(BrowserSaveStore, AnImportIsRefusedUnlessItIsASaveAndKeepsTheOldSaveFirst) 
     const std::string refused[] = {"", "shopping: potatoes\n", "[settings]\ntime_server=x\n",
                                    kGame.substr(0, kGame.size() - 4),
                                    std::string("\x89PNG\r\n\x1a\n\0\0", 10)};
+    using Refusal = save::SaveKeeper::Refusal;
     for (const std::string& not_a_save : refused) {
-        EXPECT_FALSE(store.import_save(not_a_save, why)) << not_a_save;
+        Refusal kind = Refusal::NotStored;
+        EXPECT_FALSE(store.import_save(not_a_save, why, &kind)) << not_a_save;
         EXPECT_NE(why.find("not a whole save"), std::string::npos) << why;
+        EXPECT_EQ(kind, Refusal::NotASave) << not_a_save;
     }
     EXPECT_EQ(page.storage.get(kSave), kGame);
 
@@ -261,8 +264,10 @@ TEST(BrowserSaveStore, AnImportIsRefusedUnlessItIsASaveAndKeepsTheOldSaveFirst) 
     EXPECT_EQ(floor_in(*page.storage.get(kSave)), 98);
 
     page.storage.texts.refuse_puts = true;
-    EXPECT_FALSE(store.import_save(save_with_floor(97), why)) << "the save there could not be kept";
+    Refusal kind = Refusal::NotASave;
+    EXPECT_FALSE(store.import_save(save_with_floor(97), why, &kind)) << "the save there could not be kept";
     EXPECT_NE(why.find("could not be kept first"), std::string::npos) << why;
+    EXPECT_EQ(kind, Refusal::NotStored);
 }
 
 // The page's menu: every kept copy with an id, a date and its reason, newest first; a copy is
@@ -284,9 +289,13 @@ TEST(BrowserSaveStore, KeptCopiesAreListedAndOneIsRestored) {
     EXPECT_EQ(copies[2].reason, "damaged");
 
     std::string why;
-    EXPECT_FALSE(store.restore_copy(copies[2].id, why));
+    using Refusal = save::SaveKeeper::Refusal;
+    Refusal kind = Refusal::NotStored;
+    EXPECT_FALSE(store.restore_copy(copies[2].id, why, &kind));
     EXPECT_NE(why.find("not a whole save"), std::string::npos) << why;
-    EXPECT_FALSE(store.restore_copy("save.ini", why)) << "only kept copies";
+    EXPECT_EQ(kind, Refusal::CopyUnreadable);
+    EXPECT_FALSE(store.restore_copy("save.ini", why, &kind)) << "only kept copies";
+    EXPECT_EQ(kind, Refusal::NoSuchCopy);
     ASSERT_TRUE(store.restore_copy(copies[1].id, why)) << why;
     EXPECT_EQ(floor_in(*page.storage.get(kSave)), 5);
     const auto before = page.kept("-before-restore.ini");

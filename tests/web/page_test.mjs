@@ -280,7 +280,7 @@ test("the back key saves and ends the game; the save exports; a file that is not
     await open(page, "seed=3&save=fresh&mute=1");
     await back(page);
     await page.waitForSelector("#note.shown");
-    assert.match(await page.textContent("#note-text"), /저장했습니다/);
+    assert.equal(await page.textContent("#note-text"), "저장했습니다. 게임을 마쳤습니다.");
     assert.match(await page.evaluate(() => window.potatofarm.inputs()), /^\d+ back$/m);
     await context.close();
   }
@@ -298,7 +298,9 @@ test("the back key saves and ends the game; the save exports; a file that is not
   writeFileSync(junk, "shopping: potatoes, more potatoes\n");
   await page.setInputFiles("#import-file", junk);
   await page.waitForFunction(() => document.getElementById("note-text").textContent.includes("notes.txt"));
-  assert.match(await page.textContent("#note-text"), /not a whole save/);
+  // Worded once, by the game, as the menu and a link's code say it.
+  assert.equal(await page.textContent("#note-text"),
+    "notes.txt: 가져오지 않았습니다 (이 게임의 저장 파일이 아닙니다). 저장은 그대로입니다.");
   assert.equal(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), stored, "the save stays");
   await context.close();
 });
@@ -306,9 +308,10 @@ test("the back key saves and ends the game; the save exports; a file that is not
 test("what the page cannot run with is a message on the page, not a blank screen", async () => {
   const cases = [
     { query: "seed=many", message: /seed 값 'many'은\(는\) 쓸 수 없습니다/ },
+    { query: "save=old", message: /^주소의 save 값 'old'은\(는\) 쓸 수 없습니다: fresh이어야 합니다$/ },
     { query: "", message: /WebAssembly/, before: () => delete window.WebAssembly },
     {
-      query: "", message: /keeps no storage/,
+      query: "", message: /저장 공간을 쓸 수 없어/,
       before: () => Object.defineProperty(window, "localStorage", {
         get() { throw new DOMException("The user denied storage", "SecurityError"); },
       }),
@@ -320,7 +323,9 @@ test("what the page cannot run with is a message on the page, not a blank screen
     await page.goto(`${origin}/?${c.query}`);
     const failed = await page.evaluate(() => window.potatofarm.ready.then(() => "", (e) => e.message));
     assert.match(failed, c.message);
-    assert.match(await page.textContent("#note-text"), c.message);
+    const shown = await page.textContent("#note-text");
+    assert.match(shown, c.message);
+    assert.doesNotMatch(shown, /[A-Za-z]+ [A-Za-z]+|URL:/, "Korean only; the detail goes to the console");
     assert.ok(await page.isVisible("#note-text"));
     await context.close();
   }
@@ -331,7 +336,7 @@ test("what the page cannot run with is a message on the page, not a blank screen
   const second = await context.newPage();
   await second.goto(`${origin}/?mute=1`);
   const failed = await second.evaluate(() => window.potatofarm.ready.then(() => "", (e) => e.message));
-  assert.match(failed, /already open in another tab/);
+  assert.match(failed, /다른 탭에서 열려 있습니다/);
   await context.close();
 });
 
@@ -412,6 +417,18 @@ async function holdRefresh(page) {
       document.dispatchEvent(new Event("visibilitychange"));
     };
   });
+}
+
+// The page's start with its refresh held by the test (holdRefresh): its first frame is run, and
+// it is ready once that frame's pictures are there. The game runs no frame the test does not
+// play, so what a test reads of it does not depend on the machine's speed.
+async function heldReady(page) {
+  await page.waitForFunction(() => {
+    if (!window.refreshWaiting || window.refreshWaiting() === 0) return false;
+    if (window.potatofarm.frame() < 1) window.refresh(1);
+    return window.potatofarm.frame() >= 1;
+  }, undefined, { polling: 20 });
+  await page.evaluate(() => window.potatofarm.ready);
 }
 
 async function refreshTo(page, frame) {
@@ -523,9 +540,12 @@ test("from the menu: export the save, import one, restore a restore point; the g
   });
   await open(page, "save=fresh&frames=1&mute=1");
   await page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(31));
-  await open(page, "seed=4&mute=1");
+  await holdRefresh(page);
+  await page.goto(`${origin}/?seed=4&mute=1`);
+  await heldReady(page);
   const before = await page.evaluate(() => window.potatofarm.frame());
   await menuOpen(page);
+  await page.evaluate(() => window.refresh(3));
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#menu-export")]);
   const exported = readFileSync(await download.path(), "utf8");
   assert.match(exported, /^f=31$/m);
@@ -542,13 +562,14 @@ test("from the menu: export the save, import one, restore a restore point; the g
   writeFileSync(junk, "not a save\n");
   await page.setInputFiles("#menu-import-file", junk);
   await page.waitForSelector("#menu-told:not([hidden])");
-  assert.match(await page.textContent("#menu-told"), /저장 파일이 아닙니다/);
+  assert.equal(await page.textContent("#menu-told"),
+    "menu-notes.txt: 가져오지 않았습니다 (이 게임의 저장 파일이 아닙니다). 저장은 그대로입니다.");
   assert.match(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), /^f=31$/m, "the save stays");
 
   const other = path.join(work, "save.ini");
   writeFileSync(other, saveWith(44));
   await Promise.all([page.waitForNavigation(), page.setInputFiles("#menu-import-file", other)]);
-  await page.evaluate(() => window.potatofarm.ready);
+  await heldReady(page);
   assert.equal(field((await state(page)).dump, "f"), "44", "the game goes on from the import");
   assert.match(page.url(), /[?&]mute=1/, "started again with its parameters");
 
@@ -557,7 +578,7 @@ test("from the menu: export the save, import one, restore a restore point; the g
   const at = listed.findIndex((t) => /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d · 가져오기 전/.test(t));
   assert.ok(at >= 0, listed.join("\n"));
   await Promise.all([page.waitForNavigation(), page.click(`#menu-kept li:nth-child(${at + 1}) button`)]);
-  await page.evaluate(() => window.potatofarm.ready);
+  await heldReady(page);
   assert.equal(field((await state(page)).dump, "f"), "31", "the save before the import");
   await menuOpen(page);
   assert.match(await page.textContent("#menu-kept"), /복원 전/, "the save restored over is a restore point");
@@ -569,11 +590,13 @@ test("the menu's save code moves the farm by its link, asked first; declined or 
     const opened = await phone();
     await open(opened.page, "save=fresh&frames=1&mute=1");
     await opened.page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(floor));
+    await holdRefresh(opened.page); // from here on the game runs only the frames the test plays
     return opened;
   };
   const stored = (page) => page.evaluate(() => localStorage.getItem("potatofarm/save.ini"));
   const { context, page } = await fresh(31);
-  await open(page, "mute=1");
+  await page.goto(`${origin}/?mute=1`);
+  await heldReady(page);
   await menuOpen(page);
   const code = await page.inputValue("#menu-code");
   assert.match(code, /^[^\s#&]{20,}$/);
@@ -597,7 +620,7 @@ test("the menu's save code moves the farm by its link, asked first; declined or 
   assert.equal(field(await to.page.evaluate(() => window.potatofarm.dump()), "f"), "5", "nothing taken before the answer");
   // The page starts again (a new document: the fragment's removal alone is a navigation too).
   await Promise.all([to.page.waitForEvent("load"), to.page.click("#menu-ask-yes")]);
-  await to.page.evaluate(() => window.potatofarm.ready);
+  await heldReady(to.page);
   assert.equal(new URL(to.page.url()).hash, "", "started again without the code");
   assert.equal(field(await to.page.evaluate(() => window.potatofarm.dump()), "f"), "31");
   assert.match(await stored(to.page), /^f=31$/m);
@@ -617,7 +640,7 @@ test("the menu's save code moves the farm by its link, asked first; declined or 
   await keep.page.click("#menu-ask-yes");
   await keep.page.waitForSelector("#menu-told:not([hidden])");
   const told = await keep.page.textContent("#menu-told");
-  assert.match(told, /^저장 코드를 가져오지 않았습니다 \([^a-zA-Z]+\)\. 저장은 그대로입니다\.$/);
+  assert.match(told, /^저장 코드: 가져오지 않았습니다 \([^a-zA-Z]+\)\. 저장은 그대로입니다\.$/);
   assert.match(await stored(keep.page), /^f=5$/m);
   assert.equal(field(await keep.page.evaluate(() => window.potatofarm.dump()), "f"), "5");
   await keep.context.close();
@@ -665,11 +688,11 @@ test("the menu's recording downloads and replays natively to the page's game, an
   };
   const recorded = readFileSync(file, "utf8");
   await refused("other.replay", recorded.replace(/^program .*$/m, "program potatofarm 0.0 (git 000000000000)"),
-    /^other\.replay: 재생하지 않았습니다 \(다른 버전의 게임이 만든 기록.*2번째 줄: it was recorded by potatofarm 0\.0/);
+    /^other\.replay: 재생하지 않았습니다 \(다른 버전의 게임이 만든 기록이라 같은 게임이 되지 않습니다 \(2번째 줄\)\)\.$/);
   await refused("format.replay", recorded.replace(/^potatofarm replay \d+$/m, "potatofarm replay 99"),
-    /다른 형식의 기록입니다 \(1번째 줄/);
+    /다른 형식의 기록입니다 \(1번째 줄\)/);
   const cut = recorded.split("\n").slice(0, -2).join("\n") + "\n";
-  await refused("cut.replay", cut, /손상된 기록입니다 \(\d+번째 줄: line \d+ is damaged: the end line is missing/);
+  await refused("cut.replay", cut, /^cut\.replay: 재생하지 않았습니다 \(손상된 기록입니다 \(\d+번째 줄\)\)\.$/);
 
   await menuOpen(watcher.page);
   await watcher.page.setInputFiles("#menu-watch-file", file);
@@ -715,6 +738,20 @@ test("the menu's sound settings are kept as settings.ini keeps them; the back ke
   assert.match(await page.textContent("#menu-sound"), /꺼짐/);
   assert.equal(await page.inputValue("#menu-music_volume"), "40");
   assert.equal(await page.inputValue("#menu-effects_volume"), "0");
+  // The stored text is read as the window reads its settings.ini: a bad value keeps its default
+  // and is told on the console, a value the window reads is read.
+  await page.evaluate(() => localStorage.setItem("potatofarm/settings.ini",
+    "[settings]\r\nmute = 0\r\nmusic_volume=40.0\r\neffects_volume=250\r\n"));
+  const told = [];
+  page.on("console", (m) => told.push(m.text()));
+  await page.reload();
+  await page.evaluate(() => window.potatofarm.ready);
+  await menuOpen(page);
+  assert.match(await page.textContent("#menu-sound"), /켜짐/);
+  assert.equal(await page.inputValue("#menu-music_volume"), "40");
+  assert.equal(await page.inputValue("#menu-effects_volume"), "100");
+  assert.ok(told.some((t) => /settings\.ini: effects_volume takes a whole number from 0 to 100, not '250'/.test(t)),
+    told.join("\n"));
   // The back key closes the menu, and the game plays on.
   await page.keyboard.press("Escape");
   await page.waitForSelector("#menu", { state: "hidden" });
@@ -750,6 +787,44 @@ test("hidden, the game plays on from a timer without drawing, and catches up on 
   assert.ok(back.frame - from.frame >= Math.floor(60 * seconds) - 2,
     `${back.frame - from.frame} frames of game time over ${seconds.toFixed(2)} s away`);
   assert.equal(back.draws, 0, "nothing drawn while hidden");
+  await context.close();
+});
+
+test("the menu button is in reach beside or below the screen, whatever the screen's shape", async () => {
+  // A phone's own shape, a screen a little wider or taller than the game's, and ones whose bar
+  // below the game, split above and below it, is too thin on each side to hold the button.
+  for (const viewport of [{ width: 390, height: 844 }, { width: 400, height: 640 }, { width: 420, height: 700 },
+    { width: 380, height: 710 }, { width: 300, height: 560 }, { width: 360, height: 640 }]) {
+    const { context, page } = await phone({ viewport });
+    await open(page, "save=fresh&frames=1&mute=1");
+    const [button, screen] = await page.evaluate(() => ["menu-button", "screen"]
+      .map((id) => document.getElementById(id).getBoundingClientRect().toJSON()));
+    const at = `${viewport.width} x ${viewport.height}`;
+    assert.ok(button.left >= 0 && button.top >= 0 && button.right <= viewport.width && button.bottom <= viewport.height,
+      `${at}: the button at ${JSON.stringify(button)}`);
+    const over = button.left < screen.right && button.right > screen.left && button.top < screen.bottom &&
+      button.bottom > screen.top;
+    assert.ok(!over, `${at}: the button over the game`);
+    await context.close();
+  }
+});
+
+test("starting again after a game begun from a save=fresh link goes on from its save", async () => {
+  const { context, page } = await phone();
+  await open(page, "save=fresh&frames=1&mute=1");
+  await page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(31));
+  await open(page, "seed=5&save=fresh&mute=1");
+  const restorePoints = () => page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes("before-fresh")).length);
+  assert.equal(await restorePoints(), 1, "the farm it replaced is kept");
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#note.shown");
+  const saved = await page.evaluate(() => localStorage.getItem("potatofarm/save.ini"));
+  await Promise.all([page.waitForNavigation(), page.click("#again")]);
+  await page.evaluate(() => window.potatofarm.ready);
+  assert.doesNotMatch(page.url(), /save=/);
+  assert.match(page.url(), /seed=5/, "with the link's other parameters");
+  assert.equal(await restorePoints(), 1, "not begun afresh again");
+  assert.equal(field(await page.evaluate(() => window.potatofarm.dump()), "f"), field(saved, "f"));
   await context.close();
 });
 

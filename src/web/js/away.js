@@ -22,13 +22,15 @@ export class Away {
     this.timer = null;
     this.stopped = false;
     this.played = 0; // frames run while hidden or catching up, for tests and measuring
+    this.paying = false; // owed frames are running now
     this.channel = new MessageChannel(); // runs on at once: a hidden page's timers are slow
     this.channel.port1.onmessage = () => this.pay();
   }
 
-  // True while the game is hidden or catching up: its sound is dropped, nothing is drawn.
+  // True while the game is hidden or catching up (the frames it runs to catch up included, the
+  // last of them too): its sound is dropped, nothing is drawn.
   get silent() {
-    return this.hidden || this.owed >= 1;
+    return this.hidden || this.owed >= 1 || this.paying;
   }
 
   owing() {
@@ -72,7 +74,10 @@ export class Away {
       const n = Math.min(Math.floor(this.owed), FRAMES_AT_ONCE);
       this.owed -= n;
       this.played += n;
-      if (this.run(n) !== 0) {
+      this.paying = true;
+      const status = this.run(n);
+      this.paying = false;
+      if (status !== 0) {
         this.stop();
         return false;
       }

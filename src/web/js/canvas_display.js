@@ -4,16 +4,17 @@
 // pixel, so nothing shimmers as it moves. Only what changed since the frame on the canvas is
 // drawn again (changed_areas.js), as the window does.
 import { ChangedAreas, meets, rowBox } from "./changed_areas.js";
+import { COLUMN, COLUMNS, DRAW } from "./page_constants.js";
 
 export const WIDTH = 360, HEIGHT = 640;
 const FONT_SIZE = 15; // logical pixels, as on the desktop
 const LINE_SPACING = 1.25; // line to line, in font heights
 
 // The columns of a packed row, as web::Column in display_pack.h has them.
-const KIND = 0, X = 1, Y = 2, X2 = 3, Y2 = 4, ANGLE = 5, PERCENT = 6, ALIGN = 7, COLOR = 8, BACK = 9,
-  BORDER = 10, OUTLINE = 11, SOURCE_X = 12, W = 13, H = 14, ORIGIN_X = 15, ORIGIN_Y = 16, SCALE = 17;
-export const COLUMNS = 18;
-const SPRITE = 0, TEXT = 1, BAR = 2;
+const { KIND, X, Y, X2, Y2, ANGLE, PERCENT, ALIGN, COLOR, BACK, BORDER, OUTLINE, SOURCE_X, W, H, ORIGIN_X, ORIGIN_Y,
+  SCALE } = COLUMN;
+export { COLUMNS };
+const { SPRITE, TEXT, BAR } = DRAW;
 const ALIGNS = ["left", "center", "right"];
 
 function css(packed) {

@@ -10,6 +10,7 @@
 // browser does with the save (kept for good, or clearable; refusing to store it). A link with
 // a code in it (#import=...) asks here before it takes the save's place.
 
+import { HEIGHT, WIDTH } from "./page_constants.js";
 import { download } from "./save_slot.js";
 
 // The QR code generator is fetched when the menu first shows a code, not before the first frame.
@@ -17,15 +18,6 @@ let qrcodegen = null;
 const loadQr = async () => (qrcodegen ??= (await import("./qrcodegen.js")).default);
 
 export const BUTTON = 32; // CSS pixels: the button's side, and the room kept for it
-
-const REASONS = {
-  "backup": "자동 백업",
-  "before-reset": "초기화 전",
-  "before-import": "가져오기 전",
-  "before-fresh": "새로 시작하기 전",
-  "before-restore": "복원 전",
-  "damaged": "손상된 저장",
-};
 
 const STYLE = `
 #menu-button { position: fixed; z-index: 6; width: ${BUTTON}px; height: ${BUTTON}px; padding: 0; border: 0;
@@ -74,21 +66,24 @@ function placeButton(button, canvas) {
   }
 }
 
-// The room the button needs below the screen, where the letterboxing leaves none.
+// The room the button needs below the screen, where the letterboxing leaves none. The screen
+// is centred, so a bar the letterboxing leaves is split in two: one side of it must hold the
+// button, or the button would land below the bottom edge.
 export function menuRoom(vw, vh) {
-  const fit = Math.min(vw / 360, vh / 640);
-  const below = vh - 640 * fit, beside = vw - 360 * fit;
-  return below >= BUTTON || beside >= 2 * BUTTON ? 0 : BUTTON;
+  const fit = Math.min(vw / WIDTH, vh / HEIGHT);
+  const below = (vh - HEIGHT * fit) / 2, beside = (vw - WIDTH * fit) / 2;
+  return below >= BUTTON || beside >= BUTTON ? 0 : BUTTON;
 }
 
 export class Menu {
   // page: { canvas, settings (page_settings.js), soundOff (the URL's mute: no sound at all),
-  //   applySound(values), kept() -> [{id, label, reason}], restore(id) -> null or why,
-  //   importText(name, text) -> null or why, exportText() -> the save's text,
-  //   failing() -> the browser refuses the save, stored() -> "kept", "clearable" or "unknown",
-  //   saveNow() (the game saved into storage now), code() -> the save's code,
-//   link(code) -> the page's address carrying it, recording() -> this game's recording,
-//   watchFile(file) -> null once the recording plays, or why not }
+  //   applySound(values), kept() -> [{id, label, reason}] (the reason as the player reads it),
+  //   restore(id) -> null or what to tell, importText(file) -> null or what to tell,
+  //   exportText() -> the save's text, failing() -> the browser refuses the save,
+  //   stored() -> "kept", "clearable" or "unknown", saveNow() (the game saved into storage
+  //   now), code() -> the save's code, link(code) -> the page's address carrying it,
+  //   recording() -> this game's recording, recordingName() -> the name to download it as,
+  //   watchFile(file) -> null once the recording plays, or what to tell }
   constructor(page) {
     this.page = page;
     document.head.append(element("style", { textContent: STYLE }));
@@ -112,9 +107,36 @@ export class Menu {
   }
 
   build() {
-    const p = this.page, s = p.settings.values;
-    this.soundButton = element("button", { type: "button", id: "menu-sound" });
-    this.soundButton.addEventListener("click", () => this.setSetting("mute", s.mute ? 0 : 1));
+    this.question = element("div", { className: "ask", id: "menu-ask" });
+    this.question.hidden = true;
+    this.told = element("p", { id: "menu-told", className: "warn" });
+    this.told.hidden = true;
+    const close = this.action("menu-close", "닫기", () => this.close());
+    this.root.append(element("div", { className: "panel" }, [
+      element("h2", { textContent: "메뉴" }), this.question, this.told,
+      ...this.soundPart(), ...this.savePart(), ...this.codePart(), ...this.recordingPart(),
+      element("h3", { textContent: "백업과 복원 지점" }), this.list,
+      element("h3", { textContent: "화면" }), this.fullscreenButton, close,
+    ]));
+  }
+
+  action(id, text, click) {
+    const b = element("button", { type: "button", id, textContent: text });
+    b.addEventListener("click", click);
+    return b;
+  }
+
+  // A hidden file input, and the button that opens it.
+  chooser(id, accept, text, chosen) {
+    const input = element("input", { type: "file", accept, id: `${id}-file` });
+    input.hidden = true;
+    input.addEventListener("change", chosen);
+    return [input, this.action(id, text, () => input.click())];
+  }
+
+  soundPart() {
+    const s = this.page.settings.values;
+    this.soundButton = this.action("menu-sound", "", () => this.setSetting("mute", s.mute ? 0 : 1));
     const slider = (key, text) => {
       const input = element("input", { type: "range", min: 0, max: 100, step: 5, value: s[key], id: `menu-${key}` });
       input.addEventListener("input", () => this.setSetting(key, Number(input.value)));
@@ -123,60 +145,42 @@ export class Menu {
     this.soundNote = element("p", { textContent: "주소에 mute=1이 있어 이번 게임은 소리 없이 합니다." });
     this.settingsNote = element("p", { className: "warn", textContent: "브라우저가 설정을 저장하지 않아 이번만 적용됩니다." });
     this.settingsNote.hidden = true;
+    return [element("h3", { textContent: "소리" }), this.soundNote, this.soundButton,
+      slider("music_volume", "음악"), slider("effects_volume", "효과음"), this.settingsNote];
+  }
 
-    const exportButton = element("button", { type: "button", id: "menu-export", textContent: "저장 내보내기 (save.ini)" });
-    exportButton.addEventListener("click", () => this.exportSave());
-    this.shareButton = element("button", { type: "button", id: "menu-share", textContent: "저장 공유하기" });
-    this.shareButton.addEventListener("click", () => this.shareSave());
+  savePart() {
+    const exportButton = this.action("menu-export", "저장 내보내기 (save.ini)", () => this.exportSave());
+    this.shareButton = this.action("menu-share", "저장 공유하기", () => this.shareSave());
     this.shareButton.hidden = !this.canShare();
-    this.importFile = element("input", { type: "file", accept: ".ini,text/plain", id: "menu-import-file" });
-    this.importFile.hidden = true;
-    const importButton = element("button", { type: "button", id: "menu-import", textContent: "저장 가져오기" });
-    importButton.addEventListener("click", () => this.importFile.click());
-    this.importFile.addEventListener("change", () => this.importChosen());
-
-    this.told = element("p", { id: "menu-told", className: "warn" });
-    this.told.hidden = true;
+    [this.importFile, this.importButton] = this.chooser("menu-import", ".ini,text/plain", "저장 가져오기",
+      () => this.importChosen());
     this.storedNote = element("p", { id: "menu-stored", className: "warn" });
     this.failingNote = element("p", { id: "menu-failing", className: "warn",
       textContent: "브라우저가 저장을 받아 주지 않습니다 (저장 공간이 가득 찼거나 꺼져 있습니다). 저장을 내보내 두세요." });
     this.list = element("ul", { id: "menu-kept" });
-    this.fullscreenButton = element("button", { type: "button", id: "menu-fullscreen" });
-    this.fullscreenButton.addEventListener("click", () => this.toggleFullscreen());
+    this.fullscreenButton = this.action("menu-fullscreen", "", () => this.toggleFullscreen());
     this.fullscreenButton.hidden = !document.fullscreenEnabled;
     document.addEventListener("fullscreenchange", () => this.refresh());
-    this.codeText = element("textarea", { id: "menu-code", readOnly: true, rows: 3 });
-    const copy = element("button", { type: "button", id: "menu-code-copy", textContent: "코드 복사" });
-    copy.addEventListener("click", () => this.copyCode());
-    this.qr = element("canvas", { id: "menu-qr" });
-    const recording = element("button", { type: "button", id: "menu-recording", textContent: "이번 게임 기록 내려받기 (.replay)" });
-    recording.addEventListener("click", () => this.downloadRecording());
-    this.watchFile = element("input", { type: "file", accept: ".replay,text/plain", id: "menu-watch-file" });
-    this.watchFile.hidden = true;
-    const watch = element("button", { type: "button", id: "menu-watch", textContent: "기록 열어 보기" });
-    watch.addEventListener("click", () => this.watchFile.click());
-    this.watchFile.addEventListener("change", () => this.watchChosen());
-    this.question = element("div", { className: "ask", id: "menu-ask" });
-    this.question.hidden = true;
-    const close = element("button", { type: "button", id: "menu-close", textContent: "닫기" });
-    close.addEventListener("click", () => this.close());
+    return [element("h3", { textContent: "저장" }), this.storedNote, this.failingNote,
+      exportButton, this.shareButton, this.importButton, this.importFile];
+  }
 
-    this.root.append(element("div", { className: "panel" }, [
-      element("h2", { textContent: "메뉴" }),
-      this.question, this.told,
-      element("h3", { textContent: "소리" }), this.soundNote, this.soundButton,
-      slider("music_volume", "음악"), slider("effects_volume", "효과음"), this.settingsNote,
-      element("h3", { textContent: "저장" }), this.storedNote, this.failingNote,
-      exportButton, this.shareButton, importButton, this.importFile,
-      element("h3", { textContent: "저장 코드" }),
+  codePart() {
+    this.codeText = element("textarea", { id: "menu-code", readOnly: true, rows: 3 });
+    const copy = this.action("menu-code-copy", "코드 복사", () => this.copyCode());
+    this.qr = element("canvas", { id: "menu-qr" });
+    return [element("h3", { textContent: "저장 코드" }),
       element("p", { textContent: "다른 기기에서 이 코드를 가져오거나, QR 코드를 찍어 그 주소를 여세요." }),
-      this.codeText, copy, this.qr,
-      element("h3", { textContent: "게임 기록" }), recording, watch, this.watchFile,
-      element("p", { textContent: "기록은 그 기록의 저장 사본으로 재생되며, 지금 저장은 바뀌지 않습니다." }),
-      element("h3", { textContent: "백업과 복원 지점" }), this.list,
-      element("h3", { textContent: "화면" }), this.fullscreenButton,
-      close,
-    ]));
+      this.codeText, copy, this.qr];
+  }
+
+  recordingPart() {
+    const recording = this.action("menu-recording", "이번 게임 기록 내려받기 (.replay)", () => this.downloadRecording());
+    [this.watchFile, this.watchButton] = this.chooser("menu-watch", ".replay,text/plain", "기록 열어 보기",
+      () => this.watchChosen());
+    return [element("h3", { textContent: "게임 기록" }), recording, this.watchButton, this.watchFile,
+      element("p", { textContent: "기록은 그 기록의 저장 사본으로 재생되며, 지금 저장은 바뀌지 않습니다." })];
   }
 
   get shown() {
@@ -218,7 +222,7 @@ export class Menu {
       const restore = element("button", { type: "button", textContent: "복원" });
       restore.dataset.id = copy.id;
       restore.addEventListener("click", () => this.restore(copy));
-      const text = `${copy.label} · ${REASONS[copy.reason] ?? copy.reason}`;
+      const text = `${copy.label} · ${copy.reason}`;
       return element("li", {}, [element("span", { textContent: text }), restore]);
     }));
     if (this.list.children.length === 0) this.list.append(element("li", { textContent: "아직 없습니다." }));
@@ -262,11 +266,7 @@ export class Menu {
   }
 
   downloadRecording() {
-    const two = (n) => String(n).padStart(2, "0");
-    const t = new Date();
-    const name = `potatofarm-${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
-      `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}.replay`;
-    const file = new File([this.page.recording()], name, { type: "text/plain" });
+    const file = new File([this.page.recording()], this.page.recordingName(), { type: "text/plain" });
     download(file, file.name);
   }
 
@@ -314,7 +314,9 @@ export class Menu {
     try {
       await navigator.share({ files: [this.saveFile()], title: "감자농장 저장" });
     } catch (e) {
-      if (e.name !== "AbortError") this.tell(`공유하지 못했습니다: ${e.message}`);
+      if (e.name === "AbortError") return;
+      console.warn("potatofarm: the save was not shared:", e);
+      this.tell("공유하지 못했습니다.");
     }
   }
 
@@ -322,22 +324,20 @@ export class Menu {
     const file = this.importFile.files[0];
     this.importFile.value = "";
     if (!file) return;
-    const why = await this.page.importText(file);
-    this.tell(why ? `${file.name}: 가져오지 않았습니다 (${why}). 저장은 그대로입니다.` : null);
+    this.tell(await this.page.importText(file));
   }
 
   async watchChosen() {
     const file = this.watchFile.files[0];
     this.watchFile.value = "";
     if (!file) return;
-    const why = await this.page.watchFile(file);
-    this.tell(why ? `${file.name}: 재생하지 않았습니다 (${why}).` : null);
+    this.tell(await this.page.watchFile(file));
   }
 
   restore(copy) {
-    const why = this.page.restore(copy.id);
-    this.tell(why ? `${copy.label}: 복원하지 않았습니다 (${why}). 저장은 그대로입니다.` : null);
-    if (why) this.refresh();
+    const refused = this.page.restore(copy.id);
+    this.tell(refused);
+    if (refused) this.refresh();
   }
 
   async toggleFullscreen() {
@@ -345,7 +345,8 @@ export class Menu {
       if (document.fullscreenElement) await document.exitFullscreen();
       else await document.documentElement.requestFullscreen({ navigationUI: "hide" });
     } catch (e) {
-      this.tell(`전체 화면으로 바꾸지 못했습니다: ${e.message}`);
+      console.warn("potatofarm: fullscreen refused:", e);
+      this.tell("전체 화면으로 바꾸지 못했습니다.");
     }
     this.refresh();
   }

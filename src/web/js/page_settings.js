@@ -1,40 +1,20 @@
 // The page's own settings, kept in the browser's storage as settings.ini is kept in the save
-// folder on the desktop ("[settings]", the same keys): all sound off, and the two volumes.
+// folder on the desktop ("[settings]", the same keys): all sound off, and the two volumes. The
+// stored text is read by the game's own settings reader (what is wrong in it is told on the
+// console, as the window tells it); this keeps it and writes it back.
 
 export const SETTINGS_KEY = "potatofarm/settings.ini";
-const DEFAULTS = { mute: 0, music_volume: 100, effects_volume: 100 };
-const RANGE = { mute: [0, 1], music_volume: [0, 100], effects_volume: [0, 100] };
-
-// The settings in that text; a missing or bad value keeps its default.
-export function readSettings(text) {
-  const out = { ...DEFAULTS };
-  let section = "";
-  for (const raw of (text || "").split(/\r?\n/)) {
-    const line = raw.trim();
-    const head = /^\[(.*)\]$/.exec(line);
-    if (head) {
-      section = head[1].trim();
-      continue;
-    }
-    const eq = line.indexOf("=");
-    if (section !== "settings" || eq < 0) continue;
-    const key = line.slice(0, eq).trim(), value = line.slice(eq + 1).trim();
-    if (!(key in RANGE) || !/^\d+$/.test(value)) continue;
-    const n = Number(value);
-    if (n >= RANGE[key][0] && n <= RANGE[key][1]) out[key] = n;
-  }
-  return out;
-}
 
 export function writeSettings(settings) {
-  return "[settings]\n" + Object.keys(DEFAULTS).map((k) => `${k}=${settings[k]}\n`).join("");
+  return "[settings]\n" + Object.entries(settings).map(([k, v]) => `${k}=${v}\n`).join("");
 }
 
 export class PageSettings {
-  // slot: the page's storage (save_slot.js).
-  constructor(slot) {
+  // slot: the page's storage (save_slot.js); read(text) -> { mute, music_volume,
+  // effects_volume }, the game's reading of a settings.ini.
+  constructor(slot, read) {
     this.slot = slot;
-    this.values = readSettings(slot.get(SETTINGS_KEY));
+    this.values = read(slot.get(SETTINGS_KEY) ?? "");
   }
 
   // False when the browser would not keep it (the setting still holds until the page closes).

@@ -3,7 +3,6 @@
 // put replaces a whole text or fails and leaves the old one.
 
 export const SAVE_KEY = "potatofarm/save.ini";
-export const MAX_IMPORT_BYTES = 1 << 20;
 
 export class SaveSlot {
   // Throws when the browser keeps no storage (switched off, or a private mode without it). A

@@ -1,10 +1,12 @@
-// The frame's sound commands through Web Audio. Cues named sd_bgm* are music (one at a time,
-// looping); every other cue is a short sound of its own. The cues are made in the page
+// The frame's sound commands through Web Audio. Music (isMusic, the game's rule) is one tune
+// at a time, looping; every other cue is a short sound of its own. The cues are made in the page
 // (cues.js). Browsers refuse sound until the first touch, so the audio context is made by that
 // touch (unlock()); until then short sounds are dropped and the music asked for waits. A
 // hidden page is silent until it is shown again.
 
-const PLAY = 0, LOOP = 1, STOP = 2;
+import { SOUND, isMusic } from "./page_constants.js";
+
+const { LOOP, STOP } = SOUND;
 const MAX_VOICES = 32; // rapid pickups overlap rather than cut each other off
 
 export class Sound {
@@ -58,7 +60,7 @@ export class Sound {
   }
 
   command(kind, cue) {
-    const music = cue.startsWith("sd_bgm");
+    const music = isMusic(cue);
     if (kind === STOP) {
       if (music) this.stopMusic(cue);
       else this.stopCue(cue);
