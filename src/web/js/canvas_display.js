@@ -2,8 +2,8 @@
 // desktop renderer draws it: the 360 x 640 screen scaled to fit the viewport, letterboxed,
 // at device pixels so that it stays sharp on dense screens. Every edge lands on a whole device
 // pixel, so nothing shimmers as it moves. Only what changed since the frame on the canvas is
-// drawn again (changed_areas.js), as the window does.
-import { ChangedAreas, meets, rowBox } from "./changed_areas.js";
+// drawn again: the core finds those areas by the window's own rule and hands them over with
+// each command's box.
 
 export const WIDTH = 360, HEIGHT = 640;
 const FONT_SIZE = 15; // logical pixels, as on the desktop
@@ -15,6 +15,11 @@ const KIND = 0, X = 1, Y = 2, X2 = 3, Y2 = 4, ANGLE = 5, PERCENT = 6, ALIGN = 7,
 export const COLUMNS = 18;
 const SPRITE = 0, TEXT = 1, BAR = 2;
 const ALIGNS = ["left", "center", "right"];
+
+// Whether two [left, top, right, bottom] boxes share any point.
+function meets(a, i, b) {
+  return a[i] <= b[2] && b[0] <= a[i + 2] && a[i + 1] <= b[3] && b[1] <= a[i + 3];
+}
 
 function css(packed) {
   const r = (packed >>> 24) & 255, g = (packed >>> 16) & 255, b = (packed >>> 8) & 255, a = packed & 255;
@@ -37,8 +42,7 @@ export class CanvasDisplay {
     pictures.onLoaded = () => this.onPictureLoaded();
     this.scale = 1; // device pixels per logical pixel
     this.decoder = new TextDecoder();
-    this.changes = new ChangedAreas();
-    this.widths = new Map(); // a line of text -> its width in logical pixels
+    this.whole = true; // the next frame is drawn whole, whatever changed
     this.room = room;
     this.fit();
   }
@@ -62,24 +66,12 @@ export class CanvasDisplay {
     const m = g.measureText("감자Ag");
     this.ascent = m.fontBoundingBoxAscent ?? FONT_SIZE * 0.8;
     this.fontHeight = this.ascent + (m.fontBoundingBoxDescent ?? FONT_SIZE * 0.2);
-    this.widths.clear();
-    this.changes.forget(); // a resized canvas is blank
+    this.whole = true; // a resized canvas is blank
   }
 
   // The next frame is drawn whole (a picture came, the canvas was cleared).
   invalidate() {
-    this.changes.forget();
-  }
-
-  lineWidth(line) {
-    let w = this.widths.get(line);
-    if (w === undefined) {
-      if (this.widths.size > 2000) this.widths.clear();
-      this.g.font = this.font;
-      w = this.g.measureText(line).width;
-      this.widths.set(line, w);
-    }
-    return w;
+    this.whole = true;
   }
 
   // Logical screen coordinates of a point of the viewport; null outside the screen.
@@ -98,32 +90,25 @@ export class CanvasDisplay {
     return Math.round(v * this.scale) / this.scale;
   }
 
-  // numbers: Float64Array of the rows; strings: the zero-ended strings, one a row. Draws the
-  // areas that changed since the frame on the canvas, or all of it when most did. A frame whose
-  // pictures are not all there yet is not drawn at all (the screen before it stays, and stays
-  // the frame the next one is compared with): false then, and onPictureLoaded says when to try
-  // again.
-  draw(numbers, count, stringBytes) {
+  // numbers: Float64Array of the rows; strings: the zero-ended strings, one a row; boxes: each
+  // row's box; areas: the areas that changed since the frame on the canvas, four numbers each,
+  // or null to draw it all. A frame whose pictures are not all there yet is not drawn at all
+  // (the screen before it stays): false then, and onPictureLoaded says when to try again.
+  draw(numbers, count, stringBytes, boxes, areas) {
     const strings = this.decoder.decode(stringBytes).split("\0");
     this.waiting = 0;
     for (let i = 0; i < count; i++) {
       if (numbers[i * COLUMNS + KIND] === SPRITE && !this.pictures.ready(strings[i])) this.waiting++;
     }
     if (this.waiting > 0) return false;
-    const box = (row, text) => rowBox(row, text, {
-      width: WIDTH, height: HEIGHT, lineWidth: (line) => this.lineWidth(line), fontHeight: this.fontHeight,
-      lineSpacing: LINE_SPACING,
-    });
-    const areas = this.changes.take(numbers, count, strings, COLUMNS, box);
+    if (this.whole) areas = null;
+    this.whole = false;
     this.drawnAreas = areas; // for tests and measuring: null for a whole frame
-    const changed = areas ? areas.reduce((sum, a) => sum + (a[2] - a[0]) * (a[3] - a[1]), 0) : Infinity;
-    if (changed > 0.75 * WIDTH * HEIGHT) {
+    if (!areas) {
       this.drawIn(null, numbers, count, strings);
       return true;
     }
-    const boxes = [];
-    for (let i = 0; i < count; i++) boxes.push(box(numbers.subarray(i * COLUMNS, (i + 1) * COLUMNS), strings[i]));
-    for (const a of areas) this.drawIn(a, numbers, count, strings, boxes);
+    for (let a = 0; a < areas.length; a += 4) this.drawIn(areas.subarray(a, a + 4), numbers, count, strings, boxes);
     return true;
   }
 
@@ -151,7 +136,7 @@ export class CanvasDisplay {
     g.imageSmoothingEnabled = true;
     g.font = this.font;
     for (let i = 0; i < count; i++) {
-      if (within && !(boxes[i] && meets(boxes[i], within))) continue;
+      if (within && !meets(boxes, i * 4, within)) continue;
       const row = numbers.subarray(i * COLUMNS, (i + 1) * COLUMNS);
       switch (row[KIND]) {
         case SPRITE: this.sprite(row, strings[i]); break;

@@ -187,9 +187,10 @@ async function start() {
       if (sound) sound.command(kind, cue);
       else early.push([kind, cue]);
     },
-    draw: (numbers, count, strings, length) => {
+    draw: (numbers, count, strings, length, boxes, areas, areaCount) => {
       const heap = module.HEAPU8.buffer;
-      display.draw(new Float64Array(heap, numbers, count * COLUMNS), count, new Uint8Array(heap, strings, length));
+      return display.draw(new Float64Array(heap, numbers, count * COLUMNS), count, new Uint8Array(heap, strings, length),
+        new Float64Array(heap, boxes, count * 4), areaCount < 0 ? null : new Float64Array(heap, areas, areaCount * 4));
     },
   };
 
