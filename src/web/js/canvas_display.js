@@ -43,6 +43,7 @@ export class CanvasDisplay {
     this.scale = 1; // device pixels per logical pixel
     this.decoder = new TextDecoder();
     this.whole = true; // the next frame is drawn whole, whatever changed
+    this.drawTimes = []; // when a new picture was drawn, for measuring (the last few thousand)
     this.room = room;
     this.fit();
   }
@@ -103,6 +104,8 @@ export class CanvasDisplay {
     if (this.waiting > 0) return false;
     if (this.whole) areas = null;
     this.whole = false;
+    this.drawTimes.push(performance.now());
+    if (this.drawTimes.length > 3600) this.drawTimes.splice(0, 1800);
     this.drawnAreas = areas; // for tests and measuring: null for a whole frame
     if (!areas) {
       this.drawIn(null, numbers, count, strings);

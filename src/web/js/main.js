@@ -6,7 +6,7 @@
 // restore point.
 // window.potatofarm is the hook for tests: ready (a promise, kept once a frame is drawn with
 // all its pictures, broken with the message the page shows), frame(), dump(), inputs(),
-// recording(), and stats() and measure(n) for measuring; menu, away(), frameTimes(),
+// recording(), and stats() and measure(n) for measuring; menu, away(), frameTimes(), drawTimes(),
 // drawnAreas(), redrawWhole() and watching() for the tests of the menu, the hidden game, the
 // changed-area drawing and a watched recording.
 import { Away } from "./away.js";
@@ -468,6 +468,7 @@ async function start() {
   hook.away = () => ({ hidden: away.hidden, owed: away.owed, played: away.played });
   hook.frameTimes = () => frameTimes.slice();
   hook.drawnAreas = () => display.drawnAreas;
+  hook.drawTimes = () => display.drawTimes.slice();
   hook.redrawWhole = () => redraw(true);
 
   // A recording watched on its own copy of the recorded save; ending it starts the player's
