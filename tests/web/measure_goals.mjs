@@ -65,17 +65,22 @@ export async function farmGoals(browser, origin, seconds = 10) {
     await page.waitForTimeout(8000); // the field fills up
     const cdp = await context.newCDPSession(page);
     await cdp.send("Performance.enable");
-    const one = await busyFigures(page, cdp, browserCdp, seconds);
-    console.log(`  ${name}, CPU 1x: main thread ${beside(one.main, " %", GOALS.mainThread)}; ` +
-      `renderer + GPU ${beside(one.processes, " % of a core", GOALS.processes)}; ` +
-      `${one.pictures.toFixed(1)} new pictures a second, interval p95 ${one.p95.toFixed(1)} ms`);
-    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-    await page.waitForTimeout(2000);
-    const four = await busyFigures(page, cdp, browserCdp, seconds);
-    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
-    console.log(`  ${name}, CPU 4x: ${beside(four.pictures, " new pictures a second", GOALS.picturesPerSecond, false)}; ` +
-      `interval p95 ${beside(four.p95, " ms", GOALS.intervalP95)}; main thread ${four.main.toFixed(1)} %, ` +
-      `renderer + GPU ${four.processes.toFixed(1)} % of a core`);
+    // The picture in one canvas and in bands, one after the other on the same field.
+    for (const bands of [1, 8]) {
+      await page.evaluate((n) => window.potatofarm.bands(n), bands);
+      const how = `${name}, ${bands === 1 ? "one canvas" : `${bands} bands`}`;
+      const one = await busyFigures(page, cdp, browserCdp, seconds);
+      console.log(`  ${how}, CPU 1x: main thread ${beside(one.main, " %", GOALS.mainThread)}; ` +
+        `renderer + GPU ${beside(one.processes, " % of a core", GOALS.processes)}; ` +
+        `${one.pictures.toFixed(1)} new pictures a second, interval p95 ${one.p95.toFixed(1)} ms`);
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+      await page.waitForTimeout(2000);
+      const four = await busyFigures(page, cdp, browserCdp, seconds);
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+      console.log(`  ${how}, CPU 4x: ${beside(four.pictures, " new pictures a second", GOALS.picturesPerSecond, false)}; ` +
+        `interval p95 ${beside(four.p95, " ms", GOALS.intervalP95)}; main thread ${four.main.toFixed(1)} %, ` +
+        `renderer + GPU ${four.processes.toFixed(1)} % of a core`);
+    }
     await context.close();
   }
   console.log(`  (${load()})`);

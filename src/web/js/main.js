@@ -7,7 +7,7 @@
 // window.potatofarm is the hook for tests: ready (a promise, kept once a frame is drawn with
 // all its pictures, broken with the message the page shows), frame(), dump(), inputs(),
 // recording(), and stats() and measure(n) for measuring; menu, away(), frameTimes(), drawTimes(),
-// drawnAreas(), redrawWhole() and watching() for the tests of the menu, the hidden game, the
+// pixels(), bands(n), drawnAreas(), redrawWhole() and watching() for the tests of the menu, the hidden game, the
 // changed-area drawing and a watched recording.
 import { Away } from "./away.js";
 import { CanvasDisplay, COLUMNS } from "./canvas_display.js";
@@ -469,6 +469,8 @@ async function start() {
   hook.frameTimes = () => frameTimes.slice();
   hook.drawnAreas = () => display.drawnAreas;
   hook.drawTimes = () => display.drawTimes.slice();
+  hook.pixels = () => display.pixels();
+  hook.bands = (n) => display.setBands(n);
   hook.redrawWhole = () => redraw(true);
 
   // A recording watched on its own copy of the recorded save; ending it starts the player's
