@@ -1,4 +1,4 @@
-// Measures the page for the record: what it takes over the wire (each kind of file, as the
+// Measures the page for the record: first its goals (measure_goals.mjs), then what it takes over the wire (each kind of file, as the
 // page's server sends it), the time to its first frame in headless Chromium (on loopback, and
 // on a phone's connection: the network and the CPU throttled through the DevTools protocol),
 // warm starts offline and on a network that never answers, a busy farm frame's cost (game
@@ -12,7 +12,7 @@ import net from "node:net";
 import path from "node:path";
 import { chromium } from "playwright-core";
 
-import { farmGoals, SAVES, startGoals } from "./measure_goals.mjs";
+import { farmGoals, reloadFigures, SAVES, startGoals } from "./measure_goals.mjs";
 
 const pageDir = process.argv[2];
 const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
@@ -59,10 +59,11 @@ const phone = (scale = 3) => browser.newContext({ viewport: { width: 360, height
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const ms = (list) => `median ${median(list).toFixed(0)} ms (of ${list.map((t) => t.toFixed(0)).join(", ")})`;
 
-// MEASURE=goals measures the goals alone.
+// MEASURE=goals measures the goals alone; MEASURE=reloads the start alone.
 await startGoals(browser, origin);
-await farmGoals(browser, origin);
-if (process.env.MEASURE === "goals") {
+await reloadFigures(browser, origin);
+if (process.env.MEASURE !== "reloads") await farmGoals(browser, origin);
+if (process.env.MEASURE === "goals" || process.env.MEASURE === "reloads") {
   await browser.close();
   server.kill();
   process.exit(0);

@@ -118,3 +118,44 @@ export async function startGoals(browser, origin, runs = 5) {
     `${beside(median(work), " ms", GOALS.workBeforeFirst)} (${list(work)}); longest task in the first 5 s ` +
     `${beside(median(longest), " ms", GOALS.longestTask)} (${list(longest)}); first frame at ${median(first).toFixed(0)} ms`);
 }
+
+// Warm starts one after another: reloads in one tab beside new tabs, each to the first frame,
+// with the tab's JS heap, its documents and the renderer's memory after each, to see what grows.
+export async function reloadFigures(browser, origin, runs = 6) {
+  const context = await tall(browser);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  await page.goto(`${origin}/?mute=1`);
+  await page.evaluate(() => window.potatofarm.ready);
+  const atReady = () => page.evaluate(async () => {
+    await window.potatofarm.ready;
+    return performance.now();
+  });
+  const metric = async (name) => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === name).value;
+  const reloads = [], heaps = [], documents = [];
+  for (let i = 0; i < runs; i++) {
+    if (process.env.RELOAD_GC) await cdp.send("HeapProfiler.collectGarbage");
+    await page.reload();
+    reloads.push(await atReady());
+    heaps.push((await metric("JSHeapUsedSize")) / 1e6);
+    documents.push(await metric("Documents"));
+  }
+  await page.close(); // the game runs in one tab at a time
+  await new Promise((r) => setTimeout(r, 1500));
+  const tabs = [];
+  for (let i = 0; i < runs; i++) {
+    const tab = await context.newPage();
+    await tab.goto(`${origin}/?mute=1`);
+    tabs.push(await tab.evaluate(async () => {
+      await window.potatofarm.ready;
+      return performance.now();
+    }));
+    await tab.close();
+    await new Promise((r) => setTimeout(r, 1500));
+  }
+  const list = (l, d = 0) => l.map((t) => t.toFixed(d)).join(" → ");
+  console.log(`warm starts to the first frame (${load()}): reloads in one tab ${list(reloads)} ms ` +
+    `(JS heap after each ${list(heaps, 1)} MB; documents alive ${list(documents)}); new tabs ${list(tabs)} ms`);
+  await context.close();
+}
