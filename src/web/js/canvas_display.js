@@ -143,7 +143,7 @@ export class CanvasDisplay {
     this.whole = false;
     this.drawTimes.push(performance.now());
     if (this.drawTimes.length > 3600) this.drawTimes.splice(0, 1800);
-    this.drawnAreas = areas; // for tests and measuring: null for a whole frame
+    this.drawnAreas = areas && areas.slice(); // for tests and measuring: null for a whole frame
     for (const band of this.bands) this.drawBand(band, areas, numbers, count, strings, boxes);
     return true;
   }
