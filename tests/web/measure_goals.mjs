@@ -1,7 +1,8 @@
 // The page's goals on a phone, each figure beside its goal: a late farm and a busy farm at
 // device ratio 3 on 390 x 844, the main thread's and the whole renderer's and GPU's CPU at
-// CPU 1x, the new pictures a second and their spacing at CPU 1x and 4x, and the start: the
-// main-thread work before the first frame and the longest task of the first five seconds.
+// CPU 1x, the new pictures a second and their spacing at CPU 1x and 4x (with the browser's own
+// floor for a canvas that size), and the start: the main-thread work before the first frame,
+// the longest task of the first five seconds, and warm reloads in one tab.
 import { execFileSync } from "node:child_process";
 
 const GOALS = {
@@ -51,9 +52,32 @@ async function busyFigures(page, cdp, browserCdp, seconds) {
     pictures: gaps.length / ((draws.at(-1) - draws[0]) / 1000), p95: gaps[Math.floor(gaps.length * 0.95)] ?? NaN };
 }
 
+// The browser's own floor: the renderer and GPU processes for a bare canvas of the game's size
+// at ratio 3 on 390 x 844 (1170 x 2079) with 4 x 4 pixels changed every refresh, nothing else.
+async function canvasFloor(browser, browserCdp, seconds) {
+  const context = await tall(browser);
+  const page = await context.newPage();
+  await page.setContent(`<body style="margin:0;background:#000"><canvas style="width:390px;height:693px"></canvas>
+    <script>
+      const c = document.querySelector("canvas"), g = c.getContext("2d", { alpha: false, desynchronized: true });
+      [c.width, c.height] = [1170, 2079];
+      let n = 0;
+      const tick = () => { g.fillStyle = n++ % 2 ? "#f00" : "#0f0"; g.fillRect(10, 10, 4, 4); requestAnimationFrame(tick); };
+      tick();
+    </script>`);
+  await page.waitForTimeout(2000);
+  const p0 = await processSeconds(browserCdp), w0 = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  const share = (((await processSeconds(browserCdp)) - p0) / ((Date.now() - w0) / 1000)) * 100;
+  await context.close();
+  console.log(`  the browser's floor: a bare 1170 x 2079 canvas with 16 pixels changed a refresh, renderer + GPU ` +
+    `${beside(share, " % of a core", GOALS.processes)}`);
+}
+
 export async function farmGoals(browser, origin, seconds = 10) {
   console.log(`the page's goals at device ratio 3 on 390 x 844 (${load()}, ${(await import("node:os")).cpus().length} cores):`);
   const browserCdp = await browser.newBrowserCDPSession();
+  await canvasFloor(browser, browserCdp, seconds);
   for (const [name, save] of Object.entries(SAVES)) {
     const context = await tall(browser);
     const page = await context.newPage();

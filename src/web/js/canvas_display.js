@@ -7,8 +7,8 @@
 
 export const WIDTH = 360, HEIGHT = 640;
 // Canvases across the screen, one under the other. Measured side by side (scripts/measure-web),
-// one canvas costs less than bands: a frame's changes reach most bands, and each band drawn
-// costs the browser a frame of its own. setBands() tries others.
+// eight bands gave the browser no steady saving on a busy field, whose changes reach most of
+// them, and cost the main thread more; so one canvas. setBands() tries others.
 const BANDS = 1;
 const FONT_SIZE = 15; // logical pixels, as on the desktop
 const LINE_SPACING = 1.25; // line to line, in font heights
