@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/changed_areas.h"
 #include "engine/text_metrics.h"
-#include "sdl/damage.h"
 #include "sdl/surface_fill.h"
 
 namespace sdl {
@@ -70,8 +70,13 @@ std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
     constexpr SDL_Rect kScreen{0, 0, kScreenWidth, kScreenHeight};
     std::vector<SDL_Rect> areas;
     if (last_valid_) {
-        areas = changed_areas(
-            last_, list, [this](const engine::DrawCommand& c) { return bounds(c); }, kScreen);
+        const auto box = [this](const engine::DrawCommand& c) {
+            const SDL_Rect b = bounds(c);
+            return engine::Area{b.x, b.y, b.w, b.h};
+        };
+        for (const engine::Area& a :
+             engine::changed_areas(last_, list, box, {0, 0, kScreenWidth, kScreenHeight}))
+            areas.push_back({a.x, a.y, a.w, a.h});
     }
     if (last_valid_ && areas.empty()) {
         last_ = list;
@@ -177,69 +182,17 @@ bool Renderer::covered(std::size_t from, const SDL_Rect& r) const {
 }
 
 SDL_Rect Renderer::bounds(const engine::DrawCommand& c) {
-    double l = 0, t = 0, r = 0, b = 0;
-    switch (c.kind) {
-        case engine::DrawCommand::Kind::Sprite: {
-            const engine::SpriteInfo* info = sprites_.find(c.name);
-            if (!info) return {0, 0, 0, 0};
-            if (c.angle == 0) {
-                l = c.x - info->origin_x;
-                t = c.y - info->origin_y;
-                r = l + info->width;
-                b = t + info->height;
-                break;
-            }
-            // Turned: anything within reach of the turning point.
-            const double w = std::max<double>(info->origin_x, info->width - info->origin_x);
-            const double h = std::max<double>(info->origin_y, info->height - info->origin_y);
-            const double reach = std::sqrt(w * w + h * h);
-            l = c.x - reach;
-            t = c.y - reach;
-            r = c.x + reach;
-            b = c.y + reach;
-            break;
-        }
-        case engine::DrawCommand::Kind::Text: {
-            if (!text_.has_font() || c.name.empty()) return {0, 0, 0, 0};
-            int lines = 1, widest = 0;
-            std::string_view rest = c.name;
-            for (char ch : rest) lines += ch == '\n';
-            while (true) {
-                const std::size_t end = rest.find('\n');
-                widest = std::max(widest, text_.line(rest.substr(0, end), c.color).width);
-                if (end == std::string_view::npos) break;
-                rest = rest.substr(end + 1);
-            }
-            const double font_h = text_.font_height();
-            const double size = text_size(c);
-            const double block_h = ((lines - 1) * font_h * kLineSpacing + font_h) * size / scale_;
-            const double w = widest * size / scale_;
-            l = c.align == engine::Align::Left     ? c.x
-                : c.align == engine::Align::Centre ? c.x - w / 2
-                                                   : c.x - w;
-            r = l + w;
-            t = c.y - block_h / 2;
-            b = c.y + block_h / 2;
-            break;
-        }
-        case engine::DrawCommand::Kind::Bar:
-        case engine::DrawCommand::Kind::Rect:
-            l = std::min(c.x, c.x2);
-            r = std::max(c.x, c.x2);
-            t = std::min(c.y, c.y2);
-            b = std::max(c.y, c.y2);
-            break;
+    engine::TextMeasure measure;
+    if (text_.has_font()) {
+        // The rasterised lines, in the picture's pixels.
+        measure.line_width = [this, &c](std::string_view line) {
+            return static_cast<double>(text_.line(line, c.color).width);
+        };
+        measure.font_height = text_.font_height();
+        measure.units_per_pixel = scale_;
     }
-    if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(r) || !std::isfinite(b)) {
-        return {0, 0, kScreenWidth, kScreenHeight};  // cannot say: all of it
-    }
-    // Two pixels more all round: rounding to whole pixels and filtered edges reach that far.
-    const double left = std::clamp(std::floor(l) - 2, -1.0, kScreenWidth + 1.0);
-    const double top = std::clamp(std::floor(t) - 2, -1.0, kScreenHeight + 1.0);
-    const double right = std::clamp(std::ceil(r) + 2, -1.0, kScreenWidth + 1.0);
-    const double bottom = std::clamp(std::ceil(b) + 2, -1.0, kScreenHeight + 1.0);
-    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-            static_cast<int>(bottom - top)};
+    const engine::Area a = engine::command_box(c, sprites_, measure, kScreenWidth, kScreenHeight);
+    return {a.x, a.y, a.w, a.h};
 }
 
 // Every edge lands on a whole pixel of the picture, so nothing shimmers as it moves and two

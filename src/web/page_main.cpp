@@ -35,8 +35,9 @@
 // The page's JavaScript, kept as written.
 // clang-format off
 EM_JS(void, host_sound, (int kind, const char* cue), { Module.host.sound(kind, UTF8ToString(cue)); });
-EM_JS(void, host_draw, (const double* numbers, int commands, const char* strings, int length),
-      { Module.host.draw(numbers, commands, strings, length); });
+EM_JS(int, host_draw, (const double* numbers, int commands, const char* strings, int length, const double* boxes,
+                      const double* areas, int area_count),
+      { return Module.host.draw(numbers, commands, strings, length, boxes, areas, area_count) ? 1 : 0; });
 // clang-format on
 
 namespace {
@@ -117,12 +118,20 @@ int run_frames(app::Session& session, std::vector<engine::InputEvent>& input, in
     return over() ? 1 : 0;
 }
 
+// The one canvas, whichever game is on it.
+web::CanvasChanges canvas;
+
 void draw(const app::Session& session, web::PackedDisplay& packed, web::PackedDisplay& drawn, bool again) {
     std::swap(packed, drawn);
     web::pack_display(session.display(), session.sprites(), packed);
     if (!again && packed == drawn) return;
-    host_draw(packed.numbers.data(), packed.commands, packed.strings.data(),
-              static_cast<int>(packed.strings.size()));
+    // A frame whose pictures are not all there is not drawn: what is on the canvas stays.
+    const auto areas = canvas.areas(session.display(), session.sprites());
+    const bool shown =
+        host_draw(packed.numbers.data(), packed.commands, packed.strings.data(),
+                  static_cast<int>(packed.strings.size()), packed.boxes.data(),
+                  areas ? areas->data() : nullptr, areas ? static_cast<int>(areas->size() / 4) : -1);
+    if (shown) canvas.shown(session.display());
 }
 
 }  // namespace

@@ -958,8 +958,6 @@ TEST(RunWindow, TheWindowShowsTheWholePictureThoughItDrawsOnlyChanges) {
 
 }  // namespace
 
-#include "sdl/damage.h"
-
 namespace {
 
 // The picture in a screenshot file, as ARGB8888; nullptr when it cannot be read.
@@ -1103,53 +1101,6 @@ TEST(OffscreenRenderer, TurnedPickupsLeaveNoTrailAtAnyAngle) {
             }
         }
     }
-}
-
-SDL_Rect box_of_rect(const engine::DrawCommand& c) {
-    return {static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.x2 - c.x),
-            static_cast<int>(c.y2 - c.y)};
-}
-
-bool covered(const std::vector<SDL_Rect>& areas, const SDL_Rect& r) {
-    // Every pixel of r lies in some area.
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            const SDL_Point p{x, y};
-            if (std::none_of(areas.begin(), areas.end(),
-                             [&](const SDL_Rect& a) { return SDL_PointInRect(&p, &a); }))
-                return false;
-        }
-    }
-    return true;
-}
-
-TEST(ChangedAreas, TwoUnchangedPicturesThatSwapTheirOrderAreDrawnAgainWhereTheyOverlap) {
-    constexpr SDL_Rect kScreen{0, 0, 360, 640};
-    DisplayList before, now;
-    engine::Canvas(before).rect(10, 10, 110, 110, {200, 0, 0});
-    engine::Canvas(before).rect(60, 60, 160, 160, {0, 0, 200});
-    engine::Canvas(now).rect(60, 60, 160, 160, {0, 0, 200});
-    engine::Canvas(now).rect(10, 10, 110, 110, {200, 0, 0});
-    const auto areas = sdl::changed_areas(before, now, box_of_rect, kScreen);
-    EXPECT_TRUE(covered(areas, {60, 60, 50, 50})) << "which one is on top changed there";
-    EXPECT_TRUE(sdl::changed_areas(before, before, box_of_rect, kScreen).empty());
-}
-
-TEST(ChangedAreas, MoreSeparateChangesThanItKeepsApartAreAllStillCovered) {
-    constexpr SDL_Rect kScreen{0, 0, 360, 640};
-    constexpr std::size_t kKept = 4;
-    DisplayList before, now;
-    std::vector<SDL_Rect> moved;
-    for (int i = 0; i < 12; ++i) {  // far apart, each moved a little: 12 separate changes
-        const int x = (i % 3) * 120 + 10, y = (i / 3) * 150 + 10;
-        engine::Canvas(before).rect(x, y, x + 20, y + 20, {200, 0, 0});
-        engine::Canvas(now).rect(x + 5, y + 5, x + 25, y + 25, {200, 0, 0});
-        moved.push_back({x, y, 20, 20});
-        moved.push_back({x + 5, y + 5, 20, 20});
-    }
-    const auto areas = sdl::changed_areas(before, now, box_of_rect, kScreen, kKept);
-    EXPECT_LE(areas.size(), kKept);
-    for (const SDL_Rect& m : moved) EXPECT_TRUE(covered(areas, m)) << "at " << m.x << "," << m.y;
 }
 
 }  // namespace

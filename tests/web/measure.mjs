@@ -1,4 +1,4 @@
-// Measures the page for the record: what it takes over the wire (each kind of file, as the
+// Measures the page for the record: first its goals (measure_goals.mjs), then what it takes over the wire (each kind of file, as the
 // page's server sends it), the time to its first frame in headless Chromium (on loopback, and
 // on a phone's connection: the network and the CPU throttled through the DevTools protocol),
 // warm starts offline and on a network that never answers, a busy farm frame's cost (game
@@ -11,6 +11,8 @@ import { existsSync, readFileSync, statSync } from "node:fs";
 import net from "node:net";
 import path from "node:path";
 import { chromium } from "playwright-core";
+
+import { farmGoals, reloadFigures, SAVES, startGoals } from "./measure_goals.mjs";
 
 const pageDir = process.argv[2];
 const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
@@ -56,6 +58,16 @@ const phone = (scale = 3) => browser.newContext({ viewport: { width: 360, height
   hasTouch: true, isMobile: true, timezoneId: "Asia/Seoul" });
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const ms = (list) => `median ${median(list).toFixed(0)} ms (of ${list.map((t) => t.toFixed(0)).join(", ")})`;
+
+// MEASURE=goals measures the goals alone; MEASURE=reloads the start alone.
+await startGoals(browser, origin);
+await reloadFigures(browser, origin);
+if (process.env.MEASURE !== "reloads") await farmGoals(browser, origin);
+if (process.env.MEASURE === "goals" || process.env.MEASURE === "reloads") {
+  await browser.close();
+  server.kill();
+  process.exit(0);
+}
 
 console.log("over the wire (bytes; the files the service worker keeps, as the server sends them):");
 const whole = "the whole game";
@@ -155,8 +167,7 @@ for (const scale of [1, 2, 3]) {
 }
 
 // A busy farm: every animal on the field and a fast tool, after ten seconds of play.
-const busy = "[save]\nf=37\nftop=52\npotato=123456\nruby=4800\nattackspeed=400\npotatoattack=50\n" +
-  "axe8get=1\nani1get=1\nani2get=1\nani3get=1\nani4get=1\nani5get=1\nani6get=1\nani7get=1\nani8get=1\n";
+const busy = SAVES["busy farm (every animal, a fast tool)"];
 for (const scale of [1, 3]) {
   const context = await phone(scale);
   const page = await context.newPage();

@@ -118,7 +118,7 @@ test("the first farm frame is drawn as the native renderer draws it", async () =
     const theirs = new OffscreenCanvas(360, 640).getContext("2d");
     theirs.drawImage(img, 0, 0);
     const a = theirs.getImageData(0, 0, 360, 640).data;
-    const b = document.getElementById("screen").getContext("2d").getImageData(0, 0, 360, 640).data;
+    const b = window.potatofarm.pixels().data;
     let off = 0, total = 0;
     for (let i = 0; i < a.length; i += 4) {
       const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
@@ -858,10 +858,9 @@ test("drawing only what changed leaves the same picture as drawing it whole", as
   await page.evaluate(() => window.potatofarm.ready);
   // Pixels that differ from a whole redraw by more than the rounding of filtered edges.
   const offFromWhole = () => page.evaluate(() => {
-    const c = document.getElementById("screen"), g = c.getContext("2d");
-    const drawn = g.getImageData(0, 0, c.width, c.height).data;
+    const drawn = window.potatofarm.pixels().data;
     window.potatofarm.redrawWhole();
-    const whole = g.getImageData(0, 0, c.width, c.height).data;
+    const whole = window.potatofarm.pixels().data;
     let off = 0;
     for (let i = 0; i < drawn.length; i += 4) {
       const d = Math.max(Math.abs(drawn[i] - whole[i]), Math.abs(drawn[i + 1] - whole[i + 1]), Math.abs(drawn[i + 2] - whole[i + 2]));
@@ -911,8 +910,7 @@ test("the first screen loads only what it draws, compressed and kept; a loading 
     assert.equal(await page.textContent("#note-text"), "불러오는 중…");
     assert.ok(await page.isVisible("#note-text"), `the loading note is up (${save} save)`);
     const lit = () => page.evaluate(() => {
-      const c = document.getElementById("screen");
-      const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      const d = window.potatofarm.pixels().data;
       let n = 0;
       for (let i = 0; i < d.length; i += 4) if (d[i] || d[i + 1] || d[i + 2]) n++;
       return n;

@@ -2,20 +2,27 @@
 // desktop renderer draws it: the 360 x 640 screen scaled to fit the viewport, letterboxed,
 // at device pixels so that it stays sharp on dense screens. Every edge lands on a whole device
 // pixel, so nothing shimmers as it moves. Only what changed since the frame on the canvas is
-// drawn again (changed_areas.js), as the window does.
-import { ChangedAreas, meets, rowBox } from "./changed_areas.js";
-import { COLUMN, COLUMNS, DRAW } from "./page_constants.js";
+// drawn again: the core finds those areas by the window's own rule and hands them over with
+// each command's box.
 
-export const WIDTH = 360, HEIGHT = 640;
-const FONT_SIZE = 15; // logical pixels, as on the desktop
-const LINE_SPACING = 1.25; // line to line, in font heights
+import { COLUMN, COLUMNS, DRAW, FONT_SIZE, HEIGHT, LINE_SPACING, WIDTH } from "./page_constants.js";
 
-// The columns of a packed row, as web::Column in display_pack.h has them.
+export { COLUMNS, HEIGHT, WIDTH };
+// Canvases across the screen, one under the other. Measured side by side (scripts/measure-web),
+// eight bands gave the browser no steady saving on a busy field, whose changes reach most of
+// them, and cost the main thread more; so one canvas. setBands() tries others.
+const BANDS = 1;
+
+// The columns of a packed row and the kinds of command, written from display_pack.h at build time.
 const { KIND, X, Y, X2, Y2, ANGLE, PERCENT, ALIGN, COLOR, BACK, BORDER, OUTLINE, SOURCE_X, W, H, ORIGIN_X, ORIGIN_Y,
   SCALE } = COLUMN;
-export { COLUMNS };
 const { SPRITE, TEXT, BAR } = DRAW;
 const ALIGNS = ["left", "center", "right"];
+
+// Whether the [left, top, right, bottom] boxes at a[i] and b[j] share any point.
+function meets(a, i, b, j) {
+  return a[i] <= b[j + 2] && b[j] <= a[i + 2] && a[i + 1] <= b[j + 3] && b[j + 1] <= a[i + 3];
+}
 
 function css(packed) {
   const r = (packed >>> 24) & 255, g = (packed >>> 16) & 255, b = (packed >>> 8) & 255, a = packed & 255;
@@ -26,10 +33,10 @@ export class CanvasDisplay {
   // pictures: a Pictures (pictures.js), which draws each picture at the canvas's scale.
   // `room(vw, vh)`: CSS pixels kept free below the screen, for the page's menu button.
   constructor(canvas, fontFamily, pictures, room = () => 0) {
-    this.canvas = canvas;
-    // Desynchronized: the canvas reaches the screen without a copy of it all each frame, which
-    // in a browser that draws without a GPU is most of a frame's cost.
-    this.g = canvas.getContext("2d", { alpha: false, desynchronized: true });
+    this.canvas = canvas; // the screen's box: it takes the touches, and the bands show through it
+    this.bands = []; // { canvas, g, top, bottom }: device rows [top, bottom) of the picture
+    this.g = null; // the band being drawn
+    this.dy = 0; // its top, in device pixels
     this.fontFamily = fontFamily;
     this.font = `${FONT_SIZE}px ${fontFamily}`;
     this.pictures = pictures;
@@ -38,49 +45,70 @@ export class CanvasDisplay {
     pictures.onLoaded = () => this.onPictureLoaded();
     this.scale = 1; // device pixels per logical pixel
     this.decoder = new TextDecoder();
-    this.changes = new ChangedAreas();
-    this.widths = new Map(); // a line of text -> its width in logical pixels
+    this.whole = true; // the next frame is drawn whole, whatever changed
+    this.drawTimes = []; // when a new picture was drawn, for measuring (the last few thousand)
     this.room = room;
+    this.bandCount = BANDS;
     this.fit();
   }
 
-  // Fills the viewport keeping the screen's shape; the canvas holds device pixels.
+  // Cuts the picture in that many bands from the next frame on (for measuring them side by side).
+  setBands(n) {
+    this.bandCount = Math.max(1, Math.floor(n));
+    for (const band of this.bands.splice(this.bandCount)) band.canvas.remove();
+    this.fit();
+  }
+
+  // Fills the viewport keeping the screen's shape; the bands hold device pixels. The browser
+  // sends on to the screen only the bands drawn in.
   fit() {
     const vw = window.innerWidth, vh = window.innerHeight - this.room(window.innerWidth, window.innerHeight);
     const fit = Math.min(vw / WIDTH, vh / HEIGHT);
     const cssW = Math.floor(WIDTH * fit), cssH = Math.floor(HEIGHT * fit);
-    const style = this.canvas.style;
-    style.width = `${cssW}px`;
-    style.height = `${cssH}px`;
-    style.left = `${Math.floor((vw - cssW) / 2)}px`;
-    style.top = `${Math.floor((vh - cssH) / 2)}px`;
+    const left = Math.floor((vw - cssW) / 2), top = Math.floor((vh - cssH) / 2);
+    const place = (style, t, h) => Object.assign(style, { width: `${cssW}px`, height: `${h}px`, left: `${left}px`, top: `${t}px` });
+    place(this.canvas.style, top, cssH);
     const dpr = window.devicePixelRatio || 1;
+    // The box's own size is the picture's, in device pixels; it is never drawn in.
     this.canvas.width = Math.max(1, Math.round(cssW * dpr));
     this.canvas.height = Math.max(1, Math.round(cssH * dpr));
     this.scale = this.canvas.width / WIDTH;
-    const g = this.g;
+    const bands = this.bandCount;
+    for (let i = 0; i < bands; i++) {
+      if (!this.bands[i]) {
+        const c = document.createElement("canvas");
+        c.className = "band";
+        this.canvas.before(c);
+        // Desynchronized: the band reaches the screen without a copy of it all each frame.
+        this.bands[i] = { canvas: c, g: c.getContext("2d", { alpha: false, desynchronized: true }) };
+      }
+      const band = this.bands[i];
+      band.top = Math.round((i * this.canvas.height) / bands);
+      band.bottom = Math.round(((i + 1) * this.canvas.height) / bands);
+      band.canvas.width = this.canvas.width;
+      band.canvas.height = Math.max(1, band.bottom - band.top);
+      place(band.canvas.style, top + band.top / dpr, (band.bottom - band.top) / dpr);
+    }
+    const g = this.bands[0].g;
     g.font = this.font;
     const m = g.measureText("감자Ag");
     this.ascent = m.fontBoundingBoxAscent ?? FONT_SIZE * 0.8;
     this.fontHeight = this.ascent + (m.fontBoundingBoxDescent ?? FONT_SIZE * 0.2);
-    this.widths.clear();
-    this.changes.forget(); // a resized canvas is blank
+    this.whole = true; // a resized canvas is blank
+  }
+
+  // The picture as it is now, in device pixels (for tests: the bands put together).
+  pixels() {
+    const out = new ImageData(this.canvas.width, this.canvas.height);
+    for (const band of this.bands) {
+      out.data.set(band.g.getImageData(0, 0, band.canvas.width, band.bottom - band.top).data, band.top * out.width * 4);
+    }
+    return out;
   }
 
   // The next frame is drawn whole (a picture came, the canvas was cleared).
   invalidate() {
-    this.changes.forget();
-  }
-
-  lineWidth(line) {
-    let w = this.widths.get(line);
-    if (w === undefined) {
-      if (this.widths.size > 2000) this.widths.clear();
-      this.g.font = this.font;
-      w = this.g.measureText(line).width;
-      this.widths.set(line, w);
-    }
-    return w;
+    this.whole = true;
   }
 
   // Logical screen coordinates of a point of the viewport; null outside the screen.
@@ -92,67 +120,75 @@ export class CanvasDisplay {
 
   // Waits for the canvas to finish what it was told to draw.
   finish() {
-    this.g.getImageData(0, 0, 1, 1);
+    for (const band of this.bands) band.g.getImageData(0, 0, 1, 1);
   }
 
   snap(v) {
     return Math.round(v * this.scale) / this.scale;
   }
 
-  // numbers: Float64Array of the rows; strings: the zero-ended strings, one a row. Draws the
-  // areas that changed since the frame on the canvas, or all of it when most did. A frame whose
-  // pictures are not all there yet is not drawn at all (the screen before it stays, and stays
-  // the frame the next one is compared with): false then, and onPictureLoaded says when to try
-  // again.
-  draw(numbers, count, stringBytes) {
+  // numbers: Float64Array of the rows; strings: the zero-ended strings, one a row; boxes: each
+  // row's box; areas: the areas that changed since the frame on the canvas, four numbers each,
+  // or null to draw it all. A frame whose pictures are not all there yet is not drawn at all
+  // (the screen before it stays): false then, and onPictureLoaded says when to try again.
+  draw(numbers, count, stringBytes, boxes, areas) {
     const strings = this.decoder.decode(stringBytes).split("\0");
     this.waiting = 0;
     for (let i = 0; i < count; i++) {
       if (numbers[i * COLUMNS + KIND] === SPRITE && !this.pictures.ready(strings[i])) this.waiting++;
     }
     if (this.waiting > 0) return false;
-    const box = (row, text) => rowBox(row, text, {
-      width: WIDTH, height: HEIGHT, lineWidth: (line) => this.lineWidth(line), fontHeight: this.fontHeight,
-      lineSpacing: LINE_SPACING,
-    });
-    const areas = this.changes.take(numbers, count, strings, COLUMNS, box);
-    this.drawnAreas = areas; // for tests and measuring: null for a whole frame
-    const changed = areas ? areas.reduce((sum, a) => sum + (a[2] - a[0]) * (a[3] - a[1]), 0) : Infinity;
-    if (changed > 0.75 * WIDTH * HEIGHT) {
-      this.drawIn(null, numbers, count, strings);
-      return true;
-    }
-    const boxes = [];
-    for (let i = 0; i < count; i++) boxes.push(box(numbers.subarray(i * COLUMNS, (i + 1) * COLUMNS), strings[i]));
-    for (const a of areas) this.drawIn(a, numbers, count, strings, boxes);
+    if (this.whole) areas = null;
+    this.whole = false;
+    this.drawTimes.push(performance.now());
+    if (this.drawTimes.length > 3600) this.drawTimes.splice(0, 1800);
+    this.drawnAreas = areas && areas.slice(); // for tests and measuring: null for a whole frame
+    for (const band of this.bands) this.drawBand(band, areas, numbers, count, strings, boxes);
     return true;
   }
 
-  // Draws the rows in an area of the screen (null: all of it), on black. The area is widened to
-  // whole device pixels, and every row that reaches into it is drawn.
-  drawIn(area, numbers, count, strings, boxes) {
+  // Draws in a band what of the areas (null: all of the screen) falls in it; a band no area
+  // reaches is not touched.
+  drawBand(band, areas, numbers, count, strings, boxes) {
+    const k = this.scale, top = band.top / k, bottom = band.bottom / k;
+    let mine = [0, top, WIDTH, bottom];
+    if (areas) {
+      mine = [];
+      for (let a = 0; a < areas.length; a += 4) {
+        if (areas[a + 1] < bottom && areas[a + 3] > top) mine.push(...areas.subarray(a, a + 4));
+      }
+      if (mine.length === 0) return;
+    }
+    this.g = band.g;
+    this.dy = band.top;
+    this.drawIn(Float64Array.from(mine), numbers, count, strings, boxes);
+  }
+
+  // Draws the rows in the areas of the screen given, on black, in one pass: the areas, widened
+  // to whole device pixels, are one clip, and every row that reaches into any of them is drawn
+  // once. Fewer canvas calls than an area at a time, and a row on the edge of two areas is not
+  // drawn twice over itself.
+  drawIn(areas, numbers, count, strings, boxes) {
     const g = this.g, k = this.scale;
-    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.setTransform(1, 0, 0, 1, 0, -this.dy);
     g.globalAlpha = 1;
     g.fillStyle = "#000";
-    let within = null;
-    if (area) {
-      const l = Math.floor(area[0] * k), t = Math.floor(area[1] * k);
-      const r = Math.ceil(area[2] * k), b = Math.ceil(area[3] * k);
-      within = [l / k, t / k, r / k, b / k];
-      g.save();
-      g.beginPath();
+    const within = new Float64Array(areas.length);
+    g.save();
+    g.beginPath();
+    for (let a = 0; a < areas.length; a += 4) {
+      const l = Math.floor(areas[a] * k), t = Math.floor(areas[a + 1] * k);
+      const r = Math.ceil(areas[a + 2] * k), b = Math.ceil(areas[a + 3] * k);
+      within.set([l / k, t / k, r / k, b / k], a);
       g.rect(l, t, r - l, b - t);
-      g.clip();
-      g.fillRect(l, t, r - l, b - t);
-    } else {
-      g.fillRect(0, 0, this.canvas.width, this.canvas.height);
     }
-    g.setTransform(k, 0, 0, k, 0, 0);
+    g.clip();
+    g.fill();
+    g.setTransform(k, 0, 0, k, 0, -this.dy);
     g.imageSmoothingEnabled = true;
     g.font = this.font;
     for (let i = 0; i < count; i++) {
-      if (within && !(boxes[i] && meets(boxes[i], within))) continue;
+      if (!this.reaches(boxes, i * 4, within)) continue;
       const row = numbers.subarray(i * COLUMNS, (i + 1) * COLUMNS);
       switch (row[KIND]) {
         case SPRITE: this.sprite(row, strings[i]); break;
@@ -161,7 +197,15 @@ export class CanvasDisplay {
         default: this.rect(row);
       }
     }
-    if (area) g.restore();
+    g.restore();
+  }
+
+  // Whether the box at boxes[i] meets any of the areas.
+  reaches(boxes, i, areas) {
+    for (let a = 0; a < areas.length; a += 4) {
+      if (meets(boxes, i, areas, a)) return true;
+    }
+    return false;
   }
 
   sprite(row, name) {
@@ -172,7 +216,11 @@ export class CanvasDisplay {
     const sx = 0, sw = p.width, sh = p.height;
     const left = this.snap(row[X] - row[ORIGIN_X]), top = this.snap(row[Y] - row[ORIGIN_Y]);
     if (row[ANGLE] === 0) {
-      g.drawImage(p, sx, 0, sw, sh, left, top, w, h);
+      // Pixel for pixel onto whole device pixels: a plain copy, with nothing to filter.
+      const k = this.scale;
+      g.setTransform(1, 0, 0, 1, 0, -this.dy);
+      g.drawImage(p, Math.round(left * k), Math.round(top * k));
+      g.setTransform(k, 0, 0, k, 0, -this.dy);
       return;
     }
     // The game turns counter-clockwise, about the picture's origin.

@@ -7,8 +7,9 @@
 // window.potatofarm is the hook for tests: ready (a promise, kept once a frame is drawn with
 // all its pictures, broken with the message the page shows), frame(), dump(), inputs() (the
 // recording's input lines), recording(), and stats() and measure(n) for measuring; menu,
-// away(), frameTimes(), drawnAreas(), redrawWhole() and watching() for the tests of the menu,
-// the hidden game, the changed-area drawing and a watched recording.
+// away(), frameTimes(), drawTimes(), pixels(), bands(n), drawnAreas(), redrawWhole() and
+// watching() for the tests of the menu, the hidden game, the changed-area drawing and a
+// watched recording.
 import { PageGame } from "./page_game.js";
 
 const note = document.getElementById("note");

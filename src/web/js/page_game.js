@@ -128,9 +128,11 @@ export class PageGame {
       timeTake: (id) => time.take(id),
       timeDrop: (id) => time.drop(id),
       sound: (kind, cue) => this.playSound(kind, cue),
-      draw: (numbers, count, strings, length) => {
+      draw: (numbers, count, strings, length, boxes, areas, areaCount) => {
         const heap = this.module.HEAPU8.buffer;
-        this.display.draw(new Float64Array(heap, numbers, count * COLUMNS), count, new Uint8Array(heap, strings, length));
+        return this.display.draw(new Float64Array(heap, numbers, count * COLUMNS), count,
+          new Uint8Array(heap, strings, length), new Float64Array(heap, boxes, count * 4),
+          areaCount < 0 ? null : new Float64Array(heap, areas, areaCount * 4));
       },
     };
   }
@@ -521,6 +523,9 @@ export class PageGame {
     hook.away = () => ({ hidden: this.away.hidden, owed: this.away.owed, played: this.away.played });
     hook.frameTimes = () => this.frameTimes.slice();
     hook.drawnAreas = () => this.display.drawnAreas;
+    hook.drawTimes = () => this.display.drawTimes.slice();
+    hook.pixels = () => this.display.pixels();
+    hook.bands = (n) => this.display.setBands(n);
     hook.redrawWhole = () => this.redraw(true);
     hook.watching = () => this.watch && { frame: m._pf_frame(), last: this.watch.last, paused: this.watch.pace.paused,
       speed: this.watch.pace.quarters / 4, finished: this.watch.pace.finished, astray: this.text("_pf_astray") };

@@ -4,7 +4,7 @@
 // The sources come in two files (the build's pictures-first.json, for the farm's first screen,
 // and pictures-later.json, fetched once the first frame is up); each picture is decoded once,
 // and each frame of a strip is rasterised on first use at the scale it is drawn at, into a
-// canvas of its own (so no frame bleeds into its neighbour), again when the scale changes.
+// bitmap of its own (so no frame bleeds into its neighbour), again when the scale changes.
 
 export class Pictures {
   constructor(urls) {
@@ -12,7 +12,7 @@ export class Pictures {
     this.sources = new Map(); // name -> decoded HTMLImageElement, or null when it will not decode
     this.fetched = new Map(); // url -> Promise, once asked for
     this.settled = new Set(); // urls whose pictures are all decoded (or refused)
-    this.rasters = new Map(); // "name/frame" -> canvas at this.scale
+    this.rasters = new Map(); // "name/frame" -> bitmap at this.scale
     this.scale = 0;
     this.onLoaded = () => {};
   }
@@ -66,12 +66,14 @@ export class Pictures {
     return false;
   }
 
-  // The canvas holding frame `frame` (w x h logical pixels) of the picture, rasterised at
+  // The bitmap (a canvas without OffscreenCanvas) holding frame `frame` (w x h logical
+  // pixels) of the picture, rasterised at
   // `scale` device pixels per logical pixel; null when the picture is not there.
   frame(name, frame, w, h, scale) {
     const image = this.sources.get(name);
     if (!image) return null;
     if (scale !== this.scale) {
+      for (const raster of this.rasters.values()) raster.close?.(); // their memory now, not at collection
       this.rasters.clear();
       this.scale = scale;
     }
@@ -86,6 +88,8 @@ export class Pictures {
       // The whole strip, shifted so this frame's box fills the canvas.
       g.setTransform(cw / w, 0, 0, ch / h, 0, 0);
       g.drawImage(image, -frame * w, 0, image.naturalWidth, image.naturalHeight);
+      // Kept as a bitmap: drawing a canvas asks it for a snapshot of itself every time.
+      if (typeof raster.transferToImageBitmap === "function") raster = raster.transferToImageBitmap();
       this.rasters.set(key, raster);
     }
     return raster;
