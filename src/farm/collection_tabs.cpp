@@ -202,7 +202,8 @@ void Controller::draw_collection_tab(engine::Canvas& canvas) {
     canvas.sprite("s_check", in_use ? 0 : 1, kSlots[tier].icon_x, kSlots[tier].icon_y);
     canvas.text(card.description, 260, 370, Align::Centre);
     // Left of the draw button on the same row.
-    canvas.fitted_text("보유 : " + state::amount_text(counts[tier]), 100, 500, 2 * 86, Align::Centre);
+    canvas.fitted_text("보유 : " + state::amount_text(counts[tier], notation()), 100, 500, 2 * 86,
+                       Align::Centre);
 
     // The action button shows what a touch would do.
     if (counts[tier] < 1 && card.cost > 0) {
