@@ -20,7 +20,7 @@ struct GameSettings {
 // ("number_notation" and "scientific").
 struct GameSettingKey {
     std::string_view key;
-    std::string_view takes;  // the words it takes, for a message about a bad one
+    const char* takes;  // the words it takes, for a message about a bad one
     // Sets the setting from `word`; false, leaving `into` as it was, for a word it does not take.
     bool (*read)(std::string_view word, GameSettings& into);
     std::string_view (*word)(const GameSettings& from);
