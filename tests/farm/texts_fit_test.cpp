@@ -192,35 +192,39 @@ const std::vector<Screen>& screens() {
 }
 
 // Late-game records: every currency, cost and stat at one size, the floors far up, and the
-// potato with the most hit points a double holds.
+// potato with the most hit points a double holds; in either notation.
 TEST(TextsFit, EveryScreenAtExtremeAmounts) {
     const double amounts[] = {1e9, 1e13, 1e20, 1e53, 1e300};
     const double floors[] = {99999, 1e15};
-    for (double amount : amounts) {
-        for (double floor : floors) {
-            for (const Screen& screen : screens()) {
-                SCOPED_TRACE(std::string(screen.name) + ", amounts " + std::to_string(amount) + ", floor " +
-                             std::to_string(floor));
-                Harness h;
-                h.start();
-                h.stop_throwing();
-                state::GameState& s = h.state();
-                for (const state::Key& k : state::keys()) {
-                    if (k.name.starts_with("need")) k.field(s) = amount;
+    for (auto notation : {state::Notation::Korean, state::Notation::Scientific}) {
+        for (double amount : amounts) {
+            for (double floor : floors) {
+                for (const Screen& screen : screens()) {
+                    SCOPED_TRACE(std::string(screen.name) + ", amounts " + std::to_string(amount) +
+                                 ", floor " + std::to_string(floor) + ", " +
+                                 std::string(state::notation_word(notation)));
+                    Harness h;
+                    h.start();
+                    h.session.change_settings({notation});
+                    h.stop_throwing();
+                    state::GameState& s = h.state();
+                    for (const state::Key& k : state::keys()) {
+                        if (k.name.starts_with("need")) k.field(s) = amount;
+                    }
+                    s.potato = s.ruby = s.sic2 = amount;
+                    s.potatoget = s.potatoattack = s.secsic2 = amount;
+                    s.towerattack = s.towercri = s.towerspeed = s.towertime = s.towerenter = amount;
+                    for (int t = 1; t <= state::kTiers; ++t) s.axeget[t] = s.aniget[t] = amount;
+                    s.f = s.ftop = floor;
+                    s.correcttime = s.dayreward1 = s.dayreward2 = 1;
+                    auto* potato = h.game.first_of<field::Potato>("o_potato");
+                    potato->hplow = potato->hpmax = std::numeric_limits<double>::max();
+                    h.frames(1);
+                    screen.show(h);
+                    h.frames(1);
+                    const std::vector<std::string> bad = misfits(h.display());
+                    EXPECT_TRUE(bad.empty()) << bad.size() << " texts do not fit, first " << bad.front();
                 }
-                s.potato = s.ruby = s.sic2 = amount;
-                s.potatoget = s.potatoattack = s.secsic2 = amount;
-                s.towerattack = s.towercri = s.towerspeed = s.towertime = s.towerenter = amount;
-                for (int t = 1; t <= state::kTiers; ++t) s.axeget[t] = s.aniget[t] = amount;
-                s.f = s.ftop = floor;
-                s.correcttime = s.dayreward1 = s.dayreward2 = 1;
-                auto* potato = h.game.first_of<field::Potato>("o_potato");
-                potato->hplow = potato->hpmax = std::numeric_limits<double>::max();
-                h.frames(1);
-                screen.show(h);
-                h.frames(1);
-                const std::vector<std::string> bad = misfits(h.display());
-                EXPECT_TRUE(bad.empty()) << bad.size() << " texts do not fit, first " << bad.front();
             }
         }
     }
@@ -265,11 +269,14 @@ TEST(TextsFit, DrawResultsAndMessages) {
     }
 }
 
-// The hit points are written in full while that fits the bar, by the display rule once not.
+// The hit points are written in full while that fits the bar, by the display rule once not;
+// in scientific notation, from 10^9 on whether or not it would fit.
 TEST(TextsFit, HitPointsSwitchToTheDisplayRuleWhenTooWide) {
+    using enum state::Notation;
     struct Case {
         double low, most;
         const char* text;
+        state::Notation notation = Korean;
     } cases[] = {
         {99999, 99999, "99999/99999"},
         {123456, 99999, "123456/99999"},  // 106 pixels: just fits
@@ -278,10 +285,17 @@ TEST(TextsFit, HitPointsSwitchToTheDisplayRuleWhenTooWide) {
         {23634192, 23634192, "2363만/2363만"},
         {5, 1e15, "5/1000조"},
         {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), "1.7e308/1.7e308"},
+        {123456, 99999, "123456/99999", Scientific},
+        {249510, 249510, "24만/24만", Scientific},
+        {5, 1e9, "5/1.00e9", Scientific},
+        {999999999, 1e15, "99999만/1.00e15", Scientific},
+        {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), "1.79e308/1.79e308",
+         Scientific},
     };
     for (const Case& c : cases) {
         Harness h;
         h.start();
+        h.session.change_settings({c.notation});
         h.stop_throwing();
         auto* potato = h.game.first_of<field::Potato>("o_potato");
         potato->hplow = c.low;
