@@ -61,7 +61,7 @@ std::string numbered(const std::vector<int>& numbers) {
 
 class Reader {
 public:
-    Reader(const std::filesystem::path& file, const std::vector<Line>& lines, std::ostream& err)
+    Reader(const std::string& file, const std::vector<Line>& lines, std::ostream& err)
         : file_(file), err_(err) {
         for (const Line& l : lines) {
             if (l.kind == Line::Kind::Entry && l.section == kSection) values_.emplace_back(l.key, l.value);
@@ -117,11 +117,11 @@ public:
 
 private:
     void passed_over(std::string_view key, const char* takes, std::string_view value) const {
-        err_ << "potatofarm: " << file_.string() << ": " << key << " takes " << takes << ", not '"
-             << shown(value) << "'; passed over\n";
+        err_ << "potatofarm: " << file_ << ": " << key << " takes " << takes << ", not '" << shown(value)
+             << "'; passed over\n";
     }
 
-    const std::filesystem::path& file_;
+    const std::string& file_;
     std::ostream& err_;
     std::vector<std::pair<std::string_view, std::string_view>> values_;
 };
@@ -129,16 +129,20 @@ private:
 }  // namespace
 
 Settings read_settings(const std::filesystem::path& file, std::ostream& err, std::string* as_read) {
-    Settings s;
     std::string text, error;
     if (!read_text(file, text, error)) {
         err << "potatofarm: cannot read " << file.string() << ": " << error
             << "; using the default settings\n";
-        return s;
+        return {};
     }
     if (as_read) *as_read = text;
+    return settings_from_text(text, file.string(), err);
+}
+
+Settings settings_from_text(std::string_view text, const std::string& name, std::ostream& err) {
+    Settings s;
     if (is_utf16(text)) {
-        err << "potatofarm: " << file.string()
+        err << "potatofarm: " << name
             << ": UTF-16 text, which is not read (save it as UTF-8); using the default settings\n";
         return s;
     }
@@ -149,14 +153,14 @@ Settings read_settings(const std::filesystem::path& file, std::ostream& err, std
         if (lines[i].kind == Line::Kind::Junk) no_equals.push_back(static_cast<int>(i + 1));
     }
     if (!not_text.empty()) {
-        err << "potatofarm: " << file.string() << ": " << numbered(not_text)
+        err << "potatofarm: " << name << ": " << numbered(not_text)
             << " not text (binary bytes, or not UTF-8); passed over\n";
     }
     if (!no_equals.empty()) {
-        err << "potatofarm: " << file.string() << ": " << numbered(no_equals)
+        err << "potatofarm: " << name << ": " << numbered(no_equals)
             << " not 'key=value' under a [section]; passed over\n";
     }
-    const Reader r(file, lines, err);
+    const Reader r(name, lines, err);
     r.number("music_volume", kVolume, s.music_volume);
     r.number("effects_volume", kVolume, s.effects_volume);
     r.flag("mute", s.mute);

@@ -17,6 +17,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 #include "engine/time_client.h"
@@ -44,6 +45,10 @@ struct Settings {
 // for a recording.
 [[nodiscard]] Settings read_settings(const std::filesystem::path& file, std::ostream& err,
                                      std::string* text = nullptr);
+
+// The same, from the file's text already read; `name` names it in what is told (the page keeps
+// its settings.ini in the browser's storage).
+[[nodiscard]] Settings settings_from_text(std::string_view text, const std::string& name, std::ostream& err);
 
 // settings.ini in a save folder.
 inline std::filesystem::path settings_file(const std::filesystem::path& save_folder) {
