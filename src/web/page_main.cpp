@@ -20,6 +20,7 @@
 #include "app/recording.h"
 #include "app/recording_file.h"
 #include "app/session.h"
+#include "app/settings.h"
 #include "app/version.h"
 #include "engine/services.h"
 #include "state/save_code.h"
@@ -36,6 +37,9 @@ EM_JS(void, host_draw, (const double* numbers, int commands, const char* strings
 // clang-format on
 
 namespace {
+
+// The page's settings.ini in the browser's storage (js/page_settings.js keeps it).
+constexpr const char* kSettingsKey = "potatofarm/settings.ini";
 
 double steady_seconds() {
     return emscripten_get_now() / 1000;
@@ -54,6 +58,9 @@ struct PageGame {
     // The game is recorded from its start, in memory (pf_recording).
     app::HostServices host(const app::Options& o) {
         app::HostServices h{random, clock, store, &time_client, o.clock ? &frame_clock : nullptr};
+        const auto stored = storage.get(kSettingsKey);
+        h.settings =
+            app::game_settings(o, app::settings_from_text(stored.value_or(""), "settings.ini", std::cerr));
         h.record = app::RecordAs{seed, ""};
         return h;
     }
@@ -285,6 +292,28 @@ EMSCRIPTEN_KEEPALIVE const char* pf_recording() {
     if (!running) return "";
     running->text = running->session.recording();
     return running->text.c_str();
+}
+
+// How the game shows amounts: "korean" or "scientific".
+EMSCRIPTEN_KEEPALIVE const char* pf_notation() {
+    if (!running) return "";
+    return state::notation_word(running->session.settings().notation).data();
+}
+
+// The page's menu chose how amounts are shown: from the next frame on, and in the recording.
+// 0, or 2 for a word that is not a notation.
+EMSCRIPTEN_KEEPALIVE int pf_set_notation(const char* word) {
+    const auto notation = state::read_notation(word);
+    if (!notation) {
+        error_text = "no notation '" + std::string(word) + "'";
+        return 2;
+    }
+    if (running) {
+        state::GameSettings s = running->session.settings();
+        s.notation = *notation;
+        running->session.change_settings(s);
+    }
+    return 0;
 }
 
 // The save as a code, of the game as it is now (as its next save would write it).
