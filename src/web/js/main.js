@@ -448,6 +448,11 @@ async function start() {
     stored: () => keep.state,
     saveNow,
     code: () => module.UTF8ToString(module._pf_save_code()),
+    notation: () => module.UTF8ToString(module._pf_notation()),
+    setNotation: (word) => {
+      withString(module, word, (w) => module._pf_set_notation(w));
+      return settings.set("number_notation", word);
+    },
     // The code rides in the fragment, which the browser never sends to a server.
     link: (code) => `${location.origin}${location.pathname}#import=${code}`,
     recording: () => module.UTF8ToString(module._pf_recording()),

@@ -88,7 +88,8 @@ export class Menu {
   //   failing() -> the browser refuses the save, stored() -> "kept", "clearable" or "unknown",
   //   saveNow() (the game saved into storage now), code() -> the save's code,
 //   link(code) -> the page's address carrying it, recording() -> this game's recording,
-//   watchFile(file) -> null once the recording plays, or why not }
+//   watchFile(file) -> null once the recording plays, or why not,
+//   notation() -> "korean" or "scientific", setNotation(word) -> false when not kept }
   constructor(page) {
     this.page = page;
     document.head.append(element("style", { textContent: STYLE }));
@@ -144,6 +145,11 @@ export class Menu {
     this.fullscreenButton = element("button", { type: "button", id: "menu-fullscreen" });
     this.fullscreenButton.addEventListener("click", () => this.toggleFullscreen());
     this.fullscreenButton.hidden = !document.fullscreenEnabled;
+    this.notationButton = element("button", { type: "button", id: "menu-notation" });
+    this.notationButton.addEventListener("click", () => {
+      this.settingsNote.hidden = this.page.setNotation(this.page.notation() === "korean" ? "scientific" : "korean");
+      this.refresh();
+    });
     document.addEventListener("fullscreenchange", () => this.refresh());
     this.codeText = element("textarea", { id: "menu-code", readOnly: true, rows: 3 });
     const copy = element("button", { type: "button", id: "menu-code-copy", textContent: "코드 복사" });
@@ -174,7 +180,7 @@ export class Menu {
       element("h3", { textContent: "게임 기록" }), recording, watch, this.watchFile,
       element("p", { textContent: "기록은 그 기록의 저장 사본으로 재생되며, 지금 저장은 바뀌지 않습니다." }),
       element("h3", { textContent: "백업과 복원 지점" }), this.list,
-      element("h3", { textContent: "화면" }), this.fullscreenButton,
+      element("h3", { textContent: "화면" }), this.notationButton, this.fullscreenButton,
       close,
     ]));
   }
@@ -214,6 +220,8 @@ export class Menu {
       "않으면 브라우저가 저장을 지울 수 있습니다. 저장을 내보내 두세요.";
     this.failingNote.hidden = !p.failing();
     this.fullscreenButton.textContent = document.fullscreenElement ? "전체 화면 끄기" : "전체 화면";
+    this.notationButton.textContent = p.notation() === "korean" ? "숫자: 한국식 1234만 (누르면 1.23e20 꼴)"
+      : "숫자: 1.23e20 꼴 (누르면 한국식 1234만)";
     this.list.replaceChildren(...p.kept().map((copy) => {
       const restore = element("button", { type: "button", textContent: "복원" });
       restore.dataset.id = copy.id;

@@ -1,9 +1,11 @@
 // The page's own settings, kept in the browser's storage as settings.ini is kept in the save
-// folder on the desktop ("[settings]", the same keys): all sound off, and the two volumes.
+// folder on the desktop ("[settings]", the same keys): all sound off, the two volumes, and how
+// the game shows amounts (read by the game itself at start).
 
 export const SETTINGS_KEY = "potatofarm/settings.ini";
-const DEFAULTS = { mute: 0, music_volume: 100, effects_volume: 100 };
+const DEFAULTS = { mute: 0, music_volume: 100, effects_volume: 100, number_notation: "korean" };
 const RANGE = { mute: [0, 1], music_volume: [0, 100], effects_volume: [0, 100] };
+const WORDS = { number_notation: ["korean", "scientific"] };
 
 // The settings in that text; a missing or bad value keeps its default.
 export function readSettings(text) {
@@ -19,6 +21,7 @@ export function readSettings(text) {
     const eq = line.indexOf("=");
     if (section !== "settings" || eq < 0) continue;
     const key = line.slice(0, eq).trim(), value = line.slice(eq + 1).trim();
+    if (key in WORDS && WORDS[key].includes(value)) out[key] = value;
     if (!(key in RANGE) || !/^\d+$/.test(value)) continue;
     const n = Number(value);
     if (n >= RANGE[key][0] && n <= RANGE[key][1]) out[key] = n;
