@@ -72,8 +72,8 @@ void describe(CLI::App& cli, Words& w) {
     cli.add_flag("--mute", w.mute,
                  "no sound this run (the sound device is not opened; M has nothing to unmute)");
     cli.add_option("--notation", w.notation,
-                   "how amounts are shown: korean, in units of 만, 억, 조 ... (the default), or scientific, "
-                   "1.23e20 from 10^9 on (default: settings.ini's number_notation)")
+                   "how amounts are shown, over settings.ini's number_notation: korean, in units of 만, 억, "
+                   "조 ... (the default), or scientific, 1.23e20 from 10^9 on")
         ->option_text("korean|scientific");
     cli.add_flag("--integer-scale", w.integer_scale,
                  "scale the screen by whole steps only, with bars around it (default: fill the window, "

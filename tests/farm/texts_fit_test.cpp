@@ -20,6 +20,7 @@
 #include "field/info_popup.h"
 #include "field/potato.h"
 #include "harness.h"
+#include "state/game_settings.h"
 #include "state/game_state.h"
 #include "tower/dragon.h"
 #include "tower/dragon_reward.h"
@@ -192,43 +193,48 @@ const std::vector<Screen>& screens() {
 }
 
 // Late-game records: every currency, cost and stat at one size, the floors far up, and the
-// potato with the most hit points a double holds; in either notation.
-TEST(TextsFit, EveryScreenAtExtremeAmounts) {
+// potato with the most hit points a double holds; in each notation.
+class TextsFitIn : public testing::TestWithParam<state::Notation> {};
+
+TEST_P(TextsFitIn, EveryScreenAtExtremeAmounts) {
     const double amounts[] = {1e9, 1e13, 1e20, 1e53, 1e300};
     const double floors[] = {99999, 1e15};
-    for (auto notation : {state::Notation::Korean, state::Notation::Scientific}) {
-        for (double amount : amounts) {
-            for (double floor : floors) {
-                for (const Screen& screen : screens()) {
-                    SCOPED_TRACE(std::string(screen.name) + ", amounts " + std::to_string(amount) +
-                                 ", floor " + std::to_string(floor) + ", " +
-                                 std::string(state::notation_word(notation)));
-                    Harness h;
-                    h.start();
-                    h.session.change_settings({notation});
-                    h.stop_throwing();
-                    state::GameState& s = h.state();
-                    for (const state::Key& k : state::keys()) {
-                        if (k.name.starts_with("need")) k.field(s) = amount;
-                    }
-                    s.potato = s.ruby = s.sic2 = amount;
-                    s.potatoget = s.potatoattack = s.secsic2 = amount;
-                    s.towerattack = s.towercri = s.towerspeed = s.towertime = s.towerenter = amount;
-                    for (int t = 1; t <= state::kTiers; ++t) s.axeget[t] = s.aniget[t] = amount;
-                    s.f = s.ftop = floor;
-                    s.correcttime = s.dayreward1 = s.dayreward2 = 1;
-                    auto* potato = h.game.first_of<field::Potato>("o_potato");
-                    potato->hplow = potato->hpmax = std::numeric_limits<double>::max();
-                    h.frames(1);
-                    screen.show(h);
-                    h.frames(1);
-                    const std::vector<std::string> bad = misfits(h.display());
-                    EXPECT_TRUE(bad.empty()) << bad.size() << " texts do not fit, first " << bad.front();
+    for (double amount : amounts) {
+        for (double floor : floors) {
+            for (const Screen& screen : screens()) {
+                SCOPED_TRACE(std::string(screen.name) + ", amounts " + std::to_string(amount) + ", floor " +
+                             std::to_string(floor));
+                Harness h;
+                h.start();
+                h.session.change_settings({GetParam()});
+                h.stop_throwing();
+                state::GameState& s = h.state();
+                for (const state::Key& k : state::keys()) {
+                    if (k.name.starts_with("need")) k.field(s) = amount;
                 }
+                s.potato = s.ruby = s.sic2 = amount;
+                s.potatoget = s.potatoattack = s.secsic2 = amount;
+                s.towerattack = s.towercri = s.towerspeed = s.towertime = s.towerenter = amount;
+                for (int t = 1; t <= state::kTiers; ++t) s.axeget[t] = s.aniget[t] = amount;
+                s.f = s.ftop = floor;
+                s.correcttime = s.dayreward1 = s.dayreward2 = 1;
+                auto* potato = h.game.first_of<field::Potato>("o_potato");
+                potato->hplow = potato->hpmax = std::numeric_limits<double>::max();
+                h.frames(1);
+                screen.show(h);
+                h.frames(1);
+                const std::vector<std::string> bad = misfits(h.display());
+                EXPECT_TRUE(bad.empty()) << bad.size() << " texts do not fit, first " << bad.front();
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Notations, TextsFitIn,
+                         testing::Values(state::Notation::Korean, state::Notation::Scientific),
+                         [](const testing::TestParamInfo<state::Notation>& p) {
+                             return std::string(state::notation_word(p.param));
+                         });
 
 // The fixed texts: every draw result, the chart, and every message the game raises.
 TEST(TextsFit, DrawResultsAndMessages) {
