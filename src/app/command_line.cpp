@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/shown_text.h"
+#include "state/game_settings.h"
 #include "state/number_text.h"
 
 namespace app {
@@ -17,7 +18,7 @@ namespace {
 // Options. Every option is declared once, in describe(); its help text is the usage text.
 struct Words {
     std::optional<std::string> frames, seed, save_dir, clock, input, dump, sounds, time_server, export_file,
-        import_file, frame_log;
+        import_file, frame_log, notation;
     std::optional<std::string> record, replay, replay_save, import_code;
     bool export_code = false;
     std::optional<std::string> autoplay, series, series_every;
@@ -56,6 +57,7 @@ constexpr const char* kKeys =
     "  mute, fullscreen               0 or 1, remembered from the last run\n"
     "  window_width, window_height, window_x, window_y   remembered from the last run\n"
     "  time_server                    HOST or HOST:PORT, as --time-server\n"
+    "  number_notation                korean (default) or scientific, as --notation\n"
     "  web_address                    the page's address, for T's QR code\n";
 
 void describe(CLI::App& cli, Words& w) {
@@ -69,6 +71,10 @@ void describe(CLI::App& cli, Words& w) {
     cli.add_option("--seed", w.seed, "seed the random generator (default: the clock)")->option_text("N");
     cli.add_flag("--mute", w.mute,
                  "no sound this run (the sound device is not opened; M has nothing to unmute)");
+    cli.add_option("--notation", w.notation,
+                   "how amounts are shown, over settings.ini's number_notation: korean, in units of 만, 억, "
+                   "조 ... (the default), or scientific, 1.23e20 from 10^9 on")
+        ->option_text("korean|scientific");
     cli.add_flag("--integer-scale", w.integer_scale,
                  "scale the screen by whole steps only, with bars around it (default: fill the window, "
                  "keeping the shape)")
@@ -203,6 +209,7 @@ std::string check_recording_words(const Words& w, Options& o) {
                                           {"--input", w.input.has_value()},
                                           {"--autoplay", w.autoplay.has_value()},
                                           {"--time-server", w.time_server.has_value()},
+                                          {"--notation", w.notation.has_value()},
                                           {"--hold-messages", w.hold_messages},
                                           {"--save-dir", w.save_dir.has_value()}}) {
             if (given) return std::string(word) + " does not go with --replay: the recording has its own";
@@ -244,6 +251,12 @@ Options checked(const Words& w, const CLI::App& cli, Runner runner) {
                 "65535), not '" +
                     shown(*w.time_server) + "'");
         }
+    }
+    if (w.notation) {
+        o.notation = state::read_notation(*w.notation);
+        if (!o.notation)
+            throw UsageError("--notation",
+                             "--notation takes korean or scientific, not '" + shown(*w.notation) + "'");
     }
     if (w.frames) {
         std::int64_t n = 0;

@@ -171,6 +171,7 @@ public:
             return 1;
         }
         const Settings settings = read_settings(settings_file(save_folder_), err, &settings_text_);
+        game_settings_ = game_settings(o, settings);
         // The client outlives the game, whose time keeper holds its connection.
         if (auto server = time_server_setting(o, settings, std::nullopt))
             time_client_ = std::make_unique<native::NetworkTimeClient>(*server);
@@ -183,6 +184,7 @@ public:
     HostServices host(const Options& o) {
         HostServices h = replay_ ? HostServices::replaying(*replay_)
                                  : HostServices{*random_, *clock_, *store_, time_client_.get(), &*clock_};
+        if (!replay_) h.settings = game_settings_;
         if (o.record) {
             h.record = replay_ ? RecordAs{replay_->recording().seed, replay_->recording().settings}
                                : RecordAs{seed_, settings_text_};
@@ -210,6 +212,7 @@ private:
     std::optional<Replay> replay_;
     std::filesystem::path save_folder_;
     std::string settings_text_;  // settings.ini as read, for a recording
+    state::GameSettings game_settings_;
     std::unique_ptr<native::FileSaveStore> store_;
     std::unique_ptr<native::NetworkTimeClient> time_client_;
     std::uint64_t seed_ = 0;

@@ -86,6 +86,7 @@ int run_window(const app::Options& o) {
     // Every game in the window is recorded from its start, in memory: F9 writes it so far, and
     // --record once it ends.
     app::HostServices host{random, clock, *store, &time_client};
+    host.settings = app::game_settings(o, settings);
     host.record = app::RecordAs{seed, settings_text};
     app::Session session(host, std::cerr);
     session.start();

@@ -13,6 +13,7 @@
 #include "app/series.h"
 #include "engine/services.h"
 #include "engine/time_client.h"
+#include "state/number_text.h"
 
 namespace app {
 
@@ -37,6 +38,7 @@ struct Options {
     bool integer_scale = false;                        // window: whole steps only
     std::optional<std::filesystem::path> frame_log;    // window: when each game frame ran
     std::optional<engine::ServerAddress> time_server;  // from the command line
+    std::optional<state::Notation> notation;           // over settings.ini's number_notation
     bool realtime = false;                             // headless: 60 frames a second of wall time
     bool hold_messages = false;  // headless: a message box stays up until a tap closes it
     std::optional<std::filesystem::path> export_file;  // copy the save out, then exit

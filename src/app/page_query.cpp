@@ -26,6 +26,7 @@ constexpr PageParameter kPageParameters[] = {
     {"clock", false, "YYYY-MM-DDTHH:MM:SS 꼴의 시각"},
     {"mute", true, "1 또는 0"},
     {"frames", false, "0 이상의 정수"},
+    {"notation", false, "korean 또는 scientific"},
 };
 
 const PageParameter* page_parameter(std::string_view name) {

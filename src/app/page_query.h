@@ -6,7 +6,8 @@
 
 namespace app {
 
-// The page takes seed, clock, mute and frames (stop after that frame, for tests). A flag is on
+// The page takes seed, clock, mute, frames (stop after that frame, for tests) and notation
+// (korean or scientific, over the page's stored setting). A flag is on
 // for 1, true or no value and off for 0 or false; values are percent-decoded, a parameter
 // given twice counts as its last. Any other parameter (the ones messengers and social sites
 // add to a shared link: fbclid, gclid, utm_*, ...) is passed over. A bad value of a known one

@@ -127,6 +127,14 @@ engine::TimeClient* Recorder::time() {
     return decorators_->time ? &*decorators_->time : nullptr;
 }
 
+void Recorder::settings(std::int64_t frame, const state::GameSettings& settings) {
+    Event e;
+    e.frame = frame;
+    e.kind = Event::Kind::Settings;
+    e.settings = settings;
+    add(std::move(e));
+}
+
 void Recorder::input(std::int64_t frame, const std::vector<engine::InputEvent>& events) {
     for (const engine::InputEvent& in : events) {
         Event e;
@@ -223,6 +231,7 @@ Replay::Replay(Recording recording) : recording_(std::move(recording)), random_(
         if (e.kind == Event::Kind::Clock) clocks_.push_back(&e);
         if (e.kind == Event::Kind::Reply) replies_.push_back(&e);
         if (e.kind == Event::Kind::Notice) notices_.push_back(&e);
+        if (e.kind == Event::Kind::Settings) settings_.push_back(&e);
     }
     services_.reset(
         new Services{ReplayClock(*this), ReplaySaveStore(*this, recording_.save), ReplayTimeClient(*this)});
@@ -249,6 +258,22 @@ const std::vector<engine::InputEvent>& Replay::input(std::int64_t frame) {
         if (inputs_[next_input_]->frame == frame) input_.push_back(inputs_[next_input_]->input);
     }
     return input_;
+}
+
+state::GameSettings Replay::start_settings() const {
+    state::GameSettings s;
+    for (const Event* e : settings_) {
+        if (e->frame == 0) s = e->settings;
+    }
+    return s;
+}
+
+std::optional<state::GameSettings> Replay::settings(std::int64_t frame) {
+    std::optional<state::GameSettings> s;
+    for (; next_settings_ < settings_.size() && settings_[next_settings_]->frame <= frame; ++next_settings_) {
+        if (settings_[next_settings_]->frame == frame) s = settings_[next_settings_]->settings;
+    }
+    return s;
 }
 
 void Replay::went_astray(const Event& e, const char* what) {

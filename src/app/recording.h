@@ -39,6 +39,8 @@ public:
     void attach(const engine::World& world) { world_ = &world; }
     // The input the host hands to frame `frame`, before it runs.
     void input(std::int64_t frame, const std::vector<engine::InputEvent>& events);
+    // The settings the game reads from frame `frame` on (0: from the start).
+    void settings(std::int64_t frame, const state::GameSettings& settings);
     // The recording of the game so far: frames 1 to `last_frame`.
     std::string text(std::int64_t last_frame) const;
 
@@ -84,6 +86,10 @@ public:
     const Recording& recording() const { return recording_; }
     // The recorded input of frame `frame`; frames are asked for in order.
     const std::vector<engine::InputEvent>& input(std::int64_t frame);
+    // The settings the recorded game read from the start, and those it read from frame `frame`
+    // on when they changed there (frames asked for in order).
+    state::GameSettings start_settings() const;
+    std::optional<state::GameSettings> settings(std::int64_t frame);
     // Empty while the game takes from outside what the recorded one took, on the same frames;
     // otherwise the first place where it went another way.
     const std::string& astray() const { return astray_; }
@@ -99,10 +105,10 @@ private:
 
     Recording recording_;
     engine::SeededRandom random_;
-    std::vector<const Recording::Event*> clocks_, replies_, notices_, inputs_;
+    std::vector<const Recording::Event*> clocks_, replies_, notices_, inputs_, settings_;
     std::size_t next_input_ = 0;
     std::vector<engine::InputEvent> input_;
-    std::size_t next_clock_ = 0, next_reply_ = 0, next_notice_ = 0;
+    std::size_t next_clock_ = 0, next_reply_ = 0, next_notice_ = 0, next_settings_ = 0;
     std::int64_t readings_ = 0;
     std::pair<std::int64_t, engine::LocalTime> last_shown_{0, {}};
     std::string astray_;

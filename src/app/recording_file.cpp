@@ -43,6 +43,33 @@ std::string_view take_word(std::string_view& rest) {
     return word;
 }
 
+// "number_notation=scientific ...": every setting the game reads, as KEY=WORD.
+std::string settings_words(const state::GameSettings& s) {
+    std::string out;
+    for (const state::GameSettingKey& k : state::game_setting_keys()) {
+        if (!out.empty()) out += ' ';
+        out += std::string(k.key) + "=" + std::string(k.word(s));
+    }
+    return out;
+}
+
+// The settings such words give, each not named keeping its default; nullopt for a key the
+// game does not read or a word the key does not take.
+std::optional<state::GameSettings> read_settings_words(std::string_view words) {
+    state::GameSettings s;
+    while (!words.empty()) {
+        const std::string_view word = take_word(words);
+        const std::size_t eq = word.find('=');
+        bool read = false;
+        for (const state::GameSettingKey& k : state::game_setting_keys()) {
+            if (eq != std::string_view::npos && word.substr(0, eq) == k.key)
+                read = k.read(word.substr(eq + 1), s);
+        }
+        if (!read) return std::nullopt;
+    }
+    return s;
+}
+
 }  // namespace
 
 std::string escaped(std::string_view bytes) {
@@ -118,6 +145,10 @@ void write_event(std::string& out, const Recording::Event& e) {
             out += daily::save_notice_row(e.notice).word;
             out += ' ';
             out += escaped(e.text);
+            break;
+        case Kind::Settings:
+            out += " game-settings ";
+            out += settings_words(e.settings);
             break;
     }
     out += '\n';
@@ -250,6 +281,11 @@ Recording read_recording(std::string_view text, std::string_view program) {
             if (!kind || !t) throw damaged("a notice is one of the save store's kinds, and its detail");
             e.notice = *kind;
             e.text = std::move(*t);
+        } else if (what == "game-settings") {
+            e.kind = Kind::Settings;
+            auto s = read_settings_words(rest);
+            if (!s) throw damaged("the game's settings are KEY=WORD of the settings it reads");
+            e.settings = *s;
         } else {
             throw damaged("no event '" + shown(what) + "'");
         }

@@ -14,6 +14,8 @@
 //   120 tap 20 20                             a touch release, as an input script has it
 //   600 back                                  the back key (another key: "FRAME key CODE")
 //   1200 notice write-failed why...           the save store's news, as the game took it
+//   0 game-settings number_notation=scientific  the settings the game reads, from that frame on:
+//                                             each KEY=WORD; none at 0 when all are the defaults
 //   1200 end                                  the game ran frames 1 to 1200; the last line
 //
 // Texts are written with every byte outside '!' .. '~', and '%' itself, as %XX. A clock line
@@ -28,6 +30,7 @@
 
 #include "engine/services.h"
 #include "engine/world.h"
+#include "state/game_settings.h"
 
 namespace app {
 
@@ -35,14 +38,15 @@ inline constexpr int kRecordingFormat = 1;
 
 struct Recording {
     struct Event {
-        enum class Kind { Input, Clock, Reply, Notice };
+        enum class Kind { Input, Clock, Reply, Notice, Settings };
         std::int64_t frame = 0;
         Kind kind = Kind::Input;
         engine::InputEvent input;  // Input
         std::int64_t reading = 0;  // Clock: the reading's number, from 0
         engine::LocalTime time;    // Clock
         engine::SaveNotice::Kind notice = engine::SaveNotice::Kind::WriteFailed;  // Notice
-        std::string text;  // Reply: the bytes that arrived; Notice: its detail
+        std::string text;              // Reply: the bytes that arrived; Notice: its detail
+        state::GameSettings settings;  // Settings
     };
     std::string program;
     std::uint64_t seed = 0;

@@ -27,6 +27,7 @@ std::unique_ptr<Recorder> recorder_for(const HostServices& host, Session::Messag
 
 HostServices HostServices::replaying(Replay& replay) {
     HostServices h{replay.random(), replay.clock(), replay.save(), &replay.time()};
+    h.settings = replay.start_settings();
     h.replay = &replay;
     return h;
 }
@@ -37,8 +38,10 @@ Session::Session(const HostServices& host, std::ostream& log, Messages messages)
       replay_(host.replay),
       messages_(met_as(host, messages)),
       recorder_(recorder_for(host, messages_)),
-      game_(services(host, quit_, recorder_.get())) {
+      game_(services(host, quit_, recorder_.get()), host.settings) {
     if (recorder_) recorder_->attach(game_);
+    // The defaults are no line, so that a recording of them reads as one made before settings.
+    if (recorder_ && host.settings != state::GameSettings{}) recorder_->settings(0, host.settings);
     if (replay_) replay_->attach(game_);
 }
 
@@ -73,11 +76,24 @@ void Session::frame(const std::vector<engine::InputEvent>& input) {
     if (ended()) return;
     const std::int64_t next = game_.frame_number() + 1;
     if (frame_clock_) frame_clock_->set_frame(next);
+    if (replay_) {
+        if (auto s = replay_->settings(next)) apply_settings(*s, next);
+    }
     const std::vector<engine::InputEvent>& given = replay_ ? replay_->input(next) : input;
     if (recorder_) recorder_->input(next, given);
     game_.frame(given);
     tell_save_notices();
     if (messages_ == Messages::AnsweredAtOnce) daily::answer_messages(game_);
+}
+
+void Session::change_settings(const state::GameSettings& settings) {
+    if (!replay_) apply_settings(settings, game_.frame_number() + 1);
+}
+
+void Session::apply_settings(const state::GameSettings& settings, std::int64_t from_frame) {
+    if (settings == game_.settings) return;
+    game_.settings = settings;
+    if (recorder_) recorder_->settings(from_frame, settings);
 }
 
 void Session::flush() {

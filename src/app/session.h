@@ -14,6 +14,7 @@
 #include "engine/running_game.h"
 #include "engine/services.h"
 #include "state/game.h"
+#include "state/game_settings.h"
 
 namespace app {
 
@@ -37,6 +38,9 @@ struct HostServices {
     // The clock above when it is a frame clock: the session moves it to each frame before it runs.
     engine::FrameClock* frame_clock = nullptr;
     const engine::SpriteManifest& sprites = engine::SpriteManifest::builtin();
+    // The settings the game reads at start (settings.ini's, or the page's, with the command
+    // line's or the query's over them).
+    state::GameSettings settings = {};
     // Set: the game is recorded from its start, in memory, as it takes the services above
     // (Session::recording()).
     std::optional<RecordAs> record = std::nullopt;
@@ -44,8 +48,8 @@ struct HostServices {
     // input, its message boxes and its end are the recording's too.
     Replay* replay = nullptr;
 
-    // The services of a recording played again: the recorded seed, clock readings, time server
-    // bytes and save notices, and the recorded save kept in memory.
+    // The services of a recording played again: the recorded seed, settings, clock readings,
+    // time server bytes and save notices, and the recorded save kept in memory.
     static HostServices replaying(Replay& replay);
 };
 
@@ -77,6 +81,11 @@ public:
     engine::SoundList take_sounds() override { return game_.take_sounds(); }
     const engine::SpriteManifest& sprites() const override { return game_.sprites(); }
 
+    // The game reads `settings` from the next frame on (the page's menu changes them while it
+    // plays); the recording notes it. A replay keeps to the recorded game's.
+    void change_settings(const state::GameSettings& settings);
+    const state::GameSettings& settings() const { return game_.settings; }
+
     // Waits until every save so far is written, and tells what that brought.
     void flush();
     // The end: the writes finished and their last notices told. Returns the exit status of the
@@ -100,6 +109,7 @@ private:
     static engine::Services services(const HostServices& host, engine::Quit& quit, Recorder* recorder);
     void tell_save_notices();
     void tell(const engine::SaveNotice& notice);  // on the log, and in a box where the player must know
+    void apply_settings(const state::GameSettings& settings, std::int64_t from_frame);
 
     engine::FrameClock* frame_clock_;
     std::ostream& log_;

@@ -110,6 +110,10 @@ public:
         passed_over(key, "an http:// or https:// address without blanks or '#'", *t);
         return std::nullopt;
     }
+    void game_setting(const state::GameSettingKey& key, state::GameSettings& out) const {
+        auto t = text(key.key);
+        if (t && !key.read(*t, out)) passed_over(key.key, key.takes, *t);
+    }
 
 private:
     void passed_over(std::string_view key, const char* takes, std::string_view value) const {
@@ -167,6 +171,7 @@ Settings settings_from_text(std::string_view text, const std::string& name, std:
     r.flag("fullscreen", s.fullscreen);
     s.time_server = r.server("time_server");
     s.web_address = r.web_address("web_address");
+    for (const state::GameSettingKey& k : state::game_setting_keys()) r.game_setting(k, s.game);
     return s;
 }
 
@@ -175,6 +180,12 @@ std::optional<engine::ServerAddress> time_server_setting(const Options& o, const
     if (o.time_server) return o.time_server;
     if (settings.time_server) return settings.time_server;
     return fallback;
+}
+
+state::GameSettings game_settings(const Options& o, const Settings& settings) {
+    state::GameSettings s = settings.game;
+    if (o.notation) s.notation = *o.notation;
+    return s;
 }
 
 bool write_settings(native::SaveFolder& folder, const Settings& s, std::string& error) {

@@ -9,6 +9,7 @@
 //   time_server                    HOST or HOST:PORT, as --time-server
 //   web_address                    the page's address (http:// or https://, no '#'): T in the
 //                                  window shows a QR code of it that carries the save's code
+//   number_notation                korean (the default) or scientific: how the game shows amounts
 //
 // The window writes back what the player left (mute, fullscreen, its size and place); the
 // file may hold other keys, sections and comments, and writing keeps them as they were.
@@ -21,6 +22,7 @@
 #include "app/options.h"
 #include "engine/time_client.h"
 #include "native/save_folder.h"
+#include "state/game_settings.h"
 
 namespace app {
 
@@ -31,6 +33,7 @@ struct Settings {
     bool fullscreen = false;
     std::optional<engine::ServerAddress> time_server;  // read only, as web_address: the window writes neither
     std::optional<std::string> web_address;
+    state::GameSettings game;  // the settings the game itself reads; read only, as time_server
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
@@ -63,6 +66,9 @@ inline constexpr const char* kDefaultTimeServer = "www.google.com";
 // be none).
 [[nodiscard]] std::optional<engine::ServerAddress> time_server_setting(
     const Options& o, const Settings& settings, std::optional<engine::ServerAddress> fallback);
+
+// The settings the game reads: the command line's over the settings file's.
+[[nodiscard]] state::GameSettings game_settings(const Options& o, const Settings& settings);
 
 // Puts the window's settings into the folder's settings.ini [settings], each key where it
 // stands (new keys at the end of the section), keeping every other line, comments included,

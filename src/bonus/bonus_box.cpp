@@ -109,7 +109,8 @@ void BonusBox::on_draw(engine::Canvas& canvas) {
     if (open != 1) return;
     canvas.sprite("s_adpanel", 0, 180, 220);
     canvas.sprite(row_of(box_).icon, 0, 155, 205);
-    canvas.fitted_text(box_ == BoxKind::Potato ? state::number_text(amount) : "50", 175, 205, 276 - 175);
+    canvas.fitted_text(box_ == BoxKind::Potato ? state::number_text(amount, notation()) : "50", 175, 205,
+                       276 - 175);
 }
 
 void BonusBox::visit_fields(const engine::FieldVisitor& visit) const {

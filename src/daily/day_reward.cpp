@@ -91,7 +91,7 @@ void DayReward::on_draw(engine::Canvas& canvas) {
         const char* icon;
         std::string amount;
         double y;
-    } rows[] = {{st().dayreward1, "s_potato1icon", state::number_text(potatoreward), 190},
+    } rows[] = {{st().dayreward1, "s_potato1icon", state::number_text(potatoreward, notation()), 190},
                 {st().dayreward2, "s_rubyicon", "50", 270}};
     for (const Row& r : rows) {
         if (r.flag != 1) {

@@ -167,7 +167,8 @@ void Controller::draw_collection_tab(engine::Canvas& canvas) {
     canvas.sprite("s_check", in_use ? 0 : 1, slot.icon_x, slot.icon_y);
     draw_card_text(canvas, item, tab.equips);
     // Left of the draw button on the same row.
-    canvas.fitted_text("보유 : " + state::amount_text(counts[tier]), 100, 500, 2 * 86, Align::Centre);
+    canvas.fitted_text("보유 : " + state::amount_text(counts[tier], notation()), 100, 500, 2 * 86,
+                       Align::Centre);
 
     const bool equipped = tab.equips && s.axeon[tier] == 1;
     draw_action_button(canvas, item, tier, {counts[tier], tab.equips, equipped, tab.owned_label});

@@ -104,23 +104,27 @@ void Controller::draw_harvest_tab(engine::Canvas& canvas) {
     canvas.text("초당식이섬유 :", 40, 450);
     // The stats run up to their row's plate.
     constexpr double kPlateLeft = 222 - 4;
-    canvas.fitted_text(state::amount_text(s.tpotatoget), 140, 330, kPlateLeft - 140);
-    canvas.fitted_text(state::amount_text(s.tpotatoattack), 140, 370, kPlateLeft - 140);
-    canvas.fitted_text(state::amount_text(s.tattackspeed + fiverspeed) + "%", 120, 410, kPlateLeft - 120);
-    canvas.fitted_text(state::amount_text(s.secsic2), 150, 450, kPlateLeft - 150);
+    canvas.fitted_text(state::amount_text(s.tpotatoget, notation()), 140, 330, kPlateLeft - 140);
+    canvas.fitted_text(state::amount_text(s.tpotatoattack, notation()), 140, 370, kPlateLeft - 140);
+    canvas.fitted_text(state::amount_text(s.tattackspeed + fiverspeed, notation()) + "%", 120, 410,
+                       kPlateLeft - 120);
+    canvas.fitted_text(state::amount_text(s.secsic2, notation()), 150, 450, kPlateLeft - 150);
 
     canvas.sprite("s_topmenu", 0, 270, 330);
     canvas.sprite("s_potato1icon", 0, 240, 330);
     canvas.sprite("s_topmenu", 0, 270, 370);
     canvas.sprite("s_potato1icon", 0, 240, 370);
-    draw_cost_plate(canvas, 410, capped(s, kSpeed), "s_rubyicon", state::amount_text(s.needattackspeed));
-    draw_cost_plate(canvas, 450, capped(s, kFiberIncome), "s_potato1icon", state::number_text(s.needsecsic2));
-    widgets::draw_amount_beside_icon(canvas, state::number_text(s.needpotatoget), 312, 330, 240);
-    widgets::draw_amount_beside_icon(canvas, state::number_text(s.needpotatoattack), 312, 370, 240);
+    draw_cost_plate(canvas, 410, capped(s, kSpeed), "s_rubyicon",
+                    state::amount_text(s.needattackspeed, notation()));
+    draw_cost_plate(canvas, 450, capped(s, kFiberIncome), "s_potato1icon",
+                    state::number_text(s.needsecsic2, notation()));
+    widgets::draw_amount_beside_icon(canvas, state::number_text(s.needpotatoget, notation()), 312, 330, 240);
+    widgets::draw_amount_beside_icon(canvas, state::number_text(s.needpotatoattack, notation()), 312, 370,
+                                     240);
 
     canvas.sprite("s_topmenu", 0, 110, 530);
     canvas.sprite("s_sicicon", 0, 80, 530);
-    widgets::draw_amount_beside_icon(canvas, state::number_text(s.sic2), 152, 530, 80);
+    widgets::draw_amount_beside_icon(canvas, state::number_text(s.sic2, notation()), 152, 530, 80);
     canvas.text("식이섬유", 110, 500, Align::Centre);
     canvas.sprite(s.sic2 >= kHighSpeedMinFiber ? "s_topmenu" : "s_topmenu2", 0, 270, 530);
     canvas.sprite("s_sicicon", 0, 250, 530);

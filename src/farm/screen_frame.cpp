@@ -82,7 +82,7 @@ void Controller::select_tab(int tab) {
 void Controller::draw_farm(engine::Canvas& canvas) {
     const auto& s = st();
     canvas.sprite("s_potatoback", 0, 0, 0);
-    widgets::draw_top_bar(canvas, s);
+    widgets::draw_top_bar(canvas, s, notation());
     canvas.sprite("s_bottombox", 0, 10, 300);
     canvas.sprite("s_infobutton", 0, 20, 20);
     if (s.correcttime == 1) {
@@ -90,7 +90,7 @@ void Controller::draw_farm(engine::Canvas& canvas) {
         if (s.dayreward1 == 1 || s.dayreward2 == 1) canvas.sprite("s_redone", 0, 30, 40);
     }
     // Right of the daily-reward button.
-    canvas.fitted_text("최고층 : " + state::amount_text(s.ftop) + "층", 350, 60, 350 - 36,
+    canvas.fitted_text("최고층 : " + state::amount_text(s.ftop, notation()) + "층", 350, 60, 350 - 36,
                        engine::Align::Right);
     for (int tab = 1; tab <= 4; ++tab) {
         canvas.sprite(kTabs[tab].sprite, menu[tab] == 1 ? 1 : 0, kTabs[tab].x, kTabY);
@@ -98,7 +98,8 @@ void Controller::draw_farm(engine::Canvas& canvas) {
     for (int tab = 1; tab <= 4; ++tab) {
         canvas.text(kTabs[tab].label, kTabs[tab].x, kTabLabelY, engine::Align::Centre);
     }
-    canvas.fitted_text("감자농장 " + state::amount_text(s.f) + " 층", 180, 150, 340, engine::Align::Centre);
+    canvas.fitted_text("감자농장 " + state::amount_text(s.f, notation()) + " 층", 180, 150, 340,
+                       engine::Align::Centre);
     if (s.fiver == 1) {
         canvas.text("고속채집중!", 180, 90, engine::Align::Centre);
         // Before the drain's first look maxsic2 is 0: the gauge then shows full.

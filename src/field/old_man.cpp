@@ -82,7 +82,7 @@ void OldMan::on_draw(engine::Canvas& canvas) {
     canvas.text(kOfferText, 85, 205, engine::Align::Left);
     canvas.sprite("s_topmenu", 0, 128, 300);
     canvas.sprite("s_potato1icon", 0, 96, 300);
-    widgets::draw_amount_beside_icon(canvas, state::number_text(reward), 170, 300, 96);
+    widgets::draw_amount_beside_icon(canvas, state::number_text(reward, notation()), 170, 300, 96);
     canvas.sprite("s_topmenu", 0, 232, 300);
     canvas.text("싫어요", 232, 300, engine::Align::Centre);
 }

@@ -138,7 +138,7 @@ void Potato::pay_new_top_floor() {
 
 void Potato::on_draw(engine::Canvas& canvas) {
     canvas.sprite(sprite, ani == 1 ? 1 : 0, x, y);
-    widgets::draw_hit_points(canvas, x - 55, y + 30, x + 55, y + 50, y + 41, hplow, hpmax);
+    widgets::draw_hit_points(canvas, x - 55, y + 30, x + 55, y + 50, y + 41, hplow, hpmax, notation());
 }
 
 void Potato::visit_fields(const engine::FieldVisitor& visit) const {

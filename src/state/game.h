@@ -1,7 +1,9 @@
 #pragma once
-// The game's world: the engine's world plus the one game state record and its save file.
+// The game's world: the engine's world plus the one game state record, its save file and the
+// settings the game reads.
 #include "engine/instance.h"
 #include "engine/world.h"
+#include "state/game_settings.h"
 #include "state/game_state.h"
 #include "state/save_file.h"
 
@@ -9,9 +11,12 @@ namespace state {
 
 class Game : public engine::World {
 public:
-    explicit Game(engine::Services services) : World(services), save_file_(services.save) {}
+    explicit Game(engine::Services services, GameSettings settings = {})
+        : World(services), settings(settings), save_file_(services.save) {}
 
     GameState st;
+    // As the player chose them; the session changes them between frames, and records it.
+    GameSettings settings;
 
     void gameload() { save_file_.gameload(st); }
     void gamesave() { save_file_.gamesave(st); }
@@ -38,6 +43,8 @@ protected:
     using Instance::Instance;
     Game& game() const { return static_cast<Game&>(world()); }
     GameState& st() const { return game().st; }
+    // How this game shows amounts.
+    Notation notation() const { return game().settings.notation; }
 };
 
 }  // namespace state

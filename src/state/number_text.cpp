@@ -17,8 +17,8 @@ std::string whole_text(double amount) {
     return buf;
 }
 
-std::string amount_text(double amount) {
-    return std::fabs(amount) < 1e9 ? whole_text(amount) : number_text(amount);
+std::string amount_text(double amount, Notation notation) {
+    return std::fabs(amount) < 1e9 ? whole_text(amount) : number_text(amount, notation);
 }
 
 namespace {
@@ -36,20 +36,26 @@ std::string whole_digits(double magnitude) {
     return buf;
 }
 
+// The first `shown` digits, the first of them before a point, and the power of ten: "1.23e20".
+std::string digits_and_power(const std::string& digits, int shown) {
+    return digits.substr(0, 1) + "." + digits.substr(1, shown - 1) + "e" + std::to_string(digits.size() - 1);
+}
+
 }  // namespace
 
-std::string number_text(double amount) {
+std::string number_text(double amount, Notation notation) {
     if (!std::isfinite(amount)) return "0";
     const double magnitude = std::fabs(amount);
     if (amount < 100000 && magnitude < 1e9) return whole_text(amount);
     const std::string sign = amount < 0 ? "-" : "";
     const std::string digits = whole_digits(magnitude);
+    if (notation == Notation::Scientific && magnitude >= 1e9) return sign + digits_and_power(digits, 3);
     const int places = static_cast<int>(digits.size());
     // n digits with 4k + 2 <= n <= 4k + 5 show their first n - 4k and the k-th unit.
     const int k = (places - 2) / 4;
     if (k <= kUnitCount) return sign + digits.substr(0, places - 4 * k) + kUnits[k - 1];
     // Beyond the last unit: two digits and the power of ten, "1.2e57".
-    return sign + digits.substr(0, 1) + "." + digits.substr(1, 1) + "e" + std::to_string(places - 1);
+    return sign + digits_and_power(digits, 2);
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
-// Numbers as text. On screen, every amount is written in full below 100000, else as two to
-// five digits and a unit of ten thousand to the k-th ("만", "억", ... "극"). In files, numbers are written
-// and read back by the rules below, which give the same text on every build and in every locale.
+// Numbers as text. On screen, every amount is written in the player's notation: in full below
+// 100000, else as two to five digits and a unit of ten thousand to the k-th ("만", "억", ... "극"),
+// or, when the player asked for scientific notation, the same below 10^9 and three digits and
+// the power of ten from there on ("1.23e20"). In files, numbers are written and read back by
+// the rules below, which give the same text on every build and in every locale.
 #include <charconv>
 #include <optional>
 #include <string>
@@ -10,6 +12,9 @@
 
 namespace state {
 
+// How amounts are shown: the Korean units (the default) or scientific from 10^9 on.
+enum class Notation { Korean, Scientific };
+
 // 5000 -> "5000", 99999 -> "99999", 100000 -> "10만", 12000000 -> "1200만", and on with one
 // unit per four places: an amount in [10^(4k+1), 10^(4k+5)) is the amount / 10^(4k), cut
 // toward zero, and the k-th of 만 억 조 경 해 자 양 구 간 정 재 극 (999999999 -> "99999만",
@@ -17,14 +22,18 @@ namespace state {
 // cut, at most seven characters ("1.2e57", "1.7e308"). A negative amount down to -999999999
 // is written in full, beyond that as "-" and the form of its size. Fractions are cut off; a
 // value that is not a finite number shows as "0".
-std::string number_text(double amount);
+// Scientific: the same below 10^9 in size; from there on the first three digits, cut, and the
+// power of ten (1e9 -> "1.00e9", 123456789012 -> "1.23e11", at most eight characters:
+// "1.79e308"), with "-" before a negative amount.
+std::string number_text(double amount, Notation notation);
 
 // A whole number in full, however large ("%.0f" of the value cut toward zero).
 std::string whole_text(double amount);
 
 // A stat, a count or a floor: in full below 10^9 in size (999999999 -> "999999999"), by the
-// rule of number_text from there on (1e9 -> "10억"), so that no amount outgrows its box.
-std::string amount_text(double amount);
+// rule of number_text from there on (1e9 -> "10억", or "1.00e9"), so that no amount outgrows
+// its box.
+std::string amount_text(double amount, Notation notation);
 
 // The shortest decimal that reads back as exactly v (of those, the one nearest to v), written
 // plainly ("0.001", "123456.5", "9007199254740994") or with an exponent of at least two digits

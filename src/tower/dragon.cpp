@@ -65,8 +65,8 @@ void Dragon::clear_floor() {
 
 void Dragon::on_draw(engine::Canvas& canvas) {
     canvas.sprite(sprite, ani == 1 ? 1 : 0, x, y);
-    widgets::draw_hit_points(canvas, x - 60, y + 40, x + 60, y + 60, y + 50, hplow, hpmax);
-    canvas.fitted_text(state::amount_text(dragonf) + " 층", x, 150, 340, engine::Align::Centre,
+    widgets::draw_hit_points(canvas, x - 60, y + 40, x + 60, y + 60, y + 50, hplow, hpmax, notation());
+    canvas.fitted_text(state::amount_text(dragonf, notation()) + " 층", x, 150, 340, engine::Align::Centre,
                        engine::kWhite);
 }
 

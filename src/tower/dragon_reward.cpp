@@ -42,7 +42,8 @@ void DragonReward::on_draw(engine::Canvas& canvas) {
     canvas.sprite("s_topmenu", 0, 180, 240);
     canvas.sprite("s_rubyicon", 0, 148, 240);
     widgets::draw_amount_beside_icon(
-        canvas, state::number_text(doubled == 1 ? run_rubies() * 2 : run_rubies()), 220, 240, 148);
+        canvas, state::number_text(doubled == 1 ? run_rubies() * 2 : run_rubies(), notation()), 220, 240,
+        148);
     if (doubled == 0) {
         canvas.sprite("s_x2button", 0, 130, 310);
         canvas.text("X2", 130, 310, Align::Centre);

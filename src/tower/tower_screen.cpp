@@ -66,9 +66,9 @@ constexpr const Upgrade* kUpgrades[] = {&kAttack, &kCritical, &kSpeed, &kTime};
 
 // Seconds with one decimal; a time limit grown past 10^9 seconds by the number display rule
 // (its printed digits would not fit the buffer, nor the bar).
-std::string one_decimal(double v) {
+std::string one_decimal(double v, state::Notation n) {
     if (!std::isfinite(v)) v = 0;
-    if (std::fabs(v) >= 1e9) return state::amount_text(v);
+    if (std::fabs(v) >= 1e9) return state::amount_text(v, n);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.1f", v);
     return buf;
@@ -101,8 +101,9 @@ void release_on_tower_tab(state::Game& game, ControllerBase& c, double x, double
 void draw_tower_tab(const state::Game& game, engine::Canvas& canvas) {
     using engine::Align;
     const auto& s = game.st;
+    const state::Notation n = game.settings.notation;
     canvas.sprite("s_towerimage", s.dragonon == 1 ? 0 : 1, 10, 300);  // frame 1: no dragon by the tower
-    canvas.fitted_text("일일입장 " + state::amount_text(s.towerenter) + "/3", 68, 318, 2 * (68 - 14),
+    canvas.fitted_text("일일입장 " + state::amount_text(s.towerenter, n) + "/3", 68, 318, 2 * (68 - 14),
                        Align::Centre, engine::kWhite);
     if (s.dragonon == 1) {
         canvas.text("감자드래곤이\n등장했습니다", 280, 492, Align::Centre);
@@ -173,8 +174,9 @@ void TowerScreen::alarm(ControllerBase& c, int n) {
 void TowerScreen::draw(ControllerBase& c, engine::Canvas& canvas) {
     using engine::Align;
     const auto& s = game_.st;
+    const state::Notation n = game_.settings.notation;
     canvas.sprite("s_towermap", 0, 0, 0);
-    widgets::draw_top_bar(canvas, s);
+    widgets::draw_top_bar(canvas, s, n);
     canvas.sprite("s_towerexit", 0, 50, 340);
     canvas.text("나가기", 50, 366, Align::Centre);
     canvas.sprite("s_towermenu", 0, 180, 500);
@@ -186,22 +188,22 @@ void TowerScreen::draw(ControllerBase& c, engine::Canvas& canvas) {
         std::string value;
         const char* icon;
     } rows[] = {
-        {kAttack, 420, "공격력 :", state::amount_text(s.towerattack), "s_potato1icon"},
-        {kCritical, 460, "치명타 :", state::amount_text(s.towercri) + "%", "s_potato1icon"},
-        {kSpeed, 500, "공격속도 :", state::amount_text(s.towerspeed) + "%", "s_potato1icon"},
-        {kTime, 540, "제한시간 :", state::amount_text(s.towertime / 60) + "초", "s_rubyicon"},
+        {kAttack, 420, "공격력 :", state::amount_text(s.towerattack, n), "s_potato1icon"},
+        {kCritical, 460, "치명타 :", state::amount_text(s.towercri, n) + "%", "s_potato1icon"},
+        {kSpeed, 500, "공격속도 :", state::amount_text(s.towerspeed, n) + "%", "s_potato1icon"},
+        {kTime, 540, "제한시간 :", state::amount_text(s.towertime / 60, n) + "초", "s_rubyicon"},
     };
     for (const Row& r : rows) {
         canvas.text(r.label, 48, r.y);                         // clear of the panel's stone rim
         canvas.fitted_text(r.value, 138, r.y, 222 - 4 - 138);  // up to the row's plate
         widgets::draw_cost_plate(canvas, r.y, widgets::capped(s, r.upgrade), r.icon,
-                                 state::number_text(s.*r.upgrade.cost));
+                                 state::number_text(s.*r.upgrade.cost, n));
     }
     if (c.towerstart == 1) {
         double left = s.towertime > 0 ? c.towertimelow / s.towertime * 100 : 0;
         widgets::draw_progress_bar(canvas, 110, 330, 250, 350, left);
         // A white rim keeps the black seconds readable over the dark green fill.
-        const std::string seconds = one_decimal(c.towertimelow / 60) + "초";
+        const std::string seconds = one_decimal(c.towertimelow / 60, n) + "초";
         constexpr double kRoom = 250 - 110 - 6;  // inside the bar, rim and all
         for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
             canvas.fitted_text(seconds, 180 + dx, 340 + dy, kRoom, Align::Centre, engine::kWhite);

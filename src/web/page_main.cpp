@@ -25,6 +25,7 @@
 #include "app/settings.h"
 #include "app/version.h"
 #include "engine/services.h"
+#include "state/game_settings.h"
 #include "state/save_code.h"
 #include "web/browser_save_store.h"
 #include "web/display_pack.h"
@@ -41,6 +42,9 @@ EM_JS(int, host_draw, (const double* numbers, int commands, const char* strings,
 // clang-format on
 
 namespace {
+
+// The page's settings.ini in the browser's storage (js/page_settings.js keeps it).
+constexpr const char* kSettingsKey = "potatofarm/settings.ini";
 
 double steady_seconds() {
     return emscripten_get_now() / 1000;
@@ -59,6 +63,9 @@ struct PageGame {
     // The game is recorded from its start, in memory (pf_recording).
     app::HostServices host(const app::Options& o) {
         app::HostServices h{random, clock, store, &time_client, o.clock ? &frame_clock : nullptr};
+        const auto stored = storage.get(kSettingsKey);
+        h.settings =
+            app::game_settings(o, app::settings_from_text(stored.value_or(""), "settings.ini", std::cerr));
         h.record = app::RecordAs{seed, ""};
         return h;
     }
@@ -327,6 +334,28 @@ EMSCRIPTEN_KEEPALIVE const char* pf_recording() {
     return running->text.c_str();
 }
 
+// How the game shows amounts: "korean" or "scientific".
+EMSCRIPTEN_KEEPALIVE const char* pf_notation() {
+    if (!running) return "";
+    return state::notation_word(running->session.settings().notation).data();
+}
+
+// The page's menu chose how amounts are shown: from the next frame on, and in the recording.
+// 0, or 2 for a word that is not a notation.
+EMSCRIPTEN_KEEPALIVE int pf_set_notation(const char* word) {
+    const auto notation = state::read_notation(word);
+    if (!notation) {
+        error_text = "no notation '" + std::string(word) + "'";
+        return 2;
+    }
+    if (running) {
+        state::GameSettings s = running->session.settings();
+        s.notation = *notation;
+        running->session.change_settings(s);
+    }
+    return 0;
+}
+
 // The save as a code, of the game as it is now (as its next save would write it).
 EMSCRIPTEN_KEEPALIVE const char* pf_save_code() {
     if (!running) return "";
@@ -356,7 +385,10 @@ EMSCRIPTEN_KEEPALIVE const char* pf_settings(const char* text) {
     const app::Settings s = app::settings_from_text(text, "settings.ini", std::cerr);
     read = "{\"mute\":" + std::to_string(s.mute ? 1 : 0) +
            ",\"music_volume\":" + std::to_string(s.music_volume) +
-           ",\"effects_volume\":" + std::to_string(s.effects_volume) + "}";
+           ",\"effects_volume\":" + std::to_string(s.effects_volume);
+    for (const state::GameSettingKey& k : state::game_setting_keys())
+        read += ",\"" + std::string(k.key) + "\":\"" + std::string(k.word(s.game)) + "\"";
+    read += "}";
     return read.c_str();
 }
 

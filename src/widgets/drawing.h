@@ -39,23 +39,28 @@ inline void draw_cost_plate(engine::Canvas& canvas, double y, bool capped, const
 }
 
 // The three amounts at the top, the same on the farm and the tower screen.
-inline void draw_top_bar(engine::Canvas& canvas, const state::GameState& s) {
+inline void draw_top_bar(engine::Canvas& canvas, const state::GameState& s, state::Notation n) {
     canvas.sprite("s_topmenu", 0, 200, 26);
     canvas.sprite("s_potato1icon", 0, 168, 26);
-    draw_amount_beside_icon(canvas, state::number_text(s.potato), 244, 26, 168);
+    draw_amount_beside_icon(canvas, state::number_text(s.potato, n), 244, 26, 168);
     canvas.sprite("s_topmenu", 0, 300, 26);
     canvas.sprite("s_rubyicon", 0, 270, 26);
-    draw_amount_beside_icon(canvas, state::number_text(s.ruby), 343, 26, 270);
+    draw_amount_beside_icon(canvas, state::number_text(s.ruby, n), 343, 26, 270);
 }
 
 // A hit-point bar from (x1, y1) to (x2, y2) with "left/most" centred on it at text_y: in full
-// while that fits the bar, else each side by the number display rule, smaller if need be.
+// while that fits the bar, else each side by the number display rule, smaller if need be. In
+// scientific notation, only what is below 10^9 is written in full.
 inline void draw_hit_points(engine::Canvas& canvas, double x1, double y1, double x2, double y2, double text_y,
-                            double hplow, double hpmax) {
+                            double hplow, double hpmax, state::Notation n) {
     canvas.bar(x1, y1, x2, y2, hplow / hpmax * 100, {220, 40, 40});
     const double room = x2 - x1 - 4;  // clear of the bar's border
-    std::string text = state::whole_text(hplow) + "/" + state::whole_text(hpmax);
-    if (engine::text_width(text) > room) text = state::number_text(hplow) + "/" + state::number_text(hpmax);
+    auto full = [n](double v) {
+        return n == state::Notation::Korean ? state::whole_text(v) : state::amount_text(v, n);
+    };
+    std::string text = full(hplow) + "/" + full(hpmax);
+    if (engine::text_width(text) > room)
+        text = state::number_text(hplow, n) + "/" + state::number_text(hpmax, n);
     canvas.fitted_text(text, (x1 + x2) / 2, text_y, room, engine::Align::Centre);
 }
 

@@ -23,6 +23,8 @@ TEST(Headless, BadCommandLinesExitTwoBeforeAnyFrame) {
         {{"--headless", "--frames"}, "--frames needs a value"},
         {{"--headless", "--frames", "5", "--frames", "6"}, "option --frames is given more than once"},
         {{"--headless", "--frames", "ten"}, "--frames takes a whole number"},
+        {{"--headless", "--frames", "5", "--notation", "Scientific"},
+         "--notation takes korean or scientific, not 'Scientific'"},
         {{"--headless"}, "--headless needs --frames"},
         {{"--headless", "--frames", "5", "--clock", "2026-13-01T00:00:00"}, "--clock takes"},
         {{"--headless", "--frames", "5", "--screenshot", "nofile"}, "--screenshot takes"},

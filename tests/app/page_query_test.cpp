@@ -62,6 +62,22 @@ INSTANTIATE_TEST_SUITE_P(
                               std::nullopt, false}),
     CaseName());
 
+// The notation of a link goes over the page's stored one; a bad one is told in Korean.
+TEST(PageQuery, NotationAsTheCommandLineTakesIt) {
+    EXPECT_EQ(app::parse_query("").notation, std::nullopt);
+    EXPECT_EQ(app::parse_query("?notation=scientific").notation, state::Notation::Scientific);
+    EXPECT_EQ(app::parse_query("notation=scientific&notation=korean").notation, state::Notation::Korean);
+    try {
+        (void)app::parse_query("notation=sci");
+        FAIL() << "accepted notation=sci";
+    } catch (const app::UsageError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("notation 값 'sci'은(는) 쓸 수 없습니다: korean 또는 scientific"),
+            std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(PageQuery, CommandLineOnlyOptionsSetNothing) {
     const app::Options o = app::parse_query("save-dir=%2Fetc&time-server=example.org&dump=-&headless");
     EXPECT_EQ(o.save_dir, std::nullopt);

@@ -105,6 +105,11 @@ TEST(Recording, EveryEventAndEveryByteReadsBackAsWritten) {
     notice.notice = engine::SaveNotice::Kind::Restored;
     notice.text = "save.ini was damaged: 다시";
     add(notice);
+    Event settings;
+    settings.frame = 21;
+    settings.kind = Event::Kind::Settings;
+    settings.settings.notation = state::Notation::Scientific;
+    add(settings);
     r.last_frame = 99;
 
     const std::string text = app::write_recording(r);
@@ -118,7 +123,59 @@ TEST(Recording, EveryEventAndEveryByteReadsBackAsWritten) {
     EXPECT_EQ(back.events[2].time, clock.time);
     EXPECT_EQ(back.events[3].text, reply.text);
     EXPECT_EQ(back.events[4].notice, engine::SaveNotice::Kind::Restored);
+    EXPECT_EQ(back.events[5].settings, settings.settings);
     EXPECT_EQ(back.last_frame, 99);
+}
+
+// The text of the top bar's potatoes: the first text drawn right of the potato icon.
+std::string potatoes_shown(const engine::DisplayList& list) {
+    for (const engine::DrawCommand& c : list) {
+        if (c.kind == engine::DrawCommand::Kind::Text && c.y == 26 && c.x == 244) return c.name;
+    }
+    return "";
+}
+
+// The notation chosen at the start and changed twice in play (as the page's menu does) draws
+// other texts, and the recording gives each change back on its frame: the replay draws what
+// the game drew, frame for frame.
+TEST(Recording, SettingsChangedInPlayAreReplayedOnTheirFrame) {
+    engine::SeededRandom random(4);
+    engine::FrameClock clock({2026, 12, 22, 12, 0, 0});
+    engine::MemorySaveStore save;
+    save.set_text("[save]\nf=30\nftop=30\npotato=123456789012345\n");
+    app::HostServices host{random, clock, save, nullptr, &clock};
+    host.settings.notation = state::Notation::Scientific;
+    host.record = app::RecordAs{4, ""};
+    std::ostringstream log;
+    app::Session game(host, log, app::Session::Messages::AnsweredAtOnce);
+    game.start();
+    std::vector<engine::DisplayList> drawn;
+    for (int f = 1; f <= 100; ++f) {
+        if (f == 41) game.change_settings({state::Notation::Korean});
+        if (f == 71) game.change_settings({state::Notation::Scientific});
+        game.frame();
+        drawn.push_back(game.display());
+    }
+    EXPECT_EQ(potatoes_shown(drawn[39]), "1.23e14");
+    EXPECT_EQ(potatoes_shown(drawn[40]), "123조");
+    EXPECT_EQ(potatoes_shown(drawn[70]), "1.23e14");
+    const std::string text = game.recording();
+    for (const char* line :
+         {"\n0 game-settings number_notation=scientific\n", "\n41 game-settings number_notation=korean\n",
+          "\n71 game-settings number_notation=scientific\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    }
+
+    app::Replay replay(app::read_recording(text, app::kVersion));
+    app::Session again(app::HostServices::replaying(replay), log);
+    again.start();
+    again.change_settings({state::Notation::Korean});  // a replay keeps to the recording's
+    for (int f = 1; !again.ended(); ++f) {
+        again.frame();
+        ASSERT_EQ(again.display(), drawn[f - 1]) << "frame " << f;
+    }
+    EXPECT_EQ(again.frame_number(), 100);
+    EXPECT_EQ(replay.astray(), "");
 }
 
 TEST(RecordingShelf, NamedByLocalTimeAndNeverOverwritten) {

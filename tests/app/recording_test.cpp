@@ -198,6 +198,8 @@ TEST(Replay, OtherVersionsAndDamagedFilesAreRefusedWithTheLine) {
         {with_line(good, "200 end", "30 reply %4\n200 end"), "line 8 is damaged: a broken %XX escape"},
         {with_line(good, "\n200 end\n", "\n"), "line 7 is damaged: the end line is missing (cut off?)"},
         {with_line(good, "seed 1", "seed one"), "line 3 is damaged: the seed is not a whole number"},
+        {with_line(good, "200 end", "0 game-settings number_notation=roman\n200 end"),
+         "line 8 is damaged: the game's settings are KEY=WORD of the settings it reads"},
         {"GIF89a", "line 1 is damaged: not a potatofarm replay"},
     };
     for (const Case& c : cases) {
@@ -213,12 +215,45 @@ TEST(Replay, OtherVersionsAndDamagedFilesAreRefusedWithTheLine) {
     EXPECT_EQ(missing.exit_code, 2);
     EXPECT_NE(missing.err.find("cannot read the replay"), std::string::npos) << missing.err;
     // What a recording decides is not the command line's.
-    for (const auto& [word, value] :
-         {std::pair{"--seed", "1"}, {"--input", "in.txt"}, {"--autoplay", "eager"}, {"--save-dir", "s"}}) {
+    for (const auto& [word, value] : {std::pair{"--seed", "1"},
+                                      {"--input", "in.txt"},
+                                      {"--autoplay", "eager"},
+                                      {"--save-dir", "s"},
+                                      {"--notation", "korean"}}) {
         auto r = run_program({"--headless", "--replay", dir / "good.replay", word, value});
         EXPECT_EQ(r.exit_code, 2) << word;
         EXPECT_NE(r.err.find(std::string(word) + " does not go with --replay"), std::string::npos) << r.err;
     }
+}
+
+// settings.ini's notation reaches the game and its recording, --notation goes over it, and a
+// replay draws the notation it was recorded with, whatever settings.ini says by then.
+TEST(Replay, TheNotationChosenIsDrawnRecordedAndReplayed) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.path() / "s");
+    write_text(dir / "s/save.ini", "[save]\nf=30\nftop=30\npotato=123456789012345\n");
+    write_text(dir / "s/settings.ini", "[settings]\nnumber_notation=scientific\n");
+    auto run = [&](const std::string& shot, std::vector<std::string> more) {
+        std::vector<std::string> args = {
+            "--headless",   "--frames",         "60",     "--seed",    "3", "--save-dir", dir / "s",
+            "--screenshot", "60:" + dir / shot, "--dump", dir / "dump"};
+        args.insert(args.end(), more.begin(), more.end());
+        auto r = run_program(args);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        return read_text(dir / shot);
+    };
+    const std::string scientific = run("scientific.png", {"--record", dir / "game.replay"});
+    const std::string korean = run("korean.png", {"--notation", "korean"});
+    EXPECT_NE(scientific, korean) << "the notation changed nothing that is drawn";
+    const std::string recording = read_text(dir / "game.replay");
+    EXPECT_NE(recording.find("\n0 game-settings number_notation=scientific\n"), std::string::npos)
+        << recording;
+
+    write_text(dir / "s/settings.ini", "[settings]\nnumber_notation=korean\n");
+    auto again = run_program(
+        {"--headless", "--replay", dir / "game.replay", "--screenshot", "60:" + dir / "again.png"});
+    ASSERT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(read_text(dir / "again.png"), scientific);
 }
 
 // The save as a code: out of one folder and into another, checked as --import checks a file.

@@ -41,6 +41,7 @@ TEST(Settings, BadValuesAreReportedAndPassedOverOneByOne) {
                "window_x=-20\n"
                "window_y=junk\n"  // not a number
                "fullscreen=1\n"
+               "number_notation=Korean\n"  // the words are lower case
                "[settings]\n"
                "time_server=감자\n");  // a second section of the same name, and no host
     std::ostringstream err;
@@ -58,10 +59,28 @@ TEST(Settings, BadValuesAreReportedAndPassedOverOneByOne) {
     for (const char* line :
          {"effects_volume takes a whole number from 0 to 100, not '101'", "mute takes 0 or 1",
           "window_height takes a whole number of pixels", "window_y takes", "not 'junk'",
-          "time_server takes HOST or HOST:PORT, not '감자'; passed over"}) {
+          "time_server takes HOST or HOST:PORT, not '감자'; passed over",
+          "number_notation takes korean or scientific, not 'Korean'; passed over"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << "one line per bad value";
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << "one line per bad value";
+}
+
+// The notation the game draws: settings.ini's, unless the command line names one.
+TEST(Settings, TheNotationIsTheFilesUnlessTheCommandLineSaysOtherwise) {
+    using state::Notation;
+    TempFolder dir;
+    write_text(dir / "settings.ini", "[settings]\nnumber_notation=scientific\n");
+    std::ostringstream err;
+    const app::Settings s = app::read_settings(dir.path() / "settings.ini", err);
+    EXPECT_EQ(s.game.notation, Notation::Scientific);
+    EXPECT_EQ(app::game_settings(app::Options{}, s).notation, Notation::Scientific);
+    app::Options o;
+    o.notation = Notation::Korean;
+    EXPECT_EQ(app::game_settings(o, s).notation, Notation::Korean);
+    EXPECT_EQ(app::game_settings(app::Options{}, app::Settings{}).notation, Notation::Korean)
+        << "the default";
+    EXPECT_EQ(err.str(), "");
 }
 
 // A line the reader cannot take is told, once for all such lines, and the good lines around it

@@ -21,6 +21,7 @@
 #include "field/info_popup.h"
 #include "field/potato.h"
 #include "harness.h"
+#include "state/game_settings.h"
 #include "state/game_state.h"
 #include "tower/dragon.h"
 #include "tower/dragon_reward.h"
@@ -193,8 +194,10 @@ const std::vector<Screen>& screens() {
 }
 
 // Late-game records: every currency, cost and stat at one size, the floors far up, and the
-// potato with the most hit points a double holds.
-TEST(TextsFit, EveryScreenAtExtremeAmounts) {
+// potato with the most hit points a double holds; in each notation.
+class TextsFitIn : public testing::TestWithParam<state::Notation> {};
+
+TEST_P(TextsFitIn, EveryScreenAtExtremeAmounts) {
     const double amounts[] = {1e9, 1e13, 1e20, 1e53, 1e300};
     const double floors[] = {99999, 1e15};
     for (double amount : amounts) {
@@ -204,6 +207,7 @@ TEST(TextsFit, EveryScreenAtExtremeAmounts) {
                              std::to_string(floor));
                 Harness h;
                 h.start();
+                h.session.change_settings({GetParam()});
                 h.stop_throwing();
                 state::GameState& s = h.state();
                 for (const state::Key& k : state::keys()) {
@@ -227,6 +231,12 @@ TEST(TextsFit, EveryScreenAtExtremeAmounts) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Notations, TextsFitIn,
+                         testing::Values(state::Notation::Korean, state::Notation::Scientific),
+                         [](const testing::TestParamInfo<state::Notation>& p) {
+                             return std::string(state::notation_word(p.param));
+                         });
 
 // The fixed texts: every draw result, the chart, and every message the game raises.
 TEST(TextsFit, DrawResultsAndMessages) {
@@ -272,11 +282,14 @@ TEST(TextsFit, DrawResultsAndMessages) {
     }
 }
 
-// The hit points are written in full while that fits the bar, by the display rule once not.
+// The hit points are written in full while that fits the bar, by the display rule once not;
+// in scientific notation, from 10^9 on whether or not it would fit.
 TEST(TextsFit, HitPointsSwitchToTheDisplayRuleWhenTooWide) {
+    using enum state::Notation;
     struct Case {
         double low, most;
         const char* text;
+        state::Notation notation = Korean;
     } cases[] = {
         {99999, 99999, "99999/99999"},
         {123456, 99999, "123456/99999"},  // 106 pixels: just fits
@@ -285,10 +298,17 @@ TEST(TextsFit, HitPointsSwitchToTheDisplayRuleWhenTooWide) {
         {23634192, 23634192, "2363만/2363만"},
         {5, 1e15, "5/1000조"},
         {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), "1.7e308/1.7e308"},
+        {123456, 99999, "123456/99999", Scientific},
+        {249510, 249510, "24만/24만", Scientific},
+        {5, 1e9, "5/1.00e9", Scientific},
+        {999999999, 1e15, "99999만/1.00e15", Scientific},
+        {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), "1.79e308/1.79e308",
+         Scientific},
     };
     for (const Case& c : cases) {
         Harness h;
         h.start();
+        h.session.change_settings({c.notation});
         h.stop_throwing();
         auto* potato = h.game.first_of<field::Potato>("o_potato");
         potato->hplow = c.low;

@@ -11,6 +11,9 @@
 
 namespace {
 
+constexpr auto kKorean = state::Notation::Korean;
+constexpr auto kScientific = state::Notation::Scientific;
+
 TEST(NumberText, Table) {
     const double max = std::numeric_limits<double>::max();
     struct Case {
@@ -46,7 +49,7 @@ TEST(NumberText, Table) {
         {std::numeric_limits<double>::infinity(), "0"},
         {-std::numeric_limits<double>::infinity(), "0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(state::number_text(c.amount), c.text) << c.amount;
+    for (const Case& c : cases) EXPECT_EQ(state::number_text(c.amount, kKorean), c.text) << c.amount;
 }
 
 // Stats, counts and floors keep every digit up to 999999999 and read in units from 10^9.
@@ -65,7 +68,43 @@ TEST(NumberText, AmountTextSwitchesToUnitsAtTenToTheNine) {
         {1e300, "1.0e300"},
         {std::numeric_limits<double>::quiet_NaN(), "0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(state::amount_text(c.amount), c.text) << c.amount;
+    for (const Case& c : cases) EXPECT_EQ(state::amount_text(c.amount, kKorean), c.text) << c.amount;
+}
+
+// Scientific notation leaves what is below 10^9 as the Korean units write it, and from there
+// on gives three digits, cut, and the power of ten: the digits decide, never a rounding.
+TEST(NumberText, ScientificFromTenToTheNine) {
+    const double max = std::numeric_limits<double>::max();
+    struct Case {
+        double value;
+        const char* number;  // number_text
+        const char* amount;  // amount_text
+    } cases[] = {
+        {99999, "99999", "99999"},
+        {12000000, "1200만", "12000000"},
+        {999999999.9, "99999만", "999999999"},
+        {-999999999, "-999999999", "-999999999"},
+        {1e9, "1.00e9", "1.00e9"},
+        {-1e9, "-1.00e9", "-1.00e9"},
+        {1.999e9, "1.99e9", "1.99e9"},
+        {123456789012.0, "1.23e11", "1.23e11"},
+        {1.2345e20, "1.23e20", "1.23e20"},
+        {9.999e52, "9.99e52", "9.99e52"},
+        {1e300, "1.00e300", "1.00e300"},
+        {max, "1.79e308", "1.79e308"},
+        {std::numeric_limits<double>::quiet_NaN(), "0", "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(state::number_text(c.value, kScientific), c.number) << c.value;
+        EXPECT_EQ(state::amount_text(c.value, kScientific), c.amount) << c.value;
+    }
+    for (double a = 1e9; a < 1.7e308; a *= 1.37) {
+        const std::string t = state::number_text(a, kScientific);
+        EXPECT_LE(t.size(), 8u) << a;
+        const double v = std::strtod(t.c_str(), nullptr);
+        EXPECT_LE(v, a * (1 + 1e-15)) << t;
+        EXPECT_GT(v, a * 0.99) << t;
+    }
 }
 
 constexpr const char* kUnits[] = {"만", "억", "조", "경", "해", "자", "양", "구", "간", "정", "재", "극"};
@@ -79,12 +118,12 @@ TEST(NumberText, EveryUnitChange) {
         const std::string below = k == 1 ? "99999" : std::string("99999") + kUnits[k - 2];
         const std::string first = k <= 12 ? std::string("10") + kUnits[k - 1] : "1.0e53";
         const bool under = state::whole_text(power).size() == static_cast<std::size_t>(4 * k + 1);
-        EXPECT_EQ(state::number_text(power), under ? below : first) << k;
-        EXPECT_EQ(state::number_text(std::nextafter(power, 0.0)), below) << k;
-        EXPECT_EQ(state::number_text(power * 1.000001), first) << k;
+        EXPECT_EQ(state::number_text(power, kKorean), under ? below : first) << k;
+        EXPECT_EQ(state::number_text(std::nextafter(power, 0.0), kKorean), below) << k;
+        EXPECT_EQ(state::number_text(power * 1.000001, kKorean), first) << k;
         if (k <= 12) {
             const double most = std::strtod(("99999e" + std::to_string(4 * k)).c_str(), nullptr) * 1.000001;
-            EXPECT_EQ(state::number_text(most), std::string("99999") + kUnits[k - 1]) << k;
+            EXPECT_EQ(state::number_text(most, kKorean), std::string("99999") + kUnits[k - 1]) << k;
         }
     }
 }
@@ -109,7 +148,7 @@ TEST(NumberText, ShortAndReadsBackCut) {
         return 0.0;
     };
     for (double a = 1e5; a < 1.7e308; a *= 1.37) {
-        const std::string t = state::number_text(a);
+        const std::string t = state::number_text(a, kKorean);
         if (t.find('e') != std::string::npos) {
             EXPECT_LE(t.size(), 7u) << a;
         }

@@ -731,7 +731,7 @@ test("the menu's sound settings are kept as settings.ini keeps them; the back ke
   await page.fill("#menu-effects_volume", "0");
   await page.dispatchEvent("#menu-effects_volume", "input");
   assert.equal(await page.evaluate(() => localStorage.getItem("potatofarm/settings.ini")),
-    "[settings]\nmute=1\nmusic_volume=40\neffects_volume=0\n");
+    "[settings]\nmute=1\nmusic_volume=40\neffects_volume=0\nnumber_notation=korean\n");
   await page.reload();
   await page.evaluate(() => window.potatofarm.ready);
   await menuOpen(page);
@@ -756,6 +756,25 @@ test("the menu's sound settings are kept as settings.ini keeps them; the back ke
   await page.keyboard.press("Escape");
   await page.waitForSelector("#menu", { state: "hidden" });
   assert.equal(await page.evaluate(() => window.potatofarm.inputs()), "", "the game got no back key");
+  await context.close();
+});
+
+test("the menu's notation reaches the game at once and is kept for the next start; the link's goes over it", async () => {
+  const { context, page } = await phone();
+  await open(page, "seed=1&save=fresh&mute=1");
+  await menuOpen(page);
+  assert.match(await page.textContent("#menu-notation"), /한국식 1234만 \(/);
+  await page.click("#menu-notation");
+  assert.match(await page.textContent("#menu-notation"), /1\.23e20 꼴 \(/);
+  assert.match(await page.evaluate(() => localStorage.getItem("potatofarm/settings.ini")), /\nnumber_notation=scientific\n/);
+  assert.match(await page.evaluate(() => window.potatofarm.recording()), /\n\d+ game-settings number_notation=scientific\n/);
+  await page.reload();
+  await page.evaluate(() => window.potatofarm.ready);
+  assert.match(await page.evaluate(() => window.potatofarm.recording()), /\n0 game-settings number_notation=scientific\n/,
+    "read from the stored settings at start");
+  await page.goto(`${origin}/?seed=1&mute=1&notation=korean`);
+  await page.evaluate(() => window.potatofarm.ready);
+  assert.doesNotMatch(await page.evaluate(() => window.potatofarm.recording()), /game-settings/, "the link's notation");
   await context.close();
 });
 

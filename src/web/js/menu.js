@@ -83,7 +83,8 @@ export class Menu {
   //   stored() -> "kept", "clearable" or "unknown", saveNow() (the game saved into storage
   //   now), code() -> the save's code, link(code) -> the page's address carrying it,
   //   recording() -> this game's recording, recordingName() -> the name to download it as,
-  //   watchFile(file) -> null once the recording plays, or what to tell }
+  //   watchFile(file) -> null once the recording plays, or what to tell,
+  //   notation() -> "korean" or "scientific", setNotation(word) -> false when not kept }
   constructor(page) {
     this.page = page;
     document.head.append(element("style", { textContent: STYLE }));
@@ -116,7 +117,7 @@ export class Menu {
       element("h2", { textContent: "메뉴" }), this.question, this.told,
       ...this.soundPart(), ...this.savePart(), ...this.codePart(), ...this.recordingPart(),
       element("h3", { textContent: "백업과 복원 지점" }), this.list,
-      element("h3", { textContent: "화면" }), this.fullscreenButton, close,
+      element("h3", { textContent: "화면" }), this.notationButton, this.fullscreenButton, close,
     ]));
   }
 
@@ -161,6 +162,10 @@ export class Menu {
     this.list = element("ul", { id: "menu-kept" });
     this.fullscreenButton = this.action("menu-fullscreen", "", () => this.toggleFullscreen());
     this.fullscreenButton.hidden = !document.fullscreenEnabled;
+    this.notationButton = this.action("menu-notation", "", () => {
+      this.settingsNote.hidden = this.page.setNotation(this.page.notation() === "korean" ? "scientific" : "korean");
+      this.refresh();
+    });
     document.addEventListener("fullscreenchange", () => this.refresh());
     return [element("h3", { textContent: "저장" }), this.storedNote, this.failingNote,
       exportButton, this.shareButton, this.importButton, this.importFile];
@@ -218,6 +223,8 @@ export class Menu {
       "않으면 브라우저가 저장을 지울 수 있습니다. 저장을 내보내 두세요.";
     this.failingNote.hidden = !p.failing();
     this.fullscreenButton.textContent = document.fullscreenElement ? "전체 화면 끄기" : "전체 화면";
+    this.notationButton.textContent = p.notation() === "korean" ? "숫자: 한국식 1234만 (누르면 1.23e20 꼴)"
+      : "숫자: 1.23e20 꼴 (누르면 한국식 1234만)";
     this.list.replaceChildren(...p.kept().map((copy) => {
       const restore = element("button", { type: "button", textContent: "복원" });
       restore.dataset.id = copy.id;

@@ -428,6 +428,11 @@ export class PageGame {
       stored: () => this.keep.state,
       saveNow: () => this.saveNow(),
       code: () => this.text("_pf_save_code"),
+      notation: () => this.text("_pf_notation"),
+      setNotation: (word) => {
+        this.call("_pf_set_notation", word);
+        return this.settings.set("number_notation", word);
+      },
       // The code rides in the fragment, which the browser never sends to a server.
       link: (code) => `${location.origin}${location.pathname}#import=${code}`,
       recording: () => this.text("_pf_recording"),
