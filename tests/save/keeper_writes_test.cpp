@@ -68,4 +68,27 @@ TEST(KeeperWrites, AFullStorageAtStartStartsTheGameAndSaysSavingIsRefused) {
     }
 }
 
+// A damaged save is never replaced before its copy aside is kept: where only that copy is
+// refused, save.ini keeps the damaged text and each save says it failed, until the copy goes in.
+TEST(KeeperWrites, ADamagedSaveIsNotReplacedBeforeItsCopyAsideIsKept) {
+    Keeper k;
+    const std::string cut = damaged(12);
+    k.storage.texts[kSave] = cut;
+    k.storage.texts[backup_name(1)] = save_with_floor(11);
+    const std::string aside = save::kept_name(save::kSetAside, "20261222-120000", 2);
+    k.storage.refused.insert(aside);
+    auto keeper = k.open();
+    EXPECT_EQ(floor_in(keeper.read()), 11);
+    keeper.write(save_with_floor(13));
+    keeper.flush();
+    EXPECT_EQ(k.storage.texts.at(kSave), cut);
+    EXPECT_TRUE(keeper.failing());
+    EXPECT_EQ(notice_kinds(keeper), (std::vector<Kind>{Kind::Restored, Kind::WriteFailed}));
+    k.storage.refused.clear();
+    keeper.write(save_with_floor(14));
+    keeper.flush();
+    EXPECT_EQ(k.storage.texts.at(aside), cut);
+    EXPECT_EQ(floor_in(k.storage.texts.at(kSave)), 14);
+}
+
 }  // namespace
