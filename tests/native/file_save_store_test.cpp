@@ -1,4 +1,6 @@
-// The save folder on disk: failed writes, damaged and unreadable saves, backups, the lock.
+// The save folder on disk as the keeper's storage: failed writes at each call, files that
+// cannot be read, copies on disk, links, modes and the lock. The keeper's own rules are tested
+// over a storage in memory (tests/save/).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -7,7 +9,6 @@
 #include "case_name.h"
 #include "faulty_file_system.h"
 #include "native/file_save_store.h"
-#include "save/kept_names.h"
 #include "save_folder_fixture.h"
 
 namespace {
@@ -22,12 +23,11 @@ struct Store {
 
     explicit Store(SaveFolderFixture& d) : dir(d) {}
     double seconds = 0;  // the steady clock, for the backup period
-    native::FileSaveStore& open(std::chrono::seconds backup_every = std::chrono::minutes(10),
-                                save::SaveKeeper::LocalClock clock = {}) {
+    native::FileSaveStore& open(std::chrono::seconds backup_every = std::chrono::minutes(10)) {
         store.reset();
         store = std::make_unique<native::FileSaveStore>(
-            dir.folder(), native::FileSaveStore::Options{&fs, clock ? clock : dir.clock(), backup_every,
-                                                         [this] { return seconds; }});
+            dir.folder(),
+            native::FileSaveStore::Options{&fs, dir.clock(), backup_every, [this] { return seconds; }});
         return *store;
     }
     std::vector<Kind> notices() {
@@ -120,65 +120,23 @@ TEST(FileSaveStore, SaveWrittenInPlaceInsteadOfTempAndRenameIsCaught) {
     EXPECT_EQ(SaveFolderFixture::bytes(dir.save()), old);
 }
 
-// Damaged saves: kept aside byte for byte, and the newest good backup loaded instead.
-struct DamagedFile {
-    const char* what;
-    std::string text;
-};
-
-std::string damaged(const char* how) {
-    std::string t = save_with_potatoes(777);
-    std::string_view h = how;
-    if (h == "CutEarly") return t.substr(0, 40);
-    if (h == "CutInTheMiddle") return t.substr(0, t.size() / 2);
-    if (h == "CutBeforeTheEnd") return t.substr(0, t.size() - 3);
-    if (h == "BrokenHeader") return t.replace(t.find("[save]"), 6, "[s@ve]");
-    if (h == "BinaryBytes") return t.replace(t.find("potato="), 3, std::string("\0\xff\x01", 3));
-    return t;
-}
-
-class DamagedSave : public testing::TestWithParam<const char*> {};
-
-TEST_P(DamagedSave, IsKeptAsideAndTheNewestBackupLoaded) {
+// A damaged save with bytes no text holds is copied aside on disk byte for byte, and the backup
+// written whole in its place.
+TEST(FileSaveStore, ADamagedSaveIsCopiedAsideByteForByte) {
     SaveFolderFixture dir;
-    Store s(dir);
-    {
-        SaveFolderFixture::put(dir.save(), save_with_potatoes(10));
-        s.open();  // start-up backup of 10
-        s.store->write(save_with_potatoes(20));
-        s.store->keep_restore_point("before-reset");  // a newer restore point holding 20
-        s.store->flush();
-        s.store.reset();
-    }
-    const std::string bad = damaged(GetParam());
+    SaveFolderFixture::put(dir.folder() / "backups" / "save-20261201-100000-000001.ini",
+                           save_with_potatoes(20));
+    std::string bad = save_with_potatoes(777);
+    bad.replace(bad.find("potato="), 3, std::string("\0\xff\x01", 3));
     SaveFolderFixture::put(dir.save(), bad);
+    Store s(dir);
     auto& store = s.open();
-    EXPECT_EQ(potatoes_in(store.read()), 20) << GetParam();
-    EXPECT_EQ(s.notices(), std::vector<Kind>{Kind::Restored});
+    EXPECT_EQ(potatoes_in(store.read()), 20);
     auto aside = SaveFolderFixture::names(dir.folder(), "save.ini.damaged-");
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(SaveFolderFixture::bytes(dir.folder() / aside[0]), bad) << "kept byte for byte";
-    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(dir.save())), 20)
-        << "the backup is written whole as save.ini before the game starts";
+    EXPECT_EQ(SaveFolderFixture::bytes(dir.folder() / aside[0]), bad);
+    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(dir.save())), 20);
 }
-
-TEST_P(DamagedSave, WithNoBackupWhatCanBeReadIsLoadedAndTold) {
-    SaveFolderFixture dir;
-    const std::string bad = damaged(GetParam());
-    SaveFolderFixture::put(dir.save(), bad);
-    Store s(dir);
-    auto& store = s.open();
-    EXPECT_EQ(store.read(), bad);
-    EXPECT_EQ(s.notices(), std::vector<Kind>{Kind::Damaged});
-    EXPECT_EQ(SaveFolderFixture::names(dir.folder(), "save.ini.damaged-").size(), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSave,
-                         testing::Values("CutEarly", "CutInTheMiddle", "CutBeforeTheEnd", "BrokenHeader",
-                                         "BinaryBytes"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
-                         });
 
 // Saves that cannot be read at all are never overwritten: without a backup the store
 // refuses to open and touches nothing.
@@ -225,36 +183,25 @@ TEST_P(UnreadableSave, WithABackupIsMovedAsideAndTheBackupLoaded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UnreadableSave,
-    testing::Values(
-        Unreadable{"AFolder", [](auto& d, auto&) { std::filesystem::create_directories(d.save()); }},
-        Unreadable{"AFifo", [](auto& d, auto&) { ASSERT_EQ(mkfifo(d.save().c_str(), 0644), 0); }},
-        Unreadable{"LargerThan1MiB",
-                   [](auto& d, auto&) {
-                       SaveFolderFixture::put(d.save(), "[save]\n" + std::string(1 << 20, 'x') + "\n");
-                   }},
-        Unreadable{"Utf16", [](auto& d, auto&) { SaveFolderFixture::put(d.save(), "\xFF\xFE[\0s\0"); }},
-        Unreadable{"OpenRefused",
-                   [](auto& d, auto& fs) {
-                       SaveFolderFixture::put(d.save(), save_with_potatoes(1));
-                       fs.fail({Call::Open, EACCES, "/save.ini", 0, true});
-                   }},
-        Unreadable{"ReadFailsHalfWay",
-                   [](auto& d, auto& fs) {
-                       SaveFolderFixture::put(d.save(), save_with_potatoes(1));
-                       fs.fail({Call::Read, EIO, "save.ini", 50});
-                   }}),
+    testing::Values(Unreadable{"AFolder",
+                               [](auto& d, auto&) { std::filesystem::create_directories(d.save()); }},
+                    Unreadable{"AFifo", [](auto& d, auto&) { ASSERT_EQ(mkfifo(d.save().c_str(), 0644), 0); }},
+                    Unreadable{"LargerThan1MiB",
+                               [](auto& d, auto&) {
+                                   SaveFolderFixture::put(d.save(),
+                                                          "[save]\n" + std::string(1 << 20, 'x') + "\n");
+                               }},
+                    Unreadable{"OpenRefused",
+                               [](auto& d, auto& fs) {
+                                   SaveFolderFixture::put(d.save(), save_with_potatoes(1));
+                                   fs.fail({Call::Open, EACCES, "/save.ini", 0, true});
+                               }},
+                    Unreadable{"ReadFailsHalfWay",
+                               [](auto& d, auto& fs) {
+                                   SaveFolderFixture::put(d.save(), save_with_potatoes(1));
+                                   fs.fail({Call::Read, EIO, "save.ini", 50});
+                               }}),
     CaseName{});
-
-TEST(FileSaveStore, HandEditedSaveLoadsWithoutComplaint) {
-    SaveFolderFixture dir;
-    std::string text = save_with_potatoes(5);
-    text.replace(text.find("potato=5\n"), 9, "potato = 5000\r\n; edited\r\n");
-    SaveFolderFixture::put(dir.save(), text);
-    Store s(dir);
-    EXPECT_EQ(potatoes_in(s.open().read()), 5000);
-    EXPECT_TRUE(s.notices().empty());
-    EXPECT_TRUE(SaveFolderFixture::names(dir.folder(), "save.ini.damaged-").empty());
-}
 
 TEST(FileSaveStore, OneStorePerFolderAndLeftoversCleared) {
     SaveFolderFixture dir;
@@ -301,106 +248,9 @@ TEST(FileSaveStore, LinkedSaveIsWrittenThroughToItsTarget) {
     EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(target)), 4);
 }
 
-}  // namespace
-
-namespace {
-
-// The plain backups in the folder, newest first by the keeper's ranking, as potatoes.
-std::vector<double> backups_newest_first(SaveFolderFixture& dir) {
-    std::vector<save::KeptName> kept;
-    for (const std::string& name : SaveFolderFixture::names(dir.folder() / "backups")) {
-        if (auto k = save::parse_kept_name("backups", name); k && k->reason == "backup") kept.push_back(*k);
-    }
-    std::sort(kept.begin(), kept.end(), save::newer);
-    std::vector<double> out;
-    for (const auto& k : kept) out.push_back(potatoes_in(SaveFolderFixture::bytes(dir.folder() / k.name)));
-    return out;
-}
-
-// The clock goes back an hour at every start (a move west, a clock set right after it ran
-// ahead): backups are still ranked and rotated by their sequence, so the newest survive and
-// a damaged save is replaced by the newest, not by the one with the latest time in its name.
-TEST(SaveKeeperOnDisk, ClockMovedBackNeitherDeletesNewBackupsNorPicksAnOldOne) {
-    SaveFolderFixture dir;
-    SaveFolderFixture::put(dir.folder() / "backups" / "save-20301231-235959.ini", save_with_potatoes(5));
-    SaveFolderFixture::put(dir.save(), save_with_potatoes(1));
-    Store s(dir);
-    for (int run = 0; run < 12; ++run) {
-        const engine::LocalTime at = engine::add_seconds({2026, 12, 22, 12, 0, 0}, -3600 * run);
-        s.open(std::chrono::minutes(10), [at] { return at; }).write(save_with_potatoes(100 + run));
-        s.store->flush();
-    }
-    s.store.reset();
-    // Start-up backups of 1, 100, ..., 110: the newest ten stay, the oldest and the older
-    // version's (whose stamp is years ahead) go.
-    std::vector<double> expected;
-    for (int p = 110; p >= 101; --p) expected.push_back(p);
-    EXPECT_EQ(backups_newest_first(dir), expected);
-    EXPECT_FALSE(std::filesystem::exists(dir.folder() / "backups" / "save-20301231-235959.ini"));
-
-    SaveFolderFixture::put(dir.save(), "; potatofarm save: the [end] line below is written last\n[save]\nf=");
-    EXPECT_EQ(potatoes_in(s.open().read()), 110);
-}
-
-// Backups of an older version keep their place: below every sequenced one, and among
-// themselves by their stamp. A damaged newest backup is passed over.
-TEST(SaveKeeperOnDisk, TheNewestGoodBackupIsChosen) {
-    const std::string cut = save_with_potatoes(99).substr(0, 60);
-    struct Case {
-        const char* what;
-        std::vector<std::pair<std::string, std::string>> backups;
-        double chosen;
-    } cases[] = {
-        {"OlderNamesByStamp",
-         {{"save-20261201-100000.ini", save_with_potatoes(1)},
-          {"save-20261203-100000-before-reset.ini", save_with_potatoes(3)},
-          {"save-20261202-100000.ini", save_with_potatoes(2)}},
-         3},
-        {"SequencedAboveOlderNames",
-         {{"save-20301201-100000.ini", save_with_potatoes(1)},
-          {"save-20261201-100000-000004.ini", save_with_potatoes(4)}},
-         4},
-        {"DamagedNewestPassedOver",
-         {{"save-20261201-100000-000007.ini", save_with_potatoes(7)},
-          {"save-20261201-100001-000008-before-reset.ini", cut},
-          {"save-20261201-100002-000009.ini", cut}},
-         7},
-    };
-    for (const Case& c : cases) {
-        SaveFolderFixture dir;
-        for (const auto& [name, text] : c.backups)
-            SaveFolderFixture::put(dir.folder() / "backups" / name, text);
-        SaveFolderFixture::put(dir.save(), cut);
-        Store s(dir);
-        EXPECT_EQ(potatoes_in(s.open().read()), c.chosen) << c.what;
-    }
-}
-
-// Without save.ini, kept copies mean there was a game: the newest good backup is loaded and
-// written; with only a damaged save set aside, what can be read of it.
-TEST(SaveKeeperOnDisk, AFolderWithCopiesButNoSaveIsNotAFirstStart) {
-    {
-        SaveFolderFixture dir;
-        SaveFolderFixture::put(dir.folder() / "backups" / "save-20261201-100000-000003.ini",
-                               save_with_potatoes(33));
-        Store s(dir);
-        EXPECT_EQ(potatoes_in(s.open().read()), 33);
-        EXPECT_EQ(s.notices(), std::vector<Kind>{Kind::Restored});
-        EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(dir.save())), 33) << "written before the game starts";
-    }
-    {
-        SaveFolderFixture dir;
-        const std::string cut = save_with_potatoes(44).substr(0, save_with_potatoes(44).size() - 8);
-        SaveFolderFixture::put(dir.folder() / "save.ini.damaged-20261201-100000", cut);
-        Store s(dir);
-        EXPECT_EQ(potatoes_in(s.open().read()), 44);
-        EXPECT_EQ(s.notices(), std::vector<Kind>{Kind::Damaged});
-    }
-}
-
 // The sync folder is not filled yet, the drive not mounted: a save.ini that links to nothing
 // is no first start, and nothing is written through it, backups or not.
-TEST(SaveKeeperOnDisk, ASaveLinkedToNothingIsRefusedAndNothingWrittenThroughIt) {
+TEST(FileSaveStore, ASaveLinkedToNothingIsRefusedAndNothingWrittenThroughIt) {
     SaveFolderFixture dir;
     SaveFolderFixture::put(dir.folder() / "backups" / "save-20261201-100000.ini", save_with_potatoes(3));
     std::filesystem::create_directories(dir.root() / "sync");
@@ -417,59 +267,8 @@ TEST(SaveKeeperOnDisk, ASaveLinkedToNothingIsRefusedAndNothingWrittenThroughIt) 
     EXPECT_TRUE(SaveFolderFixture::names(dir.folder(), "save.ini.").empty());
 }
 
-// Backups once play has passed the first period: one a period, of the save that ends it.
-TEST(SaveKeeperOnDisk, PlayMakesOneBackupAPeriodNotOneASave) {
-    SaveFolderFixture dir;
-    Store s(dir);
-    auto& store = s.open();
-    auto save_at = [&](double seconds, double potatoes) {
-        s.seconds = seconds;
-        store.write(save_with_potatoes(potatoes));
-        store.flush();
-    };
-    save_at(599, 1);
-    EXPECT_TRUE(backups_newest_first(dir).empty()) << "within the first period";
-    for (int n = 0; n < 5; ++n) save_at(600 + n, 10 + n);
-    EXPECT_EQ(backups_newest_first(dir), std::vector<double>{10});
-    save_at(1199, 20);
-    save_at(1204, 21);
-    EXPECT_EQ(backups_newest_first(dir), (std::vector<double>{21, 10}));
-}
-
-// Ten starts of an unchanged save keep one backup of it, not ten that push out older states.
-TEST(SaveKeeperOnDisk, ABackupEqualToTheNewestIsNotWrittenAgain) {
-    SaveFolderFixture dir;
-    SaveFolderFixture::put(dir.folder() / "backups" / "save-20261201-100000-000001.ini",
-                           save_with_potatoes(1));
-    SaveFolderFixture::put(dir.save(), save_with_potatoes(2));
-    Store s(dir);
-    for (int run = 0; run < 10; ++run) {
-        s.open();
-        s.store->flush();
-    }
-    EXPECT_EQ(backups_newest_first(dir), (std::vector<double>{2, 1}));
-}
-
-// A restore point keeps the save the game asked for last, even where it never reached the disk.
-TEST(SaveKeeperOnDisk, ARestorePointHoldsTheSaveNotYetWritten) {
-    SaveFolderFixture dir;
-    SaveFolderFixture::put(dir.save(), save_with_potatoes(1));
-    Store s(dir);
-    auto& store = s.open();
-    store.flush();
-    s.fs.fail({Call::Rename, EIO, "/save.ini", 0, true});
-    store.write(save_with_potatoes(2));
-    store.keep_restore_point("before-reset");
-    store.flush();
-    auto points = SaveFolderFixture::names(dir.folder() / "backups");
-    std::erase_if(points, [](const std::string& n) { return !n.ends_with("-before-reset.ini"); });
-    ASSERT_EQ(points.size(), 1u);
-    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(dir.folder() / "backups" / points[0])), 2);
-    EXPECT_EQ(potatoes_in(SaveFolderFixture::bytes(dir.save())), 1);
-}
-
 // A private save stays private: its mode is kept, and its copies get it.
-TEST(SaveKeeperOnDisk, TheSaveKeepsItsFileMode) {
+TEST(FileSaveStore, TheSaveKeepsItsFileMode) {
     SaveFolderFixture dir;
     SaveFolderFixture::put(dir.save(), save_with_potatoes(1));
     std::filesystem::permissions(dir.save(),
@@ -494,7 +293,7 @@ TEST(SaveKeeperOnDisk, TheSaveKeepsItsFileMode) {
 
 // A kill while saving through a link leaves a temporary file beside the link's target; the
 // next start removes it, and nothing else there.
-TEST(SaveKeeperOnDisk, LeftoversBesideALinkedSavesTargetAreCleared) {
+TEST(FileSaveStore, LeftoversBesideALinkedSavesTargetAreCleared) {
     SaveFolderFixture dir;
     auto elsewhere = dir.root() / "elsewhere";
     SaveFolderFixture::put(elsewhere / "real.ini", save_with_potatoes(3));
@@ -508,7 +307,7 @@ TEST(SaveKeeperOnDisk, LeftoversBesideALinkedSavesTargetAreCleared) {
 
 // A backups folder the game may not list (one left owned by root) with save.ini missing stops
 // the start with one line naming it; nothing is written, so the backups are still found later.
-TEST(SaveKeeperOnDisk, AnUnlistableBackupsFolderWithoutASaveStopsTheStart) {
+TEST(FileSaveStore, AnUnlistableBackupsFolderWithoutASaveStopsTheStart) {
     SaveFolderFixture dir;
     const auto backup = dir.folder() / "backups" / "save-20261201-100000-000001.ini";
     SaveFolderFixture::put(backup, save_with_potatoes(56));
@@ -530,7 +329,7 @@ TEST(SaveKeeperOnDisk, AnUnlistableBackupsFolderWithoutASaveStopsTheStart) {
 
 // A save the player made read-only stays as it is: each save is refused and said to be, and
 // the game plays on.
-TEST(SaveKeeperOnDisk, AReadOnlySaveIsNotReplaced) {
+TEST(FileSaveStore, AReadOnlySaveIsNotReplaced) {
     SaveFolderFixture dir;
     SaveFolderFixture::put(dir.save(), save_with_potatoes(10));
     ::chmod(dir.save().c_str(), 0444);
@@ -549,7 +348,7 @@ TEST(SaveKeeperOnDisk, AReadOnlySaveIsNotReplaced) {
 }
 
 // A save folder that is a link to nothing (a drive not mounted) is said to be, not "File exists".
-TEST(SaveKeeperOnDisk, ASaveFolderLinkedToNothingIsNamed) {
+TEST(FileSaveStore, ASaveFolderLinkedToNothingIsNamed) {
     SaveFolderFixture dir;
     std::filesystem::create_symlink(dir.root() / "unmounted", dir.folder());
     try {
@@ -566,7 +365,7 @@ TEST(SaveKeeperOnDisk, ASaveFolderLinkedToNothingIsNamed) {
 
 // Two folders whose save.ini is one file cannot run at once, whether the file is a third
 // folder's own save or a file of its own name.
-TEST(SaveKeeperOnDisk, TwoFoldersLinkedToOneSaveCannotRunAtOnce) {
+TEST(FileSaveStore, TwoFoldersLinkedToOneSaveCannotRunAtOnce) {
     for (const char* target : {"other/save.ini", "elsewhere/game.ini"}) {
         SaveFolderFixture dir;
         const auto file = dir.root() / target;

@@ -1,5 +1,6 @@
-// The browser's save store over a storage in memory whose keys come back in no sorted order
-// (Chromium's do not): what reaches the storage, when, and what is kept beside the save.
+// The browser's save store: the keeper's names as keys of a storage whose keys come back in no
+// sorted order (Chromium's do not), and what reaches the storage, when. The keeper's own rules
+// are tested over a storage in memory (tests/save/).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <string>
 
 #include "engine/services.h"
-#include "state/save_check.h"
 #include "state/save_file.h"
 #include "web/browser_save_store.h"
 
@@ -23,16 +23,6 @@ std::string save_with_floor(double f) {
     file.gamesave(s);
     return store.text();
 }
-
-double floor_in(const std::string& text) {
-    engine::MemorySaveStore store;
-    store.set_text(text);
-    state::GameState s;
-    state::SaveFile(store).gameload(s);
-    return s.f;
-}
-
-const std::string kGame = save_with_floor(12);
 
 // Keys in a shuffled order, different at every call.
 class ShuffledStorage final : public web::KeyValueStore {
@@ -61,29 +51,51 @@ struct Page {
             storage, [this] { return time; }, [this] { return seconds; }, {.fresh = fresh});
     }
     std::map<std::string, std::string>& texts() { return storage.texts.texts; }
-    // Keys that hold the given reason's copies ("-before-reset.ini", or ".ini" for any), sorted.
-    std::vector<std::string> kept(const std::string& ending = ".ini") {
+    // The keys of backups and restore points, sorted.
+    std::vector<std::string> kept() {
         std::vector<std::string> out;
         for (const auto& [k, text] : texts()) {
-            if (k.starts_with(web::kBackupPrefix) && k.ends_with(ending)) out.push_back(k);
+            if (k.starts_with(web::kBackupPrefix)) out.push_back(k);
         }
         return out;
     }
-    std::vector<double> plain_backup_floors() {
-        std::vector<double> out;
-        for (const save::KeptCopy& c : store_copies()) {
-            if (c.reason == "backup") out.push_back(floor_in(texts().at("potatofarm/" + c.id)));
-        }
-        return out;
-    }
-    std::vector<save::KeptCopy> store_copies() { return open_for_listing().kept_copies(); }
-    web::BrowserSaveStore open_for_listing() { return open(); }
 };
 
-std::optional<engine::SaveNotice::Kind> notice(web::BrowserSaveStore& store) {
-    auto n = store.take_notice();
-    if (!n) return std::nullopt;
-    return n->kind;
+// Each name is a key under the game's prefix; a folder lists its own names only, whatever the
+// order of the keys; a move is a put and a remove; a refused put names its key and changes nothing.
+TEST(KeyValueStorage, TheKeepersNamesAreKeysUnderTheGamesPrefix) {
+    ShuffledStorage kv;
+    kv.texts.texts = {{"potatofarm/save.ini", "a"},
+                      {"potatofarm/save.ini.damaged-1", "b"},
+                      {"potatofarm/backups/save-1.ini", "c"},
+                      {"potatofarm/backups/old/deep.ini", "d"},
+                      {"another-game/save.ini", "e"}};
+    web::KeyValueStorage storage(kv);
+    auto listed = [&](const std::string& folder) {
+        save::Listing l = storage.list(folder);
+        EXPECT_TRUE(l.ok());
+        std::sort(l.names.begin(), l.names.end());
+        return l.names;
+    };
+    EXPECT_EQ(listed(""), (std::vector<std::string>{"save.ini", "save.ini.damaged-1"}));
+    EXPECT_EQ(listed("backups"), std::vector<std::string>{"save-1.ini"});
+    EXPECT_EQ(storage.read("backups/save-1.ini").text, "c");
+    EXPECT_EQ(storage.read("save-1.ini").status, save::Stored::Status::Missing);
+    EXPECT_EQ(storage.describe("save.ini"), "potatofarm/save.ini");
+
+    EXPECT_EQ(storage.move("save.ini", "save.ini.damaged-2"), "");
+    EXPECT_FALSE(kv.get("potatofarm/save.ini"));
+    EXPECT_EQ(kv.get("potatofarm/save.ini.damaged-2"), "a");
+    EXPECT_NE(storage.move("save.ini", "save.ini.damaged-3"), "") << "nothing to move";
+    storage.remove("save.ini.damaged-1");
+    EXPECT_FALSE(kv.get("potatofarm/save.ini.damaged-1"));
+
+    kv.texts.refuse_puts = true;
+    const auto before = kv.texts.texts;
+    EXPECT_NE(storage.put("save.ini", "z").find("potatofarm/save.ini"), std::string::npos);
+    EXPECT_NE(storage.move("backups/save-1.ini", "save.ini.damaged-4"), "");
+    EXPECT_EQ(kv.texts.texts, before);
+    EXPECT_EQ(kv.texts.texts.at("another-game/save.ini"), "e");
 }
 
 TEST(BrowserSaveStore, SavesOfOneBatchAreOnePutAtItsEnd) {
@@ -97,210 +109,32 @@ TEST(BrowserSaveStore, SavesOfOneBatchAreOnePutAtItsEnd) {
     EXPECT_EQ(page.storage.get(kSave), save_with_floor(2));
 }
 
-TEST(BrowserSaveStore, ARefusedPutKeepsTheOldSaveIsToldOnceAndIsMadeAgainByTheNextFlush) {
+// The page's store is the keeper with the page's period and start: a backup each ten minutes of
+// play, the menu's ids its keys less the prefix, and save=fresh keeping the save there first.
+TEST(BrowserSaveStore, KeepsTheKeepersCopiesUnderItsKeys) {
     Page page;
-    page.texts()[kSave] = kGame;
-    auto store = page.open();
-    store.write(save_with_floor(13));
-    page.storage.texts.refuse_puts = true;
-    store.flush();
-    store.write(save_with_floor(13));
-    store.flush();
-    EXPECT_TRUE(store.failing());
-    EXPECT_EQ(page.storage.get(kSave), kGame);
-    EXPECT_EQ(notice(store), engine::SaveNotice::Kind::WriteFailed);
-    EXPECT_FALSE(store.take_notice()) << "told once";
-    page.storage.texts.refuse_puts = false;
-    store.write(save_with_floor(13));
-    store.flush();
-    EXPECT_FALSE(store.failing());
-    EXPECT_EQ(page.storage.get(kSave), save_with_floor(13));
-    EXPECT_EQ(notice(store), engine::SaveNotice::Kind::WriteRecovered);
-}
-
-// A full storage at start-up: the game starts from its save, and the player hears that saving
-// is refused as of any refused save; the damaged save's copy waits for room too.
-TEST(BrowserSaveStore, AFullStorageAtStartStartsTheGameAndSaysSavingIsRefused) {
+    page.texts()[kSave] = save_with_floor(12);
     {
-        Page page;
-        page.texts()[kSave] = kGame;
-        page.storage.texts.refuse_puts = true;
         auto store = page.open();
-        EXPECT_EQ(store.read(), kGame);
+        EXPECT_EQ(page.kept(),
+                  std::vector<std::string>{"potatofarm/backups/save-20261222-120000-000001.ini"});
+        page.seconds = web::kBackupEvery - 1;
         store.write(save_with_floor(13));
         store.flush();
-        EXPECT_EQ(notice(store), engine::SaveNotice::Kind::BackupFailed);
-        EXPECT_EQ(notice(store), engine::SaveNotice::Kind::WriteFailed);
-    }
-    {
-        Page page;
-        const std::string cut = kGame.substr(0, kGame.size() / 2);
-        page.texts()[kSave] = cut;
-        page.texts()["potatofarm/backups/save-20261221-090000.ini"] = save_with_floor(11);
-        page.storage.texts.refuse_puts = true;
-        auto store = page.open();
-        EXPECT_EQ(floor_in(store.read()), 11);
-        EXPECT_EQ(notice(store), engine::SaveNotice::Kind::Restored);
-        EXPECT_EQ(notice(store), engine::SaveNotice::Kind::WriteFailed);
-        EXPECT_EQ(page.storage.get(kSave), cut) << "not overwritten before its copy is kept";
-        page.storage.texts.refuse_puts = false;
+        EXPECT_EQ(page.kept().size(), 1u) << "within the first period";
+        page.seconds = web::kBackupEvery;
         store.write(save_with_floor(14));
         store.flush();
-        EXPECT_EQ(floor_in(*page.storage.get(kSave)), 14);
-        EXPECT_EQ(page.storage.get("potatofarm/" + store.kept_copies().front().id), cut);
+        ASSERT_EQ(page.kept().size(), 2u);
+        for (const save::KeptCopy& c : store.kept_copies())
+            EXPECT_TRUE(page.texts().contains(std::string(web::kKeyPrefix) + c.id)) << c.id;
+        store.write(save_with_floor(15));
+        store.flush();
     }
-}
-
-// A damaged save is copied aside and the newest good backup written in its place; with no
-// backup, what can be read of it is loaded; one that is not a text at all, with no backup, is
-// left as it is and the game does not start.
-TEST(BrowserSaveStore, ADamagedSaveIsKeptAsideAndTheNewestGoodBackupLoaded) {
-    const std::string cut = kGame.substr(0, kGame.size() - 6);
-    {
-        Page page;
-        page.texts()[kSave] = cut;
-        page.texts()["potatofarm/backups/save-20261221-090000.ini"] = save_with_floor(11);
-        page.texts()["potatofarm/backups/save-20261222-110000-before-reset.ini"] = kGame;
-        page.texts()["potatofarm/backups/save-20261222-115959.ini"] = cut;  // damaged too
-        auto store = page.open();
-        EXPECT_EQ(store.read(), kGame);
-        EXPECT_EQ(page.storage.get(kSave), kGame) << "written before the game starts";
-        EXPECT_EQ(page.storage.get("potatofarm/save.ini.damaged-20261222-120000-000001"), cut);
-        auto told = store.take_notice();
-        ASSERT_TRUE(told);
-        EXPECT_EQ(told->kind, engine::SaveNotice::Kind::Restored);
-        EXPECT_NE(told->detail.find("before-reset"), std::string::npos) << told->detail;
-    }
-    {
-        Page page;
-        page.texts()[kSave] = cut;
-        auto store = page.open();
-        EXPECT_EQ(store.read(), cut);
-        EXPECT_EQ(notice(store), engine::SaveNotice::Kind::Damaged);
-        EXPECT_EQ(page.kept(), std::vector<std::string>{}) << "no backup of a damaged save";
-        EXPECT_EQ(page.texts().size(), 2u) << "the save and its copy aside";
-    }
-    {
-        Page page;
-        const std::string picture("\x89PNG\r\n\x1a\n\0\0\0", 11);
-        page.texts()[kSave] = picture;
-        EXPECT_THROW(page.open(), std::runtime_error);
-        EXPECT_EQ(page.storage.get(kSave), picture);
-        EXPECT_EQ(page.texts().size(), 1u) << "nothing else written";
-    }
-}
-
-// Twelve ten-minute periods of play: a backup each, the newest ten kept, the newest good one
-// chosen for a damaged save, whatever order the storage lists its keys in.
-TEST(BrowserSaveStore, BacksUpEveryPeriodKeepsTheNewestTenAndRestoresTheNewestGood) {
-    Page page;
-    page.texts()[kSave] = kGame;
-    {
-        auto store = page.open();
-        ASSERT_EQ(page.kept(),
-                  std::vector<std::string>{"potatofarm/backups/save-20261222-120000-000001.ini"});
-        for (int n = 1; n <= 12; ++n) {
-            page.seconds = n * web::kBackupEvery;
-            page.time.minute = n;
-            store.write(save_with_floor(100 + n));
-            store.flush();
-        }
-    }
-    std::vector<double> expected;
-    for (int f = 112; f >= 103; --f) expected.push_back(f);
-    EXPECT_EQ(page.plain_backup_floors(), expected);
-
-    page.texts()[page.kept().back()] = "; potatofarm save: the [end] line below is written last\n[sa";
-    page.texts()[kSave] = "[save]\nf=";
-    EXPECT_EQ(floor_in(page.open().read()), 111) << "the damaged newest backup passed over";
-}
-
-// save=fresh: the save there is kept first; it stays until the new game's first save.
-TEST(BrowserSaveStore, AFreshStartKeepsTheSaveThereWasAsARestorePoint) {
-    Page page;
-    page.texts()[kSave] = kGame;
-    auto store = page.open(/*fresh=*/true);
-    EXPECT_EQ(store.read(), "");
-    EXPECT_EQ(page.storage.get("potatofarm/backups/save-20261222-120000-000001-before-fresh.ini"), kGame);
-    store.write(save_with_floor(1));
-    store.flush();
-    EXPECT_EQ(page.storage.get(kSave), save_with_floor(1));
-}
-
-// The old man's offer is taken in the same batch as the save before it: the restore point
-// holds that save, which never reached the storage.
-TEST(BrowserSaveStore, ARestorePointHoldsTheSaveNotYetWritten) {
-    Page page;
-    page.texts()[kSave] = kGame;
-    auto store = page.open();
-    store.write(save_with_floor(50));
-    store.keep_restore_point("before-reset");
-    store.write(save_with_floor(1));
-    store.flush();
-    const auto points = page.kept("-before-reset.ini");
-    ASSERT_EQ(points.size(), 1u);
-    EXPECT_EQ(floor_in(page.texts().at(points[0])), 50);
-    EXPECT_EQ(floor_in(*page.storage.get(kSave)), 1);
-}
-
-TEST(BrowserSaveStore, AnImportIsRefusedUnlessItIsASaveAndKeepsTheOldSaveFirst) {
-    Page page;
-    page.texts()[kSave] = kGame;
-    auto store = page.open();
-    std::string why;
-    const std::string refused[] = {"", "shopping: potatoes\n", "[settings]\ntime_server=x\n",
-                                   kGame.substr(0, kGame.size() - 4),
-                                   std::string("\x89PNG\r\n\x1a\n\0\0", 10)};
-    using Refusal = save::SaveKeeper::Refusal;
-    for (const std::string& not_a_save : refused) {
-        Refusal kind = Refusal::NotStored;
-        EXPECT_FALSE(store.import_save(not_a_save, why, &kind)) << not_a_save;
-        EXPECT_NE(why.find("not a whole save"), std::string::npos) << why;
-        EXPECT_EQ(kind, Refusal::NotASave) << not_a_save;
-    }
-    EXPECT_EQ(page.storage.get(kSave), kGame);
-
-    ASSERT_TRUE(store.import_save(save_with_floor(98), why)) << why;
-    EXPECT_EQ(floor_in(*page.storage.get(kSave)), 98);
-
-    page.storage.texts.refuse_puts = true;
-    Refusal kind = Refusal::NotASave;
-    EXPECT_FALSE(store.import_save(save_with_floor(97), why, &kind)) << "the save there could not be kept";
-    EXPECT_NE(why.find("could not be kept first"), std::string::npos) << why;
-    EXPECT_EQ(kind, Refusal::NotStored);
-}
-
-// The page's menu: every kept copy with an id, a date and its reason, newest first; a copy is
-// restored through the import's checks, the save there kept first.
-TEST(BrowserSaveStore, KeptCopiesAreListedAndOneIsRestored) {
-    Page page;
-    page.texts()[kSave] = kGame;
-    page.texts()["potatofarm/backups/save-20261220-080000.ini"] = save_with_floor(5);
-    page.texts()["potatofarm/save.ini.damaged-20261219-070000"] = "[save]\nf=";
-    auto store = page.open();
-    store.write(save_with_floor(60));
-    store.flush();
-    const auto copies = store.kept_copies();
-    ASSERT_EQ(copies.size(), 3u);
-    EXPECT_EQ(copies[0].id, "backups/save-20261222-120000-000001.ini");
-    EXPECT_EQ(copies[0].label, "2026-12-22 12:00:00");
-    EXPECT_EQ(copies[0].reason, "backup");
-    EXPECT_EQ(copies[1].label, "2026-12-20 08:00:00");
-    EXPECT_EQ(copies[2].reason, "damaged");
-
-    std::string why;
-    using Refusal = save::SaveKeeper::Refusal;
-    Refusal kind = Refusal::NotStored;
-    EXPECT_FALSE(store.restore_copy(copies[2].id, why, &kind));
-    EXPECT_NE(why.find("not a whole save"), std::string::npos) << why;
-    EXPECT_EQ(kind, Refusal::CopyUnreadable);
-    EXPECT_FALSE(store.restore_copy("save.ini", why, &kind)) << "only kept copies";
-    EXPECT_EQ(kind, Refusal::NoSuchCopy);
-    ASSERT_TRUE(store.restore_copy(copies[1].id, why)) << why;
-    EXPECT_EQ(floor_in(*page.storage.get(kSave)), 5);
-    const auto before = page.kept("-before-restore.ini");
-    ASSERT_EQ(before.size(), 1u);
-    EXPECT_EQ(floor_in(page.texts().at(before[0])), 60);
+    auto fresh = page.open(/*fresh=*/true);
+    EXPECT_EQ(fresh.read(), "");
+    EXPECT_EQ(page.storage.get("potatofarm/backups/save-20261222-120000-000003-before-fresh.ini"),
+              save_with_floor(15));
 }
 
 }  // namespace
