@@ -41,8 +41,9 @@ public:
     // Device pixels per logical pixel: positions snap to whole device pixels and text is
     // rasterised at that size.
     void set_pixel_scale(float scale);
-    // Loads every picture of the manifest now, at the current pixel scale, so that no frame
-    // later waits on the disk for a picture it draws for the first time.
+    // Reads every picture file of the manifest now, at the current pixel scale, so that no
+    // frame later waits on the disk for a picture it draws for the first time (each is decoded
+    // when first drawn, and its pixels kept while it is drawn or the sheets' budget allows).
     void load_pictures();
 
     const TextCache& text() const { return text_; }
@@ -50,6 +51,10 @@ public:
 private:
     void sprite(const engine::DrawCommand& c);
     void copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect dst);
+    // `from` of an opaque picture copied 1:1 to (x, y), within the clip.
+    void copy(SDL_Surface* pixels, SDL_Rect from, int x, int y);
+    // After each draw: what was not drawn lately may go.
+    void end_draw();
     // `from` of a see-through picture copied 1:1 to (x, y), blended on the CPU as SDL would.
     void blend(const SDL_Surface* pixels, SDL_Rect from, int x, int y);
     // The frame's largest opaque rectangle worth copying apart, in its pixels; empty for none.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <numbers>
 
 namespace sdl {
@@ -115,19 +116,37 @@ const TurnedFrame* RotatedSprites::get(SDL_Surface* pixels, SDL_Rect frame, doub
     if (!made.pixels) return nullptr;
     copies_.push_front({key, made});
     index_.emplace(key, copies_.begin());
-    while (copies_.size() > kCapacity) {
-        Entry& old = copies_.back();
-        SDL_FreeSurface(old.copy.pixels);
-        index_.erase(old.key);
-        copies_.pop_back();
-    }
+    bytes_ += static_cast<std::size_t>(made.pixels->pitch) * made.height;
+    // The newest copy stays whatever its size: it is about to be drawn.
+    while (bytes_ > budget_ && copies_.size() > 1) drop(std::prev(copies_.end()));
     return &copies_.front().copy;
+}
+
+void RotatedSprites::drop(std::list<Entry>::iterator it) {
+    bytes_ -= static_cast<std::size_t>(it->copy.pixels->pitch) * it->copy.height;
+    SDL_FreeSurface(it->copy.pixels);
+    index_.erase(it->key);
+    copies_.erase(it);
+}
+
+void RotatedSprites::forget(const SDL_Surface* pixels) {
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        const auto next = std::next(it);
+        if (it->key.pixels == pixels) drop(it);
+        it = next;
+    }
+}
+
+void RotatedSprites::set_scale(float scale) {
+    clear();
+    budget_ = static_cast<std::size_t>(static_cast<double>(kBudgetAt1x) * std::max(scale, 1.0f));
 }
 
 void RotatedSprites::clear() {
     for (Entry& e : copies_) SDL_FreeSurface(e.copy.pixels);
     copies_.clear();
     index_.clear();
+    bytes_ = 0;
 }
 
 }  // namespace sdl
