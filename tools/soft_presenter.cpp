@@ -25,7 +25,8 @@ SDL_Surface* make_picture(const SDL_Surface* like) {
     if (!picture) return nullptr;
     SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
     for (int y = 0; y < picture->h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(picture->pixels) + y * picture->pitch);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(picture->pixels) +
+                                                     y * picture->pitch);
         for (int x = 0; x < picture->w; ++x) {
             row[x] = SDL_MapRGB(picture->format, static_cast<Uint8>(x * 255 / picture->w),
                                 static_cast<Uint8>(y * 255 / picture->h), 64);
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "potatofarm_soft_presenter: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("soft presenter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+    SDL_Window* window =
+        SDL_CreateWindow("soft presenter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     SDL_Surface* picture = surface ? make_picture(surface) : nullptr;
     if (!picture) {

@@ -23,20 +23,16 @@ double text_size(const engine::DrawCommand& c) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const AssetPaths& assets,
-                   const engine::SpriteManifest& sprites)
+                   const engine::SpriteManifest& sprites, float scale)
     : renderer_(renderer),
       target_(target),
       sprites_(sprites),
       sheets_(assets.pictures),
-      text_(renderer, assets.font) {}
-
-void Renderer::set_pixel_scale(float scale) {
-    if (!(scale > 0)) return;
-    scale_ = scale;
-    last_valid_ = false;
-    turned_.set_scale(scale);  // they were made from the sheets, which may now go
-    sheets_.set_pixel_scale(scale);
-    text_.set_scale(scale);
+      turned_(scale > 0 ? scale : 1),
+      text_(renderer, assets.font),
+      scale_(scale > 0 ? scale : 1) {
+    sheets_.set_pixel_scale(scale_);
+    text_.set_scale(scale_);
 }
 
 void Renderer::load_pictures() {
@@ -349,7 +345,8 @@ void Renderer::sprite(const engine::DrawCommand& c) {
     }
     // Turning on the CPU: a copy turned once, then only copied.
     const double k = static_cast<double>(sheet.frame_w) / info->width;  // frame pixels per logical one
-    if (const TurnedFrame* t = turned_.get(sheet.pixels, src, info->origin_x * k, info->origin_y * k, c.angle))
+    if (const TurnedFrame* t =
+            turned_.get(sheet.pixels, src, info->origin_x * k, info->origin_y * k, c.angle))
         blend(t->pixels, {0, 0, t->width, t->height}, at(c.x) + t->left, at(c.y) + t->top);
 }
 

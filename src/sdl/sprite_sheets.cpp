@@ -109,18 +109,21 @@ void SpriteSheets::read(const std::string& name) {
 void SpriteSheets::decode(Sheet& sheet, const File& file, int frames, int width, int height) {
     sheet.density = file.density;
     SDL_Surface* loaded =
-        file.bytes.empty() ? nullptr
-                           : IMG_Load_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1);
+        file.bytes.empty()
+            ? nullptr
+            : IMG_Load_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1);
     if (!loaded) return;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!argb) return;
     sheet.frame_w = width * sheet.density;
     sheet.frame_h = height * sheet.density;
-    const int w = static_cast<int>(std::lround(width * scale_)), h = static_cast<int>(std::lround(height * scale_));
+    const int w = static_cast<int>(std::lround(width * scale_)),
+              h = static_cast<int>(std::lround(height * scale_));
     if ((w != sheet.frame_w || h != sheet.frame_h) && frames > 0 && w > 0 && h > 0) {
         // Each frame on its own, so that none bleeds into the next.
-        if (SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w * frames, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        if (SDL_Surface* scaled =
+                SDL_CreateRGBSurfaceWithFormat(0, w * frames, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
             SDL_FillRect(scaled, nullptr, 0);
             for (int f = 0; f < frames; ++f) {
                 SDL_Rect from{f * sheet.frame_w, 0, sheet.frame_w, sheet.frame_h}, to{f * w, 0, w, h};

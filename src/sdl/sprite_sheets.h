@@ -55,7 +55,8 @@ public:
         while (decoded_bytes_ > budget_) {
             Sheet* oldest = nullptr;
             for (auto& [name, sheet] : sheets_) {
-                if (sheet.pixels && sheet.used < draw_ && (!oldest || sheet.used < oldest->used)) oldest = &sheet;
+                if (sheet.pixels && sheet.used < draw_ && (!oldest || sheet.used < oldest->used))
+                    oldest = &sheet;
             }
             if (!oldest) break;
             dropped(oldest->pixels);
