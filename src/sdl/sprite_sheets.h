@@ -1,8 +1,9 @@
 #pragma once
 // The picture strips (NAME.png). Each file is read once and kept as it is on disk (a few
 // megabytes for all of them at 3x), and decoded to pixels at the size drawn when it is first
-// drawn; the pixels of strips not drawn lately go once those kept pass a budget that grows with
-// the square of the scale, so memory follows what is on screen, not the whole game.
+// drawn; the pixels of strips not drawn in the last second go once those kept pass a budget
+// that grows with the square of the scale, so memory follows what is on screen, not the whole
+// game.
 #include <SDL.h>
 
 #include <cstddef>
@@ -48,14 +49,20 @@ public:
     Sheet& get(const std::string& name, int frames, int width, int height);
     // Reads every file of the manifest's strips now, so that no draw later waits on the disk.
     void read(const std::string& name);
-    // Ends a draw: the pixels of sheets not asked for in it go, least recently used first,
-    // while those kept pass the budget. Calls `dropped` with each surface freed.
+    // A strip drawn in one of this many draws (a second of frames) is kept whatever the budget:
+    // a picture that comes and goes on the screen is not decoded again each time.
+    static constexpr std::uint64_t kKeptDraws = 60;
+
+    // Ends a draw: the pixels of sheets not asked for in the last kKeptDraws draws go, least
+    // recently used first, while those kept pass the budget. Calls `dropped` with each surface
+    // freed.
     template <typename Dropped>
     void trim(Dropped dropped) {
         while (decoded_bytes_ > budget_) {
             Sheet* oldest = nullptr;
             for (auto& [name, sheet] : sheets_) {
-                if (sheet.pixels && sheet.used < draw_ && (!oldest || sheet.used < oldest->used))
+                if (sheet.pixels && sheet.used + kKeptDraws <= draw_ &&
+                    (!oldest || sheet.used < oldest->used))
                     oldest = &sheet;
             }
             if (!oldest) break;

@@ -29,16 +29,15 @@ std::vector<std::uint8_t> bytes_of(const SDL_Surface* s) {
     return {p, p + static_cast<std::size_t>(s->pitch) * s->h};
 }
 
-// Every strip drawn once, one a draw at 3x: the pixels kept stay within the budget, each one
-// dropped is told (so that what was made from it can go too), the strip of the draw under way
-// is never dropped, and a strip drawn again comes back the very same pixels.
+// Every strip drawn once, one a second at 3x: the pixels kept stay within the budget, each one
+// dropped is told (so that what was made from it can go too), a strip drawn within the last
+// second is never dropped, and a strip drawn again comes back the very same pixels.
 TEST(PictureMemory, StripsKeepPixelsOnlyWithinTheirBudget) {
     constexpr float kScale = 3;
     sdl::SpriteSheets sheets(sdl::built_assets().pictures);
     sheets.set_pixel_scale(kScale);
     const std::size_t budget = static_cast<std::size_t>(sdl::SpriteSheets::kBudgetAt1x * kScale * kScale);
     const std::vector<std::uint8_t> background = bytes_of(sheet_of(sheets, "s_potatoback").pixels);
-    sheets.trim([](const SDL_Surface*) {});
 
     std::set<const SDL_Surface*> dropped;
     std::size_t largest = 0, drawn = 0;
@@ -50,10 +49,12 @@ TEST(PictureMemory, StripsKeepPixelsOnlyWithinTheirBudget) {
         const std::size_t bytes = static_cast<std::size_t>(pixels->pitch) * pixels->h;
         largest = std::max(largest, bytes);
         drawn += bytes;
-        sheets.trim([&](const SDL_Surface* gone) {
-            EXPECT_NE(gone, pixels) << name << " went in the draw it was drawn in";
-            dropped.insert(gone);
-        });
+        for (std::uint64_t d = 0; d < sdl::SpriteSheets::kKeptDraws; ++d) {
+            sheets.trim([&](const SDL_Surface* gone) {
+                EXPECT_NE(gone, pixels) << name << " went within a second of being drawn";
+                dropped.insert(gone);
+            });
+        }
         EXPECT_EQ(sheet.pixels, pixels) << name;
         EXPECT_LE(sheets.decoded_bytes(), budget + largest) << name;
     }
@@ -64,6 +65,18 @@ TEST(PictureMemory, StripsKeepPixelsOnlyWithinTheirBudget) {
     ASSERT_NE(again.pixels, nullptr);
     EXPECT_EQ(bytes_of(again.pixels), background);
     EXPECT_GT(sheets.file_bytes(), 0u);
+
+    // Every strip again, one a draw, far past the budget: none drawn in the last second goes.
+    std::vector<const sdl::Sheet*> recent;
+    for (std::string_view name : engine::SpriteManifest::builtin().names()) {
+        const engine::SpriteInfo& i = *engine::SpriteManifest::builtin().find(name);
+        recent.push_back(&sheets.get(i.name, i.frames, i.width, i.height));
+        sheets.trim([](const SDL_Surface*) {});
+        const std::size_t from =
+            recent.size() > sdl::SpriteSheets::kKeptDraws ? recent.size() - sdl::SpriteSheets::kKeptDraws : 0;
+        for (std::size_t k = from; k < recent.size(); ++k)
+            EXPECT_NE(recent[k]->pixels, nullptr) << name << " " << k;
+    }
 
     // One draw of every strip, far past the budget: nothing it drew goes at its end.
     for (std::string_view name : engine::SpriteManifest::builtin().names()) {
