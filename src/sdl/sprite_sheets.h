@@ -35,7 +35,7 @@ SDL_Rect opaque_core(const SDL_Surface* pixels, SDL_Rect frame);
 class SpriteSheets {
 public:
     // Decoded pixels kept, at 1x, beyond those of the draw under way; times the scale squared.
-    static constexpr std::size_t kBudgetAt1x = 2u << 20;
+    static constexpr std::size_t kBudgetAt1x = 1u << 20;
 
     // `pictures` holds the strips at 1x; density_folder() says where the sharper ones are.
     explicit SpriteSheets(std::filesystem::path pictures);
