@@ -22,7 +22,7 @@ struct TurnedFrame {
 
 class RotatedSprites {
 public:
-    static constexpr std::size_t kBudgetAt1x = 8u << 20;
+    static constexpr std::size_t kBudgetAt1x = 7u << 20;
     static constexpr int kStepsPerDegree = 4;  // angles closer than this are one copy
 
     explicit RotatedSprites(float scale = 1) { set_scale(scale); }
