@@ -24,8 +24,7 @@ Picture::Picture(const AssetPaths& assets, const engine::SpriteManifest& sprites
         return;
     }
     // A missing font still leaves pictures worth having, so it is only reported by problem().
-    renderer_ = std::make_unique<Renderer>(sdl_, surface_, assets, sprites);
-    renderer_->set_pixel_scale(scale_);
+    renderer_ = std::make_unique<Renderer>(sdl_, surface_, assets, sprites, scale_);
     draw_whole({});  // a picture saved before anything is drawn is black, not garbage
 }
 

@@ -23,27 +23,27 @@ double text_size(const engine::DrawCommand& c) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const AssetPaths& assets,
-                   const engine::SpriteManifest& sprites)
+                   const engine::SpriteManifest& sprites, float scale)
     : renderer_(renderer),
       target_(target),
       sprites_(sprites),
-      sheets_(renderer, assets.pictures),
-      text_(renderer, assets.font) {}
-
-void Renderer::set_pixel_scale(float scale) {
-    if (!(scale > 0)) return;
-    scale_ = scale;
-    last_valid_ = false;
-    turned_.clear();  // they were made from the sheets, which may now go
-    sheets_.set_pixel_scale(scale);
-    text_.set_scale(scale);
+      sheets_(assets.pictures),
+      turned_(scale > 0 ? scale : 1),
+      text_(renderer, assets.font),
+      scale_(scale > 0 ? scale : 1) {
+    sheets_.set_pixel_scale(scale_);
+    text_.set_scale(scale_);
 }
 
 void Renderer::load_pictures() {
     for (std::string_view name : sprites_.names()) {
-        if (const engine::SpriteInfo* info = sprites_.find(name))
-            sheets_.get(info->name, info->frames, info->width, info->height);
+        if (const engine::SpriteInfo* info = sprites_.find(name)) sheets_.read(info->name);
     }
+}
+
+void Renderer::end_draw() {
+    // A turned copy belongs to the pixels it was turned from: they go together.
+    sheets_.trim([this](const SDL_Surface* pixels) { turned_.forget(pixels); });
 }
 
 void Renderer::draw(const engine::DisplayList& list) {
@@ -51,6 +51,7 @@ void Renderer::draw(const engine::DisplayList& list) {
     SDL_RenderClear(renderer_);
     draw_all(list);
     last_valid_ = false;
+    end_draw();
 }
 
 void Renderer::command(const engine::DrawCommand& c) {
@@ -123,6 +124,7 @@ std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
     }
     last_ = list;
     last_valid_ = true;
+    end_draw();
     return drawn;
 }
 
@@ -146,13 +148,13 @@ void Renderer::find_covers(const engine::DisplayList& list) {
                 if (!info) break;
                 Sheet& sheet = sheets_.get(info->name, info->frames, info->width, info->height);
                 looked_up_[i] = {info, &sheet};
-                if (!sheet.texture || c.angle != 0) break;
+                if (!sheet.pixels || c.angle != 0) break;
                 const int frame = ((c.frame % info->frames) + info->frames) % info->frames;
                 const SDL_Rect dst{at(c.x - info->origin_x), at(c.y - info->origin_y), sheet.frame_w,
                                    sheet.frame_h};
                 if (sheet.opaque) {
                     r = dst;
-                } else if (sheet.pixels) {
+                } else {
                     const SDL_Rect k = core_of(sheet, frame);
                     r = {dst.x + k.x, dst.y + k.y, k.w, k.h};
                 }
@@ -272,7 +274,7 @@ void Renderer::sprite(const engine::DrawCommand& c) {
     if (!info) return;  // nothing says how big it is, so there is nothing to draw
     Sheet& sheet = known ? *looked_up_[*drawing_].sheet
                          : sheets_.get(info->name, info->frames, info->width, info->height);
-    if (!sheet.texture) {
+    if (!sheet.pixels) {
         const SDL_Rect dst{at(c.x - info->origin_x), at(c.y - info->origin_y), at(info->width),
                            at(info->height)};
         engine::Color faint = kPlaceholder;
@@ -287,26 +289,18 @@ void Renderer::sprite(const engine::DrawCommand& c) {
     const SDL_Rect src{frame * sheet.frame_w, 0, sheet.frame_w, sheet.frame_h};
     const SDL_Rect dst{at(c.x - info->origin_x), at(c.y - info->origin_y), sheet.frame_w, sheet.frame_h};
     if (c.angle == 0) {
-        if (sheet.pixels && !sheet.opaque) {
-            copy_around_core(sheet, frame, src, dst);
+        if (sheet.opaque) {
+            copy(sheet.pixels, src, dst.x, dst.y);
         } else {
-            SDL_RenderCopy(renderer_, sheet.texture, &src, &dst);
+            copy_around_core(sheet, frame, src, dst);
         }
         return;
     }
-    const double k = static_cast<double>(sheet.frame_w) / info->width;  // texture pixels per logical one
-    if (sheet.pixels) {
-        // Turning on the CPU: a copy turned once, then only copied.
-        if (const TurnedFrame* t =
-                turned_.get(sheet.pixels, src, info->origin_x * k, info->origin_y * k, c.angle)) {
-            blend(t->pixels, {0, 0, t->width, t->height}, at(c.x) + t->left, at(c.y) + t->top);
-            return;
-        }
-    }
-    const SDL_Point centre{static_cast<int>(std::lround(info->origin_x * k)),
-                           static_cast<int>(std::lround(info->origin_y * k))};
-    // The game turns counter-clockwise; SDL turns clockwise.
-    SDL_RenderCopyEx(renderer_, sheet.texture, &src, &dst, -c.angle, &centre, SDL_FLIP_NONE);
+    // Turning on the CPU: a copy turned once, then only copied.
+    const double k = static_cast<double>(sheet.frame_w) / info->width;  // frame pixels per logical one
+    if (const TurnedFrame* t =
+            turned_.get(sheet.pixels, src, info->origin_x * k, info->origin_y * k, c.angle))
+        blend(t->pixels, {0, 0, t->width, t->height}, at(c.x) + t->left, at(c.y) + t->top);
 }
 
 // Blending on the CPU costs several times a plain copy, and most panels are opaque but for a
@@ -335,15 +329,21 @@ void Renderer::copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect 
                                {0, k.y + k.h, src.w, src.h - k.y - k.h},
                                {0, k.y, k.x, k.h},
                                {k.x + k.w, k.y, src.w - k.x - k.w, k.h}};
-    auto copy = [&](SDL_Rect part) {
+    auto rim = [&](SDL_Rect part) {
         if (part.w <= 0 || part.h <= 0) return;
         blend(sheet.pixels, {src.x + part.x, src.y + part.y, part.w, part.h}, dst.x + part.x, dst.y + part.y);
     };
-    for (const SDL_Rect& part : parts) copy(part);
-    const SDL_Rect from{src.x + k.x, src.y + k.y, k.w, k.h}, to{dst.x + k.x, dst.y + k.y, k.w, k.h};
-    SDL_SetTextureBlendMode(sheet.texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, sheet.texture, &from, &to);
-    SDL_SetTextureBlendMode(sheet.texture, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& part : parts) rim(part);
+    copy(sheet.pixels, {src.x + k.x, src.y + k.y, k.w, k.h}, dst.x + k.x, dst.y + k.y);
+}
+
+void Renderer::copy(SDL_Surface* pixels, SDL_Rect from, int x, int y) {
+    // Straight into the picture: what SDL has queued goes first, so the order holds.
+    SDL_RenderFlush(renderer_);
+    SDL_SetClipRect(target_, clip_ ? &*clip_ : nullptr);
+    SDL_Rect to{x, y, from.w, from.h};
+    SDL_BlitSurface(pixels, &from, target_, &to);  // the sheet's blend mode is none: a plain copy
+    SDL_SetClipRect(target_, nullptr);
 }
 
 void Renderer::blend(const SDL_Surface* pixels, SDL_Rect from, int x, int y) {

@@ -27,8 +27,11 @@ public:
     // 1: every position is worked out here in the picture's pixels, so that edges land on whole
     // pixels at any scale. See-through fills go straight into the picture, and turned sprites
     // from turned copies kept for reuse.
+    // `scale` is the device pixels per logical pixel, for the renderer's life: positions snap
+    // to whole device pixels and text is rasterised at that size. A window at another scale
+    // makes another renderer, which starts from a whole picture.
     Renderer(SDL_Renderer* renderer, SDL_Surface* target, const AssetPaths& assets,
-             const engine::SpriteManifest& sprites);
+             const engine::SpriteManifest& sprites, float scale);
 
     // Clears to black and draws the list in order. A rectangle or bar covers from its first
     // corner up to, not including, its second: (0, 0)-(360, 640) is the whole screen.
@@ -38,11 +41,9 @@ public:
     // rectangles of the picture drawn again, in its pixels (none when nothing changed).
     std::vector<SDL_Rect> draw_changes(const engine::DisplayList& list);
 
-    // Device pixels per logical pixel: positions snap to whole device pixels and text is
-    // rasterised at that size.
-    void set_pixel_scale(float scale);
-    // Loads every picture of the manifest now, at the current pixel scale, so that no frame
-    // later waits on the disk for a picture it draws for the first time.
+    // Reads every picture file of the manifest now, at the current pixel scale, so that no
+    // frame later waits on the disk for a picture it draws for the first time (each is decoded
+    // when first drawn, and its pixels kept while it is drawn or the sheets' budget allows).
     void load_pictures();
 
     const TextCache& text() const { return text_; }
@@ -50,6 +51,10 @@ public:
 private:
     void sprite(const engine::DrawCommand& c);
     void copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect dst);
+    // `from` of an opaque picture copied 1:1 to (x, y), within the clip.
+    void copy(SDL_Surface* pixels, SDL_Rect from, int x, int y);
+    // After each draw: what was not drawn lately may go.
+    void end_draw();
     // `from` of a see-through picture copied 1:1 to (x, y), blended on the CPU as SDL would.
     void blend(const SDL_Surface* pixels, SDL_Rect from, int x, int y);
     // The frame's largest opaque rectangle worth copying apart, in its pixels; empty for none.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <numbers>
 
 namespace sdl {
@@ -14,6 +15,43 @@ constexpr std::int32_t kStepsPerTurn = 360 * RotatedSprites::kStepsPerDegree;
 std::uint32_t at(const SDL_Surface* s, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
                                                   y * s->pitch)[x];
+}
+
+// The frame's colour at (u, v), in its pixels: the four pixels around that spot weighted by
+// coverage, in premultiplied colour so that edges do not darken; 0 where none of them lies in it.
+std::uint32_t sample(const SDL_Surface* pixels, const SDL_Rect& frame, double u, double v) {
+    const double fu = std::floor(u), fv = std::floor(v);
+    const int u0 = static_cast<int>(fu), v0 = static_cast<int>(fv);
+    const double wu = u - fu, wv = v - fv;
+    double a = 0, r = 0, g = 0, b = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int px = u0 + (k & 1), py = v0 + (k >> 1);
+        if (px < 0 || py < 0 || px >= frame.w || py >= frame.h) continue;
+        const double weight = ((k & 1) ? wu : 1 - wu) * ((k >> 1) ? wv : 1 - wv);
+        if (weight <= 0) continue;
+        const std::uint32_t p = at(pixels, frame.x + px, frame.y + py);
+        const double pa = (p >> 24) * weight;
+        a += pa;
+        r += ((p >> 16) & 0xFF) * pa;
+        g += ((p >> 8) & 0xFF) * pa;
+        b += (p & 0xFF) * pa;
+    }
+    if (a <= 0) return 0;
+    auto channel = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    return channel(a) << 24 | channel(r / a) << 16 | channel(g / a) << 8 | channel(b / a);
+}
+
+// Narrows [first, last] to the steps i at which t0 + i * d may lie within (lo, hi), with a
+// step to spare on each side: outside it every sample is 0.
+void narrow(double t0, double d, double lo, double hi, double& first, double& last) {
+    if (std::fabs(d) < 1e-9) {
+        if (t0 <= lo - 1 || t0 >= hi + 1) last = first - 1;
+        return;
+    }
+    double a = (lo - t0) / d, b = (hi - t0) / d;
+    if (a > b) std::swap(a, b);
+    first = std::max(first, std::floor(a) - 2);
+    last = std::min(last, std::ceil(b) + 2);
 }
 
 }  // namespace
@@ -42,41 +80,21 @@ SDL_Surface* turn_frame(SDL_Surface* pixels, SDL_Rect frame, double turn_x, doub
     if (w <= 0 || h <= 0) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, 0);
 
-    // Each pixel of the copy looks back into the frame and filters the four pixels around
-    // that spot, weighted by coverage, in premultiplied colour so that edges do not darken.
+    // Each pixel of the copy looks back into the frame. Along a row the spot looked at moves in
+    // a straight line, so only the stretch of the row where it can fall on the frame is sampled:
+    // a turned frame's corners are empty.
     for (int j = 0; j < h; ++j) {
-        auto* row =
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + j * out->pitch);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + j * out->pitch);
         const double y = top + j + 0.5;
-        for (int i = 0; i < w; ++i) {
+        const double x0 = left + 0.5;
+        double first = 0, last = w - 1;
+        narrow(turn_x + x0 * c - y * s - 0.5, c, -1, frame.w, first, last);
+        narrow(turn_y + x0 * s + y * c - 0.5, s, -1, frame.h, first, last);
+        for (int i = static_cast<int>(std::max(first, 0.0)); i <= static_cast<int>(std::min<double>(last, w - 1)); ++i) {
             const double x = left + i + 0.5;
-            const double u = turn_x + x * c - y * s - 0.5;
-            const double v = turn_y + x * s + y * c - 0.5;
-            const double fu = std::floor(u), fv = std::floor(v);
-            const int u0 = static_cast<int>(fu), v0 = static_cast<int>(fv);
-            const double wu = u - fu, wv = v - fv;
-            double a = 0, r = 0, g = 0, b = 0;
-            for (int k = 0; k < 4; ++k) {
-                const int px = u0 + (k & 1), py = v0 + (k >> 1);
-                if (px < 0 || py < 0 || px >= frame.w || py >= frame.h) continue;
-                const double weight = ((k & 1) ? wu : 1 - wu) * ((k >> 1) ? wv : 1 - wv);
-                if (weight <= 0) continue;
-                const std::uint32_t p = at(pixels, frame.x + px, frame.y + py);
-                const double pa = (p >> 24) * weight;
-                a += pa;
-                r += ((p >> 16) & 0xFF) * pa;
-                g += ((p >> 8) & 0xFF) * pa;
-                b += (p & 0xFF) * pa;
-            }
-            if (a <= 0) {
-                row[i] = 0;
-                continue;
-            }
-            auto channel = [](double v) {
-                return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L));
-            };
-            row[i] = channel(a) << 24 | channel(r / a) << 16 | channel(g / a) << 8 | channel(b / a);
+            row[i] = sample(pixels, frame, turn_x + x * c - y * s - 0.5, turn_y + x * s + y * c - 0.5);
         }
     }
     return out;
@@ -115,19 +133,37 @@ const TurnedFrame* RotatedSprites::get(SDL_Surface* pixels, SDL_Rect frame, doub
     if (!made.pixels) return nullptr;
     copies_.push_front({key, made});
     index_.emplace(key, copies_.begin());
-    while (copies_.size() > kCapacity) {
-        Entry& old = copies_.back();
-        SDL_FreeSurface(old.copy.pixels);
-        index_.erase(old.key);
-        copies_.pop_back();
-    }
+    bytes_ += static_cast<std::size_t>(made.pixels->pitch) * made.height;
+    // The newest copy stays whatever its size: it is about to be drawn.
+    while (bytes_ > budget_ && copies_.size() > 1) drop(std::prev(copies_.end()));
     return &copies_.front().copy;
+}
+
+void RotatedSprites::drop(std::list<Entry>::iterator it) {
+    bytes_ -= static_cast<std::size_t>(it->copy.pixels->pitch) * it->copy.height;
+    SDL_FreeSurface(it->copy.pixels);
+    index_.erase(it->key);
+    copies_.erase(it);
+}
+
+void RotatedSprites::forget(const SDL_Surface* pixels) {
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        const auto next = std::next(it);
+        if (it->key.pixels == pixels) drop(it);
+        it = next;
+    }
+}
+
+void RotatedSprites::set_scale(float scale) {
+    clear();
+    budget_ = static_cast<std::size_t>(static_cast<double>(kBudgetAt1x) * std::max(scale, 1.0f));
 }
 
 void RotatedSprites::clear() {
     for (Entry& e : copies_) SDL_FreeSurface(e.copy.pixels);
     copies_.clear();
     index_.clear();
+    bytes_ = 0;
 }
 
 }  // namespace sdl

@@ -58,8 +58,7 @@ std::filesystem::path density_folder(const std::filesystem::path& pictures, int 
     return folder;
 }
 
-SpriteSheets::SpriteSheets(SDL_Renderer* renderer, std::filesystem::path pictures)
-    : renderer_(renderer), pictures_(std::move(pictures)) {}
+SpriteSheets::SpriteSheets(std::filesystem::path pictures) : pictures_(std::move(pictures)) {}
 
 SpriteSheets::~SpriteSheets() {
     clear();
@@ -70,7 +69,10 @@ void SpriteSheets::set_pixel_scale(float scale) {
     // The smallest rasterisation that is not scaled up: 1.5x draws from 2x, 2.2x from 3x.
     density_ = std::clamp(static_cast<int>(std::ceil(scale - 0.01f)), 1, kMaxDensity);
     scale_ = scale;
+    budget_ = static_cast<std::size_t>(static_cast<double>(kBudgetAt1x) * scale * scale);
     clear();
+    files_.clear();
+    file_bytes_ = 0;
 }
 
 std::filesystem::path SpriteSheets::file_of(const std::string& name, int& density) const {
@@ -83,60 +85,86 @@ std::filesystem::path SpriteSheets::file_of(const std::string& name, int& densit
     return pictures_ / (name + ".png");
 }
 
-Sheet& SpriteSheets::get(const std::string& name, int frames, int width, int height) {
-    auto it = sheets_.find(name);
-    if (it != sheets_.end()) return it->second;
-
-    Sheet sheet;
-    const std::filesystem::path file = file_of(name, sheet.density);
-    if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        sheet.frame_w = width * sheet.density;
-        sheet.frame_h = height * sheet.density;
-        const int w = static_cast<int>(std::lround(width * scale_)),
-                  h = static_cast<int>(std::lround(height * scale_));
-        if (argb && (w != sheet.frame_w || h != sheet.frame_h) && frames > 0 && w > 0 && h > 0) {
-            // Each frame on its own, so that none bleeds into the next.
-            if (SDL_Surface* scaled =
-                    SDL_CreateRGBSurfaceWithFormat(0, w * frames, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-                SDL_FillRect(scaled, nullptr, 0);
-                for (int f = 0; f < frames; ++f) {
-                    SDL_Rect from{f * sheet.frame_w, 0, sheet.frame_w, sheet.frame_h}, to{f * w, 0, w, h};
-                    SDL_SoftStretchLinear(argb, &from, scaled, &to);
-                }
-                SDL_FreeSurface(argb);
-                argb = scaled;
-                sheet.frame_w = w;
-                sheet.frame_h = h;
-            }
+const SpriteSheets::File& SpriteSheets::file(const std::string& name) {
+    auto it = files_.find(name);
+    if (it != files_.end()) return it->second;
+    File f;
+    const std::filesystem::path path = file_of(name, f.density);
+    if (SDL_RWops* in = SDL_RWFromFile(path.string().c_str(), "rb")) {
+        const Sint64 size = SDL_RWsize(in);
+        if (size > 0) {
+            f.bytes.resize(static_cast<std::size_t>(size));
+            if (SDL_RWread(in, f.bytes.data(), 1, f.bytes.size()) != f.bytes.size()) f.bytes.clear();
         }
-        if (argb) {
-            sheet.opaque = fully_opaque(argb);
-            sheet.texture = SDL_CreateTextureFromSurface(renderer_, argb);
-            if (sheet.texture) {
-                // A picture without see-through pixels is copied, not blended: the same look at a
-                // fraction of the cost (the background alone covers the whole screen).
-                SDL_SetTextureBlendMode(sheet.texture,
-                                        sheet.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                // The pictures are smooth drawings, and tools spin: filtered looks better than blocky.
-                SDL_SetTextureScaleMode(sheet.texture, SDL_ScaleModeLinear);
+        SDL_RWclose(in);
+    }
+    file_bytes_ += f.bytes.size();
+    return files_.emplace(name, std::move(f)).first->second;
+}
+
+void SpriteSheets::read(const std::string& name) {
+    file(name);
+}
+
+void SpriteSheets::decode(Sheet& sheet, const File& file, int frames, int width, int height) {
+    sheet.density = file.density;
+    SDL_Surface* loaded =
+        file.bytes.empty()
+            ? nullptr
+            : IMG_Load_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1);
+    if (!loaded) return;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return;
+    sheet.frame_w = width * sheet.density;
+    sheet.frame_h = height * sheet.density;
+    const int w = static_cast<int>(std::lround(width * scale_)),
+              h = static_cast<int>(std::lround(height * scale_));
+    if ((w != sheet.frame_w || h != sheet.frame_h) && frames > 0 && w > 0 && h > 0) {
+        // Each frame on its own, so that none bleeds into the next.
+        if (SDL_Surface* scaled =
+                SDL_CreateRGBSurfaceWithFormat(0, w * frames, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_FillRect(scaled, nullptr, 0);
+            for (int f = 0; f < frames; ++f) {
+                SDL_Rect from{f * sheet.frame_w, 0, sheet.frame_w, sheet.frame_h}, to{f * w, 0, w, h};
+                SDL_SoftStretchLinear(argb, &from, scaled, &to);
             }
-            if (sheet.texture) {
-                sheet.pixels = argb;
-            } else {
-                SDL_FreeSurface(argb);
-            }
+            SDL_FreeSurface(argb);
+            argb = scaled;
+            sheet.frame_w = w;
+            sheet.frame_h = h;
         }
     }
-    return sheets_.emplace(name, sheet).first->second;
+    // A picture without see-through pixels is copied, not blended: the same look at a fraction
+    // of the cost (the background alone covers the whole screen).
+    sheet.opaque = fully_opaque(argb);
+    SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+    sheet.pixels = argb;
+    decoded_bytes_ += static_cast<std::size_t>(argb->pitch) * argb->h;
+}
+
+Sheet& SpriteSheets::get(const std::string& name, int frames, int width, int height) {
+    auto it = sheets_.find(name);
+    if (it == sheets_.end()) it = sheets_.emplace(name, Sheet{}).first;
+    Sheet& sheet = it->second;
+    if (!sheet.pixels && !sheet.missing) {
+        decode(sheet, file(name), frames, width, height);
+        sheet.missing = !sheet.pixels;
+    }
+    sheet.used = draw_;
+    return sheet;
+}
+
+void SpriteSheets::forget(Sheet& sheet) {
+    if (!sheet.pixels) return;
+    decoded_bytes_ -= static_cast<std::size_t>(sheet.pixels->pitch) * sheet.pixels->h;
+    SDL_FreeSurface(sheet.pixels);
+    sheet.pixels = nullptr;
+    sheet.cores.clear();
 }
 
 void SpriteSheets::clear() {
-    for (auto& [name, sheet] : sheets_) {
-        if (sheet.texture) SDL_DestroyTexture(sheet.texture);
-        if (sheet.pixels) SDL_FreeSurface(sheet.pixels);
-    }
+    for (auto& [name, sheet] : sheets_) forget(sheet);
     sheets_.clear();
 }
 

@@ -22,6 +22,10 @@ std::string key_of(std::string_view text, engine::Color c) {
     return key;
 }
 
+std::size_t bytes_of(const TextLine& line) {
+    return line.texture ? static_cast<std::size_t>(line.width) * line.height * 4 : 0;
+}
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, const std::filesystem::path& font) : renderer_(renderer) {
@@ -45,6 +49,7 @@ void TextCache::set_scale(float scale) {
     if (!(scale > 0) || std::fabs(scale - scale_) < 1e-4f) return;
     scale_ = scale;
     clear();
+    budget_ = static_cast<std::size_t>(static_cast<double>(kBudgetAt1x) * std::max(scale_, 1.0f));
     if (font_) TTF_SetFontSize(font_, point_size(scale_));
 }
 
@@ -73,8 +78,11 @@ TextLine TextCache::line(std::string_view text, engine::Color color) {
     // A line that would not render is remembered too, so it is not retried every frame.
     lines_.push_front({key, made});
     index_.emplace(std::move(key), lines_.begin());
-    while (lines_.size() > kCapacity) {
+    bytes_ += bytes_of(made);
+    // The newest line stays whatever its size: it is about to be drawn.
+    while (lines_.size() > kCapacity || (bytes_ > budget_ && lines_.size() > 1)) {
         Entry& old = lines_.back();
+        bytes_ -= bytes_of(old.line);
         if (old.line.texture) SDL_DestroyTexture(old.line.texture);
         index_.erase(old.key);
         lines_.pop_back();
@@ -88,6 +96,7 @@ void TextCache::clear() {
     }
     lines_.clear();
     index_.clear();
+    bytes_ = 0;
 }
 
 }  // namespace sdl

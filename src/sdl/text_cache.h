@@ -1,7 +1,8 @@
 #pragma once
 // Lines of text rasterised once and kept as textures, so that a label which does not change
-// costs nothing per frame. Least recently used lines go first once the cache is full, so a
-// number that changes every frame cannot grow it without bound.
+// costs nothing per frame. Least recently used lines go first once the cache holds kCapacity
+// lines or their pixels pass a budget (times the scale), so a number that changes every frame
+// cannot grow it without bound at any size.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -30,6 +31,7 @@ public:
     // The font's size in points at `scale` device pixels per logical pixel (at least 1).
     static int point_size(float scale);
     static constexpr std::size_t kCapacity = 512;
+    static constexpr std::size_t kBudgetAt1x = 2u << 20;  // bytes of pixels
 
     // Without a usable font every line comes back empty; has_font() says so.
     TextCache(SDL_Renderer* renderer, const std::filesystem::path& font);
@@ -53,6 +55,7 @@ public:
     void clear();
 
     std::size_t size() const { return lines_.size(); }
+    std::size_t bytes() const { return bytes_; }
     // How many lines have been rasterised so far; a cached line does not count again.
     std::uint64_t rasterised() const { return rasterised_; }
 
@@ -70,6 +73,7 @@ private:
     std::list<Entry> lines_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::uint64_t rasterised_ = 0;
+    std::size_t bytes_ = 0, budget_ = kBudgetAt1x;
 };
 
 }  // namespace sdl

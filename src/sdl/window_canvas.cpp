@@ -27,6 +27,7 @@ void WindowCanvas::fit() {
         if (picture_->surface()) SDL_SetSurfaceBlendMode(picture_->surface(), SDL_BLENDMODE_NONE);
     }
     scale_ = scale;
+    alias_picture();
     if (const SDL_Surface* p = picture_->surface()) {
         left_ = (surface_->w - p->w) / 2;
         top_ = (surface_->h - p->h) / 2;
@@ -36,8 +37,27 @@ void WindowCanvas::fit() {
 void WindowCanvas::put(const SDL_Rect& picture_area, std::vector<SDL_Rect>& updated) {
     SDL_Rect from = picture_area;
     SDL_Rect to{left_ + from.x, top_ + from.y, from.w, from.h};
-    SDL_BlitSurface(picture_->surface(), &from, surface_, &to);  // `to` comes back clipped
+    SDL_Surface* source = as_window_pixels_ ? as_window_pixels_ : picture_->surface();
+    SDL_BlitSurface(source, &from, surface_, &to);  // `to` comes back clipped
     if (to.w > 0 && to.h > 0) updated.push_back(to);
+}
+
+void WindowCanvas::alias_picture() {
+    if (as_window_pixels_) SDL_FreeSurface(as_window_pixels_);
+    as_window_pixels_ = nullptr;
+    SDL_Surface* p = picture_ ? picture_->surface() : nullptr;
+    if (!p || !surface_) return;
+    // A window of 32-bit pixels without alpha (as X gives) takes the picture's pixels as they
+    // are, its alpha byte unused: seen as the window's own format, each row is one plain copy
+    // instead of a conversion pixel by pixel.
+    const Uint32 format = surface_->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return;
+    as_window_pixels_ = SDL_CreateRGBSurfaceWithFormatFrom(p->pixels, p->w, p->h, 32, p->pitch, format);
+    if (as_window_pixels_) SDL_SetSurfaceBlendMode(as_window_pixels_, SDL_BLENDMODE_NONE);
+}
+
+WindowCanvas::~WindowCanvas() {
+    if (as_window_pixels_) SDL_FreeSurface(as_window_pixels_);
 }
 
 SDL_Rect WindowCanvas::sign_area(const engine::DisplayList& list) const {

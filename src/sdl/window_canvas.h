@@ -23,6 +23,7 @@ public:
     // steps only (once the window holds it at 1x), with bars round it.
     WindowCanvas(SDL_Window* window, const AssetPaths& assets, const engine::SpriteManifest& sprites,
                  bool whole_steps);
+    ~WindowCanvas();
     WindowCanvas(const WindowCanvas&) = delete;
     WindowCanvas& operator=(const WindowCanvas&) = delete;
 
@@ -52,6 +53,8 @@ public:
 
 private:
     void put(const SDL_Rect& picture_area, std::vector<SDL_Rect>& updated);
+    // Makes as_window_pixels_ for the picture and the window's surface now.
+    void alias_picture();
     SDL_Rect sign_area(const engine::DisplayList& list) const;
 
     SDL_Window* window_;
@@ -59,7 +62,8 @@ private:
     const engine::SpriteManifest& sprites_;
     bool whole_steps_;
     std::unique_ptr<Picture> picture_;
-    SDL_Surface* surface_ = nullptr;  // the window's, valid until its size changes
+    SDL_Surface* as_window_pixels_ = nullptr;  // the picture's pixels in the window's format, or none
+    SDL_Surface* surface_ = nullptr;           // the window's, valid until its size changes
     float scale_ = 1;
     int left_ = 0, top_ = 0;  // where the picture sits in the window's surface
     bool whole_owed_ = true;

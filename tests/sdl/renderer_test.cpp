@@ -538,6 +538,20 @@ TEST_F(TextCacheTest, ChangingTextEvictsTheLeastRecentlyUsed) {
     EXPECT_EQ(cache.rasterised(), 2 + n) << "the oldest went";
 }
 
+// At 3x a line holds nine times the pixels: the cache's pixels stay within its budget there
+// too, long before it holds kCapacity lines.
+TEST_F(TextCacheTest, LinesAtAScaleStayWithinABudgetOfPixels) {
+    sdl::TextCache cache(renderer_, sdl::built_assets().font);
+    ASSERT_TRUE(cache.has_font()) << cache.error();
+    cache.set_scale(3);
+    const std::size_t budget = sdl::TextCache::kBudgetAt1x * 3;
+    for (int i = 0; i < static_cast<int>(sdl::TextCache::kCapacity); ++i) {
+        ASSERT_NE(cache.line("감자 " + std::to_string(i * 7919), engine::kBlack).texture, nullptr);
+        EXPECT_LE(cache.bytes(), budget);
+    }
+    EXPECT_LT(cache.size(), sdl::TextCache::kCapacity);
+}
+
 TEST_F(TextCacheTest, AScaleRasterisesAtThatManyDevicePixels) {
     sdl::TextCache cache(renderer_, sdl::built_assets().font);
     ASSERT_TRUE(cache.has_font()) << cache.error();
