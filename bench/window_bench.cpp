@@ -9,7 +9,7 @@
 
 #include "bench_game.h"
 #include "engine/sprites.h"
-#include "sdl/damage.h"
+#include "engine/changed_areas.h"
 #include "sdl/front_end.h"
 #include "sdl/picture.h"
 #include "sdl/rotated_sprites.h"
@@ -83,7 +83,7 @@ BENCHMARK(BM_FullFrameCopy)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecon
 void BM_ChangedAreas(benchmark::State& bench) {
     MidGameFarm s;
     const engine::SpriteManifest& sprites = engine::SpriteManifest::builtin();
-    const sdl::CommandBox box = [&](const engine::DrawCommand& c) -> SDL_Rect {
+    const engine::CommandBox box = [&](const engine::DrawCommand& c) -> engine::Area {
         const engine::SpriteInfo* info =
             c.kind == engine::DrawCommand::Kind::Sprite ? sprites.find(c.name) : nullptr;
         if (!info) return {static_cast<int>(c.x) - 40, static_cast<int>(c.y) - 10, 80, 20};
@@ -98,7 +98,7 @@ void BM_ChangedAreas(benchmark::State& bench) {
         s.session.frame();
         bench.ResumeTiming();
         rects +=
-            static_cast<double>(sdl::changed_areas(before, s.game.display(), box, {0, 0, 360, 640}).size());
+            static_cast<double>(engine::changed_areas(before, s.game.display(), box, {0, 0, 360, 640}).size());
     }
     bench.counters["rects"] = rects / static_cast<double>(bench.iterations());
 }
