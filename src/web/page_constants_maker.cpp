@@ -62,12 +62,11 @@ constexpr Named kDrawKinds[] = {{"SPRITE", static_cast<int>(Draw::Sprite)},
                                 {"RECT", static_cast<int>(Draw::Rect)}};
 static_assert(std::size(kDrawKinds) == static_cast<std::size_t>(Draw::Rect) + 1);
 
-// The page gets every kind but Message, which the game keeps to itself.
 using Sound = engine::SoundCommand::Kind;
 constexpr Named kSoundKinds[] = {{"PLAY", static_cast<int>(Sound::Play)},
                                  {"LOOP", static_cast<int>(Sound::Loop)},
                                  {"STOP", static_cast<int>(Sound::Stop)}};
-static_assert(std::size(kSoundKinds) == static_cast<std::size_t>(Sound::Message));
+static_assert(std::size(kSoundKinds) == static_cast<std::size_t>(Sound::Stop) + 1);
 
 void object(std::ostream& out, const char* name, const char* says, const auto& table) {
     out << "// " << says << "\nexport const " << name << " = Object.freeze({";
