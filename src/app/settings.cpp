@@ -167,6 +167,8 @@ Settings settings_from_text(std::string_view text, const std::string& name, std:
     r.flag("fullscreen", s.fullscreen);
     s.time_server = r.server("time_server");
     s.web_address = r.web_address("web_address");
+    r.flag("keep_screen_on", s.keep_screen_on);
+    r.flag("menu_sign_shown", s.menu_sign_shown);
     return s;
 }
 

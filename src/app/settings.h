@@ -9,6 +9,10 @@
 //   time_server                    HOST or HOST:PORT, as --time-server
 //   web_address                    the page's address (http:// or https://, no '#'): T in the
 //                                  window shows a QR code of it that carries the save's code
+//   keep_screen_on                 0 or 1, the page's: the phone's screen stays on while the
+//                                  game is shown
+//   menu_sign_shown                0 or 1, the page's: the sign that points to its menu has
+//                                  been shown, once
 //
 // The window writes back what the player left (mute, fullscreen, its size and place); the
 // file may hold other keys, sections and comments, and writing keeps them as they were.
@@ -31,6 +35,7 @@ struct Settings {
     bool fullscreen = false;
     std::optional<engine::ServerAddress> time_server;  // read only, as web_address: the window writes neither
     std::optional<std::string> web_address;
+    bool keep_screen_on = false, menu_sign_shown = false;  // the page's alone: the window keeps them as read
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
