@@ -39,6 +39,7 @@ export const MENU_STYLE = `
 #menu ul { list-style: none; margin: 0; padding: 0; display: flex; flex-direction: column; gap: 6px; }
 #menu li { display: flex; align-items: center; justify-content: space-between; gap: 8px;
   padding: 4px 0; border-bottom: 2px solid ${RULE}; }
+#menu li button { flex: none; white-space: nowrap; }
 #menu textarea { box-sizing: border-box; width: 100%; font: 14px/1.3 monospace; word-break: break-all; resize: none;
   field-sizing: content; overflow: hidden; color: ${INK}; background: #fff; border: 2px solid ${RULE};
   border-radius: 6px; padding: 6px; user-select: text; }
@@ -62,8 +63,8 @@ export const WATCH_STYLE = `
 #watch .what { display: flex; justify-content: space-between; gap: 8px; font-size: 13px; }
 #watch .what span:first-child { overflow: hidden; text-overflow: ellipsis; white-space: nowrap; }
 #watch-state { text-align: center; font-size: 18px; }
-#watch .controls { display: flex; gap: 4px; }
-#watch button { flex: 1; min-height: 40px; padding: 2px 4px; ${plate} }
+#watch .controls { display: flex; flex-wrap: wrap; gap: 4px; }
+#watch button { flex: 1 0 auto; min-height: 40px; padding: 2px 6px; white-space: nowrap; ${plate} }
 #watch button:active { background: ${PLATE_DOWN}; }
 #watch button:disabled { filter: grayscale(0.8); opacity: 0.6; }
 `;
