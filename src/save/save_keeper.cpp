@@ -466,7 +466,8 @@ std::optional<std::string> SaveKeeper::checked_copy(const std::string& id, std::
                                                    (copy.reason.empty() ? "" : ": " + copy.reason));
     }
     if (const state::SaveCheck check = state::check_save(copy.text); !check.whole()) {
-        return refuse(Refusal::CopyUnreadable, storage_.describe(id) + " is not a whole save: " + check.reason);
+        return refuse(Refusal::CopyUnreadable,
+                      storage_.describe(id) + " is not a whole save: " + check.reason);
     }
     return std::move(copy.text);
 }

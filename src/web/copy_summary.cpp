@@ -7,7 +7,8 @@
 namespace web {
 
 std::string summary_line(const state::GameState& s) {
-    return state::amount_text(s.ftop) + '\t' + state::number_text(s.potato) + '\t' + state::number_text(s.ruby);
+    return state::amount_text(s.ftop) + '\t' + state::number_text(s.potato) + '\t' +
+           state::number_text(s.ruby);
 }
 
 std::string summary_of_save(const std::string& text) {

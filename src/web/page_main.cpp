@@ -92,7 +92,7 @@ struct Watch {
 };
 
 std::unique_ptr<PageGame> running;
-const std::string kCodeSource = "저장 코드";  // where a save code's import says it came from
+const std::string kCodeSource = "저장 코드";          // where a save code's import says it came from
 const std::string kStopped = "게임이 멈춰 있습니다";  // why nothing can take the save's place now
 std::unique_ptr<Watch> watching;
 std::string error_text;
@@ -366,7 +366,8 @@ const char* compare_import(const std::string& source, const std::string& text) {
     std::string why;
     Refusal refusal = Refusal::NotASave;
     const std::optional<std::string> copy = save::SaveKeeper::checked_import(text, why, &refusal);
-    return compare(copy, why, [&](const std::string& r) { return web::import_refused(source, r); }, refusal);
+    return compare(
+        copy, why, [&](const std::string& r) { return web::import_refused(source, r); }, refusal);
 }
 
 }  // namespace
@@ -382,7 +383,8 @@ EMSCRIPTEN_KEEPALIVE const char* pf_compare_copy(const char* id) {
     Refusal refusal = Refusal::NoSuchCopy;
     const std::optional<std::string> copy = running->store.checked_copy(id, why, &refusal);
     const std::string label = copy_label(id);
-    return compare(copy, why, [&](const std::string& r) { return web::restore_refused(label, r); }, refusal);
+    return compare(
+        copy, why, [&](const std::string& r) { return web::restore_refused(label, r); }, refusal);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pf_compare_import(const char* name, const char* text, int length) {
