@@ -273,7 +273,7 @@ test("sound starts with the first touch, with music made in the page; a hidden p
   await context.close();
 });
 
-test("the back key saves and ends the game; the save exports; a file that is not a save is refused", async () => {
+test("the back key saves and ends the game; the save exports; a file that is not a save is refused, a save is asked about", async () => {
   // The phone's back gesture goes back in the history; Escape is the back key of a keyboard.
   for (const back of [(page) => page.goBack(), (page) => page.keyboard.press("Escape")]) {
     const { context, page } = await phone();
@@ -302,6 +302,17 @@ test("the back key saves and ends the game; the save exports; a file that is not
   assert.equal(await page.textContent("#note-text"),
     "notes.txt: 가져오지 않았습니다 (이 게임의 저장 파일이 아닙니다). 저장은 그대로입니다.");
   assert.equal(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), stored, "the save stays");
+
+  // A save is asked about first there too, with its farm beside this one.
+  const other = path.join(work, "end.ini");
+  writeFileSync(other, saveWith(12, { ftop: 700 }));
+  await page.setInputFiles("#import-file", other);
+  await page.waitForSelector("#menu-ask:not([hidden])");
+  assert.deepEqual((await asked(page))[0], ["최고층", "1층", "700층"]);
+  assert.equal(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), stored, "nothing taken before 예");
+  await page.click("#menu-ask-yes");
+  await page.waitForFunction(() => document.getElementById("note-text").textContent.includes("가져왔습니다"));
+  assert.match(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), /^ftop=700$/m);
   await context.close();
 });
 

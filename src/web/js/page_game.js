@@ -447,9 +447,8 @@ export class PageGame {
       compareCopy: (id) => this.compared(m.UTF8ToString(this.call("_pf_compare_copy", id))),
       restore: (id) => this.replaceSave(this.call("_pf_restore", id)),
       readImport: async (file) => ({ name: file.name, text: await startOf(file, MAX_SAVE_BYTES) }),
-      compareImport: ({ name, text }) =>
-        this.compared(m.UTF8ToString(this.call("_pf_compare_import", name, ...PageGame.withLength(m, text)))),
-      importText: async ({ name, text }) => this.replaceSave(this.call("_pf_import", name, ...PageGame.withLength(m, text))),
+      compareImport: (read) => this.compareImport(read),
+      importText: async (read) => this.replaceSave(this.importRead(read)),
       exportText: () => this.slot.get(SAVE_KEY) ?? "",
       failing: () => this.slot.full || m._pf_save_failing() === 1,
       stored: () => this.keep.state,
@@ -525,12 +524,28 @@ export class PageGame {
     importFile.addEventListener("change", async () => {
       const file = importFile.files[0];
       importFile.value = "";
-      if (!file) return;
-      const text = await startOf(file, MAX_SAVE_BYTES);
-      const taken = this.call("_pf_import", file.name, ...PageGame.withLength(this.module, text)) === 0;
-      this.page.show(taken ? `${file.name}: 가져왔습니다. 전에 있던 저장은 복원 지점으로 남습니다. ` +
-        "다시 시작하면 이 저장으로 합니다." : this.error(), { again: true, saves: true });
+      if (file) this.importAtEnd({ name: file.name, text: await startOf(file, MAX_SAVE_BYTES) });
     });
+  }
+
+  // A save chosen on the end screen: asked first in the menu, as in play; the note says what came of it.
+  importAtEnd(read) {
+    const told = (text) => this.page.show(text, { again: true, saves: true });
+    const compared = this.compareImport(read);
+    if (compared.refused) return told(compared.refused);
+    this.menu.ask(`${read.name}: 지금 저장 대신 이 저장으로 하시겠습니까? (지금 저장은 복원 지점으로 남습니다)`, () => {
+      this.menu.close();
+      told(this.importRead(read) === 0 ? `${read.name}: 가져왔습니다. 전에 있던 저장은 복원 지점으로 남습니다. ` +
+        "다시 시작하면 이 저장으로 합니다." : this.error());
+    }, () => this.menu.close(), { ...compared, title: "가져올 저장" });
+  }
+
+  compareImport({ name, text }) {
+    return this.compared(this.module.UTF8ToString(this.call("_pf_compare_import", name, ...PageGame.withLength(this.module, text))));
+  }
+
+  importRead({ name, text }) {
+    return this.call("_pf_import", name, ...PageGame.withLength(this.module, text));
   }
 
   // ---- the hook for tests and measuring ----------------------------------------------------
