@@ -4,7 +4,9 @@
     web_font.py FONT OUT.woff2 SOURCE...
 
 The characters are every printable ASCII one (numbers, Latin) and every character inside a
-string literal of the given C++ sources, so a new text in the game brings its letters along.
+string literal of the given C++ sources, so a new text in the game brings its letters along;
+of a page script (.js), every character beyond ASCII in it, for the page's own boxes are in
+the game's font too (their texts are in template literals as often as in quotes).
 The VTT source tables (TSI0-TSI5) are dropped: browsers refuse a font whose TSI3 is empty.
 Kept as small as it goes: no hinting, no glyph names, only the naming strings a font must
 have, only the layout features canvas text uses, and WOFF2 (brotli; Debian's python3-brotli).
@@ -24,6 +26,9 @@ def game_characters(sources):
     chars = {chr(c) for c in range(0x20, 0x7F)}
     for path in sources:
         with open(path, encoding="utf-8") as f:
+            if path.endswith(".js"):
+                chars.update(ch for ch in f.read() if ord(ch) >= 0x80)
+                continue
             for line in f:
                 for literal in LITERAL.findall(line):
                     chars.update(ch for ch in literal if ord(ch) >= 0x80)

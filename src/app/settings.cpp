@@ -172,6 +172,8 @@ Settings settings_from_text(std::string_view text, const std::string& name, std:
     s.time_server = r.server("time_server");
     s.web_address = r.web_address("web_address");
     for (const state::GameSettingKey& k : state::game_setting_keys()) r.game_setting(k, s.game);
+    r.flag("keep_screen_on", s.keep_screen_on);
+    r.flag("menu_sign_shown", s.menu_sign_shown);
     return s;
 }
 

@@ -10,6 +10,10 @@
 //   web_address                    the page's address (http:// or https://, no '#'): T in the
 //                                  window shows a QR code of it that carries the save's code
 //   number_notation                korean (the default) or scientific: how the game shows amounts
+//   keep_screen_on                 0 or 1, the page's: the phone's screen stays on while the
+//                                  game is shown
+//   menu_sign_shown                0 or 1, the page's: the sign that points to its menu has
+//                                  been shown, once
 //
 // The window writes back what the player left (mute, fullscreen, its size and place); the
 // file may hold other keys, sections and comments, and writing keeps them as they were.
@@ -34,6 +38,7 @@ struct Settings {
     std::optional<engine::ServerAddress> time_server;  // read only, as web_address: the window writes neither
     std::optional<std::string> web_address;
     state::GameSettings game;  // the settings the game itself reads; read only, as time_server
+    bool keep_screen_on = false, menu_sign_shown = false;  // the page's alone: the window keeps them as read
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 

@@ -434,23 +434,24 @@ bool refused(std::string& why, SaveKeeper::Refusal* out, SaveKeeper::Refusal kin
 
 }  // namespace
 
-bool SaveKeeper::import_save(const std::string& text, std::string& why, Refusal* refusal) {
-    const auto refuse = [&](Refusal r, std::string reason) {
-        return refused(why, refusal, r, std::move(reason));
-    };
-    if (text.size() > state::kSaveSizeCap)
-        return refuse(Refusal::NotASave, "not a whole save: larger than any save");
-    if (const state::SaveCheck check = state::check_save(text); !check.whole()) {
-        return refuse(Refusal::NotASave, "not a whole save: " + check.reason);
+std::optional<std::string> SaveKeeper::checked_import(const std::string& text, std::string& why,
+                                                      Refusal* refusal) {
+    if (text.size() > state::kSaveSizeCap) {
+        refused(why, refusal, Refusal::NotASave, "not a whole save: larger than any save");
+        return std::nullopt;
     }
-    flush();
-    if (install(text, "before-import", why)) return true;
-    return refuse(Refusal::NotStored, why);
+    if (const state::SaveCheck check = state::check_save(text); !check.whole()) {
+        refused(why, refusal, Refusal::NotASave, "not a whole save: " + check.reason);
+        return std::nullopt;
+    }
+    return text;
 }
 
-bool SaveKeeper::restore_copy(const std::string& id, std::string& why, Refusal* refusal) {
+std::optional<std::string> SaveKeeper::checked_copy(const std::string& id, std::string& why,
+                                                    Refusal* refusal) const {
     const auto refuse = [&](Refusal r, std::string reason) {
-        return refused(why, refusal, r, std::move(reason));
+        refused(why, refusal, r, std::move(reason));
+        return std::nullopt;
     };
     std::string failure;
     const std::vector<KeptName> all = kept(failure);
@@ -468,9 +469,22 @@ bool SaveKeeper::restore_copy(const std::string& id, std::string& why, Refusal* 
         return refuse(Refusal::CopyUnreadable,
                       storage_.describe(id) + " is not a whole save: " + check.reason);
     }
+    return std::move(copy.text);
+}
+
+bool SaveKeeper::import_save(const std::string& text, std::string& why, Refusal* refusal) {
+    if (!checked_import(text, why, refusal)) return false;
     flush();
-    if (install(copy.text, "before-restore", why)) return true;
-    return refuse(Refusal::NotStored, why);
+    if (install(text, "before-import", why)) return true;
+    return refused(why, refusal, Refusal::NotStored, why);
+}
+
+bool SaveKeeper::restore_copy(const std::string& id, std::string& why, Refusal* refusal) {
+    const std::optional<std::string> text = checked_copy(id, why, refusal);
+    if (!text) return false;
+    flush();
+    if (install(*text, "before-restore", why)) return true;
+    return refused(why, refusal, Refusal::NotStored, why);
 }
 
 std::vector<KeptCopy> SaveKeeper::kept_copies() const {

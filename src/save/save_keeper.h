@@ -98,6 +98,13 @@ public:
     // A kept copy (by its id) in place of the save, through the same checks as an import; the
     // save there is kept as a "before-restore" restore point first.
     bool restore_copy(const std::string& id, std::string& why, Refusal* refusal = nullptr);
+    // What an import or a restore would take, through the same checks, and nothing written: the
+    // text, or nullopt with `why` (and the refusal) as the import or the restore would refuse.
+    // The menu shows what is in it before the player is asked.
+    static std::optional<std::string> checked_import(const std::string& text, std::string& why,
+                                                     Refusal* refusal = nullptr);
+    std::optional<std::string> checked_copy(const std::string& id, std::string& why,
+                                            Refusal* refusal = nullptr) const;
     // The stored save, checked whole, for an export; throws SaveError.
     std::string checked_save();
 

@@ -28,6 +28,7 @@
 #include "state/game_settings.h"
 #include "state/save_code.h"
 #include "web/browser_save_store.h"
+#include "web/copy_summary.h"
 #include "web/display_pack.h"
 #include "web/local_storage.h"
 #include "web/origin_time_client.h"
@@ -99,6 +100,8 @@ struct Watch {
 };
 
 std::unique_ptr<PageGame> running;
+const std::string kCodeSource = "저장 코드";          // where a save code's import says it came from
+const std::string kStopped = "게임이 멈춰 있습니다";  // why nothing can take the save's place now
 std::unique_ptr<Watch> watching;
 std::string error_text;
 
@@ -264,7 +267,7 @@ using Put = std::function<bool(web::BrowserSaveStore&, std::string&, Refusal&)>;
 // `refused(reason)` words the refusal for the player.
 int replace_save(const Put& put, const std::function<std::string(const std::string&)>& refused) {
     if (!running || running->replaced) {
-        error_text = refused("게임이 멈춰 있습니다");
+        error_text = refused(kStopped);
         return 1;
     }
     PageGame& s = *running;
@@ -367,19 +370,79 @@ EMSCRIPTEN_KEEPALIVE const char* pf_save_code() {
 // same restore point, and this game stops once it is stored); refused for a code that is
 // mistyped, from a newer game, or holds no save this game could have written.
 EMSCRIPTEN_KEEPALIVE int pf_import_code(const char* code) {
-    static const std::string kSource = "저장 코드";
     std::string why;
     const std::optional<std::string> text = state::save_from_code(code, why);
     if (!text) {
-        error_text = web::import_refused(kSource, why);
+        error_text = web::import_refused(kCodeSource, why);
         return 1;
     }
-    return import_text(kSource, *text);
+    return import_text(kCodeSource, *text);
+}
+
+// ---- what the menu shows before it asks -----------------------------------------------------
+// The copy a restore or an import would take, beside the game as it is now: two lines, the
+// copy's and this game's, each "floor<TAB>potatoes<TAB>rubies" as the top bar writes them. The
+// copy passes the keeper's own checks first; one they refuse gives "", with pf_error() saying
+// why, worded as the restore or the import would refuse it.
+
+}  // extern "C"
+
+namespace {
+
+const char* compare(const std::optional<std::string>& copy, const std::string& why,
+                    const std::function<std::string(const std::string&)>& refused, Refusal refusal) {
+    if (!running || !copy) {
+        std::cerr << "potatofarm: refused: " << why << '\n';
+        error_text = refused(running ? web::refusal_reason(refusal) : kStopped);
+        return "";
+    }
+    running->text = web::summary_of_save(*copy) + '\n' + web::summary_line(running->session.game().st);
+    return running->text.c_str();
+}
+
+const char* compare_import(const std::string& source, const std::string& text) {
+    std::string why;
+    Refusal refusal = Refusal::NotASave;
+    const std::optional<std::string> copy = save::SaveKeeper::checked_import(text, why, &refusal);
+    return compare(
+        copy, why, [&](const std::string& r) { return web::import_refused(source, r); }, refusal);
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* pf_compare_copy(const char* id) {
+    if (!running) {
+        error_text = web::restore_refused(id, kStopped);
+        return "";
+    }
+    std::string why;
+    Refusal refusal = Refusal::NoSuchCopy;
+    const std::optional<std::string> copy = running->store.checked_copy(id, why, &refusal);
+    const std::string label = copy_label(id);
+    return compare(
+        copy, why, [&](const std::string& r) { return web::restore_refused(label, r); }, refusal);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pf_compare_import(const char* name, const char* text, int length) {
+    return compare_import(name, std::string(text, static_cast<std::size_t>(length)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pf_compare_code(const char* code) {
+    std::string why;
+    const std::optional<std::string> text = state::save_from_code(code, why);
+    if (!text) {
+        error_text = web::import_refused(kCodeSource, why);
+        return "";
+    }
+    return compare_import(kCodeSource, *text);
 }
 
 // The page's settings.ini, as the browser keeps it, read as the window reads its file: what is
 // wrong in it is told on the console, and what the page takes of it comes back as JSON:
-// {"mute":0,"music_volume":100,"effects_volume":100}.
+// {"mute":0,"music_volume":100,"effects_volume":100,"number_notation":"korean",
+// "keep_screen_on":0,"menu_sign_shown":0}.
 EMSCRIPTEN_KEEPALIVE const char* pf_settings(const char* text) {
     static std::string read;
     const app::Settings s = app::settings_from_text(text, "settings.ini", std::cerr);
@@ -388,7 +451,8 @@ EMSCRIPTEN_KEEPALIVE const char* pf_settings(const char* text) {
            ",\"effects_volume\":" + std::to_string(s.effects_volume);
     for (const state::GameSettingKey& k : state::game_setting_keys())
         read += ",\"" + std::string(k.key) + "\":\"" + std::string(k.word(s.game)) + "\"";
-    read += "}";
+    read += ",\"keep_screen_on\":" + std::to_string(s.keep_screen_on ? 1 : 0) +
+            ",\"menu_sign_shown\":" + std::to_string(s.menu_sign_shown ? 1 : 0) + "}";
     return read.c_str();
 }
 

@@ -106,7 +106,7 @@ function native(args, saveDir) {
 
 test("the first farm frame is drawn as the native renderer draws it", async () => {
   // Room below the screen for the menu button, so that the screen is drawn at its own size.
-  const { context, page, errors } = await phone({ scale: 1, viewport: { width: 360, height: 680 } });
+  const { context, page, errors } = await phone({ scale: 1, viewport: { width: 360, height: 684 } });
   await open(page, `seed=1&clock=${CLOCK}&save=fresh&mute=1&frames=1`);
   const shot = path.join(work, "first.png");
   native(["--seed", "1", "--frames", "1", "--screenshot", `1:${shot}`], mkdtempSync(path.join(work, "save-")));
@@ -273,7 +273,7 @@ test("sound starts with the first touch, with music made in the page; a hidden p
   await context.close();
 });
 
-test("the back key saves and ends the game; the save exports; a file that is not a save is refused", async () => {
+test("the back key saves and ends the game; the save exports; a file that is not a save is refused, a save is asked about", async () => {
   // The phone's back gesture goes back in the history; Escape is the back key of a keyboard.
   for (const back of [(page) => page.goBack(), (page) => page.keyboard.press("Escape")]) {
     const { context, page } = await phone();
@@ -302,6 +302,17 @@ test("the back key saves and ends the game; the save exports; a file that is not
   assert.equal(await page.textContent("#note-text"),
     "notes.txt: 가져오지 않았습니다 (이 게임의 저장 파일이 아닙니다). 저장은 그대로입니다.");
   assert.equal(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), stored, "the save stays");
+
+  // A save is asked about first there too, with its farm beside this one.
+  const other = path.join(work, "end.ini");
+  writeFileSync(other, saveWith(12, { ftop: 700 }));
+  await page.setInputFiles("#import-file", other);
+  await page.waitForSelector("#menu-ask:not([hidden])");
+  assert.deepEqual((await asked(page))[0], ["최고층", "1층", "700층"]);
+  assert.equal(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), stored, "nothing taken before 예");
+  await page.click("#menu-ask-yes");
+  await page.waitForFunction(() => document.getElementById("note-text").textContent.includes("가져왔습니다"));
+  assert.match(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), /^ftop=700$/m);
   await context.close();
 });
 
@@ -467,8 +478,13 @@ test("the time check takes a reply that comes within its 20 frames, not one that
 });
 
 const backupKey = (stamp, reason = "") => `potatofarm/backups/save-${stamp}${reason ? `-${reason}` : ""}.ini`;
-const saveWith = (floor) => readFileSync(new URL("fixtures/rich_save.ini", import.meta.url), "utf8")
-  .replace(/^f=\d+$/m, `f=${floor}`);
+const saveWith = (floor, { ftop = 52, potato = 123456, ruby = 4800 } = {}) =>
+  readFileSync(new URL("fixtures/rich_save.ini", import.meta.url), "utf8").replace(/^f=\d+$/m, `f=${floor}`)
+    .replace(/^ftop=\d+$/m, `ftop=${ftop}`).replace(/^potato=\d+$/m, `potato=${potato}`).replace(/^ruby=\d+$/m, `ruby=${ruby}`);
+
+// The menu's question: its table of this game beside the copy, row by row ([name, now, copy]).
+const asked = (page) => page.$$eval("#menu-ask-compare tbody tr", (rows) => rows.map((r) =>
+  [...r.children].map((c) => c.textContent)));
 
 test("of several backups the newest good one is loaded, and rotation keeps the newest ten", async () => {
   // Stored out of their order: the browser's key order is not the names'.
@@ -533,13 +549,14 @@ const menuOpen = async (page) => {
   await page.waitForSelector("#menu.shown");
 };
 
-test("from the menu: export the save, import one, restore a restore point; the game plays on meanwhile", async () => {
+test("from the menu: export the save, import one, restore a restore point, each asked first; the game plays on meanwhile", async () => {
   const { context, page } = await phone({ viewport: { width: 390, height: 844 } });
   await page.addInitScript(() => {
     navigator.storage.persist = async () => false; // a browser that will not keep the storage
   });
   await open(page, "save=fresh&frames=1&mute=1");
-  await page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(31));
+  await page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save),
+    saveWith(31, { ftop: 77, potato: 2500000000, ruby: 130000 }));
   await holdRefresh(page);
   await page.goto(`${origin}/?seed=4&mute=1`);
   await heldReady(page);
@@ -566,18 +583,34 @@ test("from the menu: export the save, import one, restore a restore point; the g
     "menu-notes.txt: 가져오지 않았습니다 (이 게임의 저장 파일이 아닙니다). 저장은 그대로입니다.");
   assert.match(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), /^f=31$/m, "the save stays");
 
+  // A save file is asked about first, with what it holds beside this game; no keeps this game.
   const other = path.join(work, "save.ini");
   writeFileSync(other, saveWith(44));
-  await Promise.all([page.waitForNavigation(), page.setInputFiles("#menu-import-file", other)]);
+  await page.setInputFiles("#menu-import-file", other);
+  await page.waitForSelector("#menu-ask:not([hidden])");
+  assert.deepEqual(await asked(page), [["최고층", "77층", "52층"], ["감자", "25억", "12만"], ["루비", "13만", "4800"]]);
+  await page.click("#menu-ask-no");
+  assert.match(await page.evaluate(() => localStorage.getItem("potatofarm/save.ini")), /^f=31$/m, "declined: the save stays");
+  await page.setInputFiles("#menu-import-file", other);
+  await Promise.all([page.waitForNavigation(), page.click("#menu-ask-yes")]);
   await heldReady(page);
   assert.equal(field((await state(page)).dump, "f"), "44", "the game goes on from the import");
   assert.match(page.url(), /[?&]mute=1/, "started again with its parameters");
 
+  // A restore asks too: the numbers are the copy's (the save before the import), not the game's.
   await menuOpen(page);
   const listed = await page.$$eval("#menu-kept li", (rows) => rows.map((r) => r.textContent));
   const at = listed.findIndex((t) => /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d · 가져오기 전/.test(t));
   assert.ok(at >= 0, listed.join("\n"));
-  await Promise.all([page.waitForNavigation(), page.click(`#menu-kept li:nth-child(${at + 1}) button`)]);
+  const restore = `#menu-kept li:nth-child(${at + 1}) button`;
+  await page.click(restore);
+  await page.waitForSelector("#menu-ask:not([hidden])");
+  assert.deepEqual(await asked(page), [["최고층", "52층", "77층"], ["감자", "12만", "25억"], ["루비", "4800", "13만"]]);
+  await page.click("#menu-ask-no");
+  await page.evaluate(() => window.refresh(3));
+  assert.equal(field((await state(page)).dump, "f"), "44", "no restore without 예");
+  await page.click(restore);
+  await Promise.all([page.waitForNavigation(), page.click("#menu-ask-yes")]);
   await heldReady(page);
   assert.equal(field((await state(page)).dump, "f"), "31", "the save before the import");
   await menuOpen(page);
@@ -586,10 +619,10 @@ test("from the menu: export the save, import one, restore a restore point; the g
 });
 
 test("the menu's save code moves the farm by its link, asked first; declined or mistyped, nothing changes", async () => {
-  const fresh = async (floor) => {
+  const fresh = async (floor, held) => {
     const opened = await phone();
     await open(opened.page, "save=fresh&frames=1&mute=1");
-    await opened.page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(floor));
+    await opened.page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), saveWith(floor, held));
     await holdRefresh(opened.page); // from here on the game runs only the frames the test plays
     return opened;
   };
@@ -613,10 +646,11 @@ test("the menu's save code moves the farm by its link, asked first; declined or 
   await context.close();
 
   // A fresh phone opens the link: asked, accepted, it plays the farm of the code.
-  const to = await fresh(5);
+  const to = await fresh(5, { ftop: 9, potato: 70, ruby: 0 });
   await to.page.goto(`${origin}/#import=${code}`);
   await to.page.waitForSelector("#menu-ask:not([hidden])");
   assert.match(await to.page.textContent("#menu-ask"), /저장 코드/);
+  assert.deepEqual(await asked(to.page), [["최고층", "9층", "52층"], ["감자", "70", "12만"], ["루비", "0", "4800"]]);
   assert.equal(field(await to.page.evaluate(() => window.potatofarm.dump()), "f"), "5", "nothing taken before the answer");
   // The page starts again (a new document: the fragment's removal alone is a navigation too).
   await Promise.all([to.page.waitForEvent("load"), to.page.click("#menu-ask-yes")]);
@@ -637,8 +671,8 @@ test("the menu's save code moves the farm by its link, asked first; declined or 
   assert.match(keep.page.url(), /\?mute=1$/);
   const mistyped = code.slice(0, 8) + (code[8] === "A" ? "B" : "A") + code.slice(9);
   await keep.page.goto(`${origin}/?mute=1#import=${mistyped}`);
-  await keep.page.click("#menu-ask-yes");
   await keep.page.waitForSelector("#menu-told:not([hidden])");
+  assert.equal(await keep.page.isVisible("#menu-ask"), false, "nothing to answer for a code that is refused");
   const told = await keep.page.textContent("#menu-told");
   assert.match(told, /^저장 코드: 가져오지 않았습니다 \([^a-zA-Z]+\)\. 저장은 그대로입니다\.$/);
   assert.match(await stored(keep.page), /^f=5$/m);
@@ -731,7 +765,7 @@ test("the menu's sound settings are kept as settings.ini keeps them; the back ke
   await page.fill("#menu-effects_volume", "0");
   await page.dispatchEvent("#menu-effects_volume", "input");
   assert.equal(await page.evaluate(() => localStorage.getItem("potatofarm/settings.ini")),
-    "[settings]\nmute=1\nmusic_volume=40\neffects_volume=0\nnumber_notation=korean\n");
+    "[settings]\nmute=1\nmusic_volume=40\neffects_volume=0\nnumber_notation=korean\nkeep_screen_on=0\nmenu_sign_shown=1\n");
   await page.reload();
   await page.evaluate(() => window.potatofarm.ready);
   await menuOpen(page);
@@ -819,6 +853,7 @@ test("the menu button is in reach beside or below the screen, whatever the scree
     const [button, screen] = await page.evaluate(() => ["menu-button", "screen"]
       .map((id) => document.getElementById(id).getBoundingClientRect().toJSON()));
     const at = `${viewport.width} x ${viewport.height}`;
+    assert.ok(button.width >= 44 && button.height >= 44, `${at}: a button a thumb can find (${button.width} x ${button.height})`);
     assert.ok(button.left >= 0 && button.top >= 0 && button.right <= viewport.width && button.bottom <= viewport.height,
       `${at}: the button at ${JSON.stringify(button)}`);
     const over = button.left < screen.right && button.right > screen.left && button.top < screen.bottom &&
@@ -826,6 +861,159 @@ test("the menu button is in reach beside or below the screen, whatever the scree
     assert.ok(!over, `${at}: the button over the game`);
     await context.close();
   }
+});
+
+// The boxes of the tab labels as the page draws them on its canvas, in CSS pixels, the last of
+// each (watched from the page's start).
+async function watchTabLabels(page) {
+  await page.addInitScript(() => {
+    const labels = new Set(["채집", "장비", "동물", "감자의탑"]);
+    window.tabLabels = {};
+    const fillText = CanvasRenderingContext2D.prototype.fillText;
+    CanvasRenderingContext2D.prototype.fillText = function (text, x, y, ...rest) {
+      if (labels.has(text) && this.canvas.id === "screen") {
+        const m = this.getTransform(), t = this.measureText(text), r = this.canvas.getBoundingClientRect();
+        const cx = (px) => r.left + ((m.a * px + m.e) * r.width) / this.canvas.width;
+        const cy = (py) => r.top + ((m.d * py + m.f) * r.height) / this.canvas.height;
+        window.tabLabels[text] = { left: cx(x - t.actualBoundingBoxLeft), right: cx(x + t.actualBoundingBoxRight),
+          top: cy(y - t.actualBoundingBoxAscent), bottom: cy(y + t.actualBoundingBoxDescent) };
+      }
+      return fillText.call(this, text, x, y, ...rest);
+    };
+  });
+}
+
+const overlaps = (a, b) => a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
+const box = (page, selector) => page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
+
+test("a watched recording shows its state over the game, clear of the tab labels and the menu button, at every phone's shape", async () => {
+  const maker = await phone();
+  await open(maker.page, `save=fresh&seed=3&clock=${CLOCK}&mute=1&frames=40`);
+  await waitFrame(maker.page, 40);
+  const file = path.join(work, "shapes.replay");
+  writeFileSync(file, await maker.page.evaluate(() => window.potatofarm.recording()));
+  await maker.context.close();
+  for (const viewport of [{ width: 360, height: 640 }, { width: 360, height: 780 }, { width: 375, height: 667 },
+    { width: 390, height: 844 }, { width: 412, height: 915 }, { width: 430, height: 932 }, { width: 430, height: 640 }]) {
+    const at = `${viewport.width} x ${viewport.height}`;
+    const { context, page } = await phone({ viewport, scale: 3 });
+    await watchTabLabels(page);
+    await holdRefresh(page);
+    await page.goto(`${origin}/?save=fresh&mute=1`);
+    await heldReady(page);
+    await menuOpen(page);
+    await page.setInputFiles("#menu-watch-file", file);
+    await page.waitForSelector("#watch");
+    await page.evaluate(() => window.refresh(2));
+    const states = [await page.textContent("#watch-state")];
+    for (const id of ["#watch-faster", "#watch-faster", "#watch-faster", "#watch-faster"]) await page.click(id);
+    states.push(await page.textContent("#watch-state"));
+    for (let i = 0; i < 5; i++) await page.click("#watch-slower");
+    await page.click("#watch-pause");
+    states.push(await page.textContent("#watch-state"));
+    assert.deepEqual(states, ["재생 중 ×1", "재생 중 ×8", "일시정지 ×¼"], at);
+
+    const labels = await page.evaluate(() => window.tabLabels);
+    assert.deepEqual(Object.keys(labels).sort(), ["감자의탑", "동물", "장비", "채집"], `${at}: the tab labels drawn`);
+    const bar = await box(page, "#watch"), button = await box(page, "#menu-button"), screen = await box(page, "#screen");
+    assert.ok(bar.left >= screen.left && bar.right <= screen.right && bar.top >= screen.top, `${at}: the bar over the game`);
+    for (const [name, label] of Object.entries(labels)) assert.ok(!overlaps(bar, label), `${at}: the bar over ${name}`);
+    assert.ok(!overlaps(bar, button), `${at}: the bar under the menu button`);
+    for (const id of ["#watch-pause", "#watch-step", "#watch-slower", "#watch-faster", "#watch-end"]) {
+      const b = await box(page, id);
+      assert.ok(b.left >= bar.left && b.right <= bar.right && b.bottom <= bar.bottom, `${at}: ${id} inside the bar`);
+    }
+    await page.click("#watch-pause");
+    for (let i = 0; i < 3; i++) await page.click("#watch-faster");
+    await page.waitForFunction(() => {
+      window.refresh(1);
+      return window.potatofarm.watching().finished;
+    }, undefined, { polling: 20 });
+    assert.equal(await page.textContent("#watch-state"), "기록이 끝났습니다. 끝내기나 뒤로 가기로 닫습니다", at);
+    await context.close();
+  }
+});
+
+test("the page's own boxes break Korean between words, and the save's code is shown whole", async () => {
+  const { context, page } = await phone({ viewport: { width: 360, height: 640 } });
+  await open(page, "save=fresh&frames=1&mute=1");
+  // A grown save: its amounts long numbers, so that its code is as long as a late game's.
+  let n = 0;
+  const grown = saveWith(99999).replace(/^(potato|ruby|sic2|need\w+|potatoget|potatoattack|secsic2)=\d+$/gm,
+    (line, key) => `${key}=${1.2345678901234567e37 * (1 + ++n / 7)}`);
+  await page.evaluate((save) => localStorage.setItem("potatofarm/save.ini", save), grown);
+  await open(page, "mute=1&frames=1");
+  await menuOpen(page);
+  const code = await page.$eval("#menu-code", (e) => ({ length: e.value.length, scroll: e.scrollHeight, shown: e.clientHeight }));
+  assert.ok(code.length > 200, `a long code (${code.length})`);
+  assert.ok(code.scroll <= code.shown, `the code box shows all of it (${code.scroll} > ${code.shown})`);
+  await page.click("#menu-close");
+  // Every element with Korean of its own in the menu, the sign, the note and the watch bar.
+  const file = path.join(work, "words.replay");
+  writeFileSync(file, await page.evaluate(() => window.potatofarm.recording()));
+  await menuOpen(page);
+  await page.setInputFiles("#menu-watch-file", file);
+  await page.waitForSelector("#watch");
+  const broken = await page.evaluate(() => [...document.querySelectorAll("#menu *, #menu-sign, #note *, #watch *")]
+    .filter((e) => [...e.childNodes].some((c) => c.nodeType === Node.TEXT_NODE && /[가-힣]/.test(c.textContent)))
+    .filter((e) => getComputedStyle(e).wordBreak !== "keep-all").map((e) => `${e.tagName}#${e.id}: ${e.textContent}`));
+  assert.deepEqual(broken, []);
+  await context.close();
+});
+
+test("화면 켜 두기 holds the screen on while the game is shown, is kept, and is said plainly where there is no wake lock", async () => {
+  // A browser with the lock, counted (headless Chromium may not grant the real one).
+  const { context, page } = await phone();
+  await page.addInitScript(() => {
+    window.locks = { taken: 0, held: 0 };
+    Object.defineProperty(navigator, "wakeLock", { configurable: true, value: { request: async (type) => {
+      if (type !== "screen") throw new TypeError(type);
+      window.locks.taken++;
+      window.locks.held++;
+      const sentinel = new EventTarget();
+      sentinel.release = async () => {
+        window.locks.held--;
+        sentinel.dispatchEvent(new Event("release"));
+      };
+      return sentinel;
+    } } });
+  });
+  await holdRefresh(page);
+  await page.goto(`${origin}/?save=fresh&mute=1`);
+  await heldReady(page);
+  // The first save kept: a sign points to the menu, once.
+  await page.waitForSelector("#menu-sign:not([hidden])");
+  const locks = () => page.evaluate(() => window.locks);
+  assert.deepEqual(await locks(), { taken: 0, held: 0 }, "off until the player turns it on");
+  await menuOpen(page);
+  assert.equal(await page.isVisible("#menu-sign"), false, "the sign goes once the menu is open");
+  assert.equal(await page.textContent("#menu-wake"), "화면 켜 두기: 꺼짐");
+  await page.click("#menu-wake");
+  await page.waitForFunction(() => window.locks.held === 1);
+  assert.equal(await page.textContent("#menu-wake"), "화면 켜 두기: 켜짐");
+  await page.evaluate(() => window.hideFor(true));
+  await page.waitForFunction(() => window.locks.held === 0);
+  await page.evaluate(() => window.hideFor(false));
+  await page.waitForFunction(() => window.locks.held === 1 && window.locks.taken === 2);
+  assert.match(await page.evaluate(() => localStorage.getItem("potatofarm/settings.ini")), /^keep_screen_on=1$/m);
+  // Kept: a new start takes the lock at once, and shows no sign again.
+  await page.reload();
+  await heldReady(page);
+  await page.waitForFunction(() => window.locks.held === 1);
+  assert.equal(await page.isVisible("#menu-sign"), false);
+  await context.close();
+
+  // Without the lock: the switch cannot be turned on, and the menu says why in Korean.
+  const without = await phone();
+  await without.page.addInitScript(() => {
+    delete Navigator.prototype.wakeLock;
+  });
+  await open(without.page, "save=fresh&frames=1&mute=1");
+  await menuOpen(without.page);
+  assert.equal(await without.page.isDisabled("#menu-wake"), true);
+  assert.match(await without.page.textContent("#menu-wake-note"), /^이 브라우저는 화면을 켜 두는 기능이 없습니다/);
+  assert.ok(await without.page.isVisible("#menu-wake-note"));
+  await without.context.close();
 });
 
 test("starting again after a game begun from a save=fresh link goes on from its save", async () => {

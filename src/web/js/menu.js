@@ -5,44 +5,25 @@
 // In it: all sound off or on and the two volumes (kept as settings.ini keeps them), export the
 // save (a download of save.ini, or the phone's share sheet), import one, every backup and
 // restore point with its date and reason (each restorable, the save there is kept as a
-// restore point first), the save's code (to copy, and as a QR code of a link that carries it
+// restore point first), the screen kept on, the save's code (to copy, and as a QR code of a link that carries it
 // to another phone), the recording of this game as a download, fullscreen, and what the
-// browser does with the save (kept for good, or clearable; refusing to store it). A link with
-// a code in it (#import=...) asks here before it takes the save's place.
+// browser does with the save (kept for good, or clearable; refusing to store it). A restore, an
+// import from a file and a link with a code in it (#import=...) each ask here first, showing
+// the incoming farm beside the one played now. The first time the save is kept, a sign points
+// to the button, once.
+//
+// A new row: a `...Part()` method that returns its elements, listed in build(); its state, if
+// it has one, shown in refresh().
 
 import { HEIGHT, WIDTH } from "./page_constants.js";
+import { BUTTON, MENU_STYLE } from "./menu_style.js";
 import { download } from "./save_slot.js";
+
+export { BUTTON };
 
 // The QR code generator is fetched when the menu first shows a code, not before the first frame.
 let qrcodegen = null;
 const loadQr = async () => (qrcodegen ??= (await import("./qrcodegen.js")).default);
-
-export const BUTTON = 32; // CSS pixels: the button's side, and the room kept for it
-
-const STYLE = `
-#menu-button { position: fixed; z-index: 6; width: ${BUTTON}px; height: ${BUTTON}px; padding: 0; border: 0;
-  border-radius: 8px; background: #fff2; color: #fff; font: 20px sans-serif; line-height: ${BUTTON}px; }
-#menu { position: fixed; inset: 0; z-index: 7; display: none; overflow-y: auto; background: #000e;
-  color: #eee; font: 16px sans-serif; touch-action: pan-y; user-select: none; }
-#menu.shown { display: block; }
-#menu .panel { max-width: 340px; margin: 0 auto; padding: 16px; display: flex; flex-direction: column; gap: 10px; }
-#menu h2 { margin: 0 0 4px; font-size: 20px; }
-#menu h3 { margin: 10px 0 0; font-size: 16px; }
-#menu button { padding: 10px 14px; font: inherit; border: 0; border-radius: 8px; background: #6a9c3a; color: #fff; }
-#menu button[hidden], #menu p[hidden] { display: none; }
-#menu label { display: flex; align-items: center; gap: 10px; }
-#menu input[type=range] { flex: 1; }
-#menu p { margin: 0; line-height: 1.4; }
-#menu .warn { color: #fc6; }
-#menu ul { list-style: none; margin: 0; padding: 0; display: flex; flex-direction: column; gap: 6px; }
-#menu li { display: flex; align-items: center; justify-content: space-between; gap: 8px; }
-#menu li button { padding: 6px 12px; background: #446; }
-#menu textarea { font: 14px monospace; word-break: break-all; resize: none; background: #222; color: #fff;
-  border: 1px solid #555; border-radius: 6px; padding: 6px; user-select: text; }
-#menu canvas { align-self: center; image-rendering: pixelated; background: #fff; }
-#menu .ask { border: 1px solid #fc6; border-radius: 8px; padding: 10px; display: flex; flex-direction: column; gap: 8px; }
-#menu .ask[hidden] { display: none; }
-`;
 
 function element(tag, props = {}, children = []) {
   const e = document.createElement(tag);
@@ -66,6 +47,27 @@ function placeButton(button, canvas) {
   }
 }
 
+// The sign beside the button, on the side of the screen's middle, its edge on the button's.
+function placeSign(sign, button) {
+  const b = button.getBoundingClientRect(), vw = window.innerWidth, vh = window.innerHeight;
+  const s = sign.getBoundingClientRect(), style = sign.style;
+  const left = b.left - s.width - 8 >= 0 ? b.left - s.width - 8 : Math.max(4, Math.min(b.right - s.width, vw - s.width - 4));
+  const top = b.left - s.width - 8 >= 0 ? Math.min(b.top, vh - s.height - 4)
+    : b.top > vh / 2 ? b.top - s.height - 8 : b.bottom + 8;
+  style.left = `${Math.round(left)}px`;
+  style.top = `${Math.round(Math.max(4, top))}px`;
+}
+
+// This game and the incoming copy side by side: the highest floor, the potatoes, the rubies.
+function comparison({ copy, now, title }) {
+  const cells = (tag, texts) => element("tr", {}, texts.map((t) => element(tag, { textContent: t })));
+  const unit = ["층", "", ""];
+  const rows = ["최고층", "감자", "루비"].map((name, i) => cells("td", [name, now[i] + unit[i], copy[i] + unit[i]]));
+  return element("table", { id: "menu-ask-compare" }, [
+    element("thead", {}, [cells("th", ["", "지금 게임", title])]), element("tbody", {}, rows),
+  ]);
+}
+
 // The room the button needs below the screen, where the letterboxing leaves none. The screen
 // is centred, so a bar the letterboxing leaves is split in two: one side of it must hold the
 // button, or the button would land below the bottom edge.
@@ -77,8 +79,11 @@ export function menuRoom(vw, vh) {
 
 export class Menu {
   // page: { canvas, settings (page_settings.js), soundOff (the URL's mute: no sound at all),
-  //   applySound(values), kept() -> [{id, label, reason}] (the reason as the player reads it),
-  //   restore(id) -> null or what to tell, importText(file) -> null or what to tell,
+  //   applySettings(values), screen (wake_lock.js), kept() -> [{id, label, reason}] (the
+  //   reason as the player reads it), compareCopy(id) and compareImport(read) -> { copy, now }
+  //   (each [floor, potatoes, rubies] as the game writes them) or { refused }, restore(id) ->
+  //   null or what to tell, readImport(file) -> what importText(read) takes, importText(read)
+  //   -> null or what to tell,
   //   exportText() -> the save's text, failing() -> the browser refuses the save,
   //   stored() -> "kept", "clearable" or "unknown", saveNow() (the game saved into storage
   //   now), code() -> the save's code, link(code) -> the page's address carrying it,
@@ -87,13 +92,15 @@ export class Menu {
   //   notation() -> "korean" or "scientific", setNotation(word) -> false when not kept }
   constructor(page) {
     this.page = page;
-    document.head.append(element("style", { textContent: STYLE }));
+    document.head.append(element("style", { textContent: MENU_STYLE }));
     this.button = element("button", { id: "menu-button", type: "button", textContent: "☰", title: "메뉴" });
     this.button.setAttribute("aria-label", "메뉴");
     this.root = element("div", { id: "menu" });
     this.root.setAttribute("role", "dialog");
+    this.sign = element("p", { id: "menu-sign", textContent: "저장했습니다. 소리, 저장 내보내기와 백업은 ☰ 메뉴에 있습니다." });
+    this.sign.hidden = true;
     this.build();
-    document.body.append(this.button, this.root);
+    document.body.append(this.button, this.sign, this.root);
     this.button.addEventListener("click", () => this.open());
     // Touches on the menu are the menu's, not the game's (the page's own touch handling holds
     // the canvas and the document still).
@@ -101,7 +108,10 @@ export class Menu {
       this.root.addEventListener(type, (e) => e.stopPropagation(), { passive: true });
       this.button.addEventListener(type, (e) => e.stopPropagation(), { passive: true });
     }
-    const place = () => placeButton(this.button, page.canvas);
+    const place = () => {
+      placeButton(this.button, page.canvas);
+      if (!this.sign.hidden) placeSign(this.sign, this.button);
+    };
     window.addEventListener("resize", place);
     this.place = place;
     place();
@@ -117,7 +127,7 @@ export class Menu {
       element("h2", { textContent: "메뉴" }), this.question, this.told,
       ...this.soundPart(), ...this.savePart(), ...this.codePart(), ...this.recordingPart(),
       element("h3", { textContent: "백업과 복원 지점" }), this.list,
-      element("h3", { textContent: "화면" }), this.notationButton, this.fullscreenButton, close,
+      ...this.screenPart(), close,
     ]));
   }
 
@@ -150,6 +160,20 @@ export class Menu {
       slider("music_volume", "음악"), slider("effects_volume", "효과음"), this.settingsNote];
   }
 
+  screenPart() {
+    this.notationButton = this.action("menu-notation", "", () => {
+      this.settingsNote.hidden = this.page.setNotation(this.page.notation() === "korean" ? "scientific" : "korean");
+      this.refresh();
+    });
+    this.wakeButton = this.action("menu-wake", "", () => this.setSetting("keep_screen_on",
+      this.page.settings.values.keep_screen_on ? 0 : 1));
+    this.wakeNote = element("p", { id: "menu-wake-note", className: "warn" });
+    this.wakeNote.hidden = true;
+    this.page.screen.changed = () => this.shown && this.refresh();
+    return [element("h3", { textContent: "화면" }), this.notationButton, this.wakeButton, this.wakeNote,
+      this.fullscreenButton];
+  }
+
   savePart() {
     const exportButton = this.action("menu-export", "저장 내보내기 (save.ini)", () => this.exportSave());
     this.shareButton = this.action("menu-share", "저장 공유하기", () => this.shareSave());
@@ -162,17 +186,13 @@ export class Menu {
     this.list = element("ul", { id: "menu-kept" });
     this.fullscreenButton = this.action("menu-fullscreen", "", () => this.toggleFullscreen());
     this.fullscreenButton.hidden = !document.fullscreenEnabled;
-    this.notationButton = this.action("menu-notation", "", () => {
-      this.settingsNote.hidden = this.page.setNotation(this.page.notation() === "korean" ? "scientific" : "korean");
-      this.refresh();
-    });
     document.addEventListener("fullscreenchange", () => this.refresh());
     return [element("h3", { textContent: "저장" }), this.storedNote, this.failingNote,
       exportButton, this.shareButton, this.importButton, this.importFile];
   }
 
   codePart() {
-    this.codeText = element("textarea", { id: "menu-code", readOnly: true, rows: 3 });
+    this.codeText = element("textarea", { id: "menu-code", readOnly: true, rows: 2 });
     const copy = this.action("menu-code-copy", "코드 복사", () => this.copyCode());
     this.qr = element("canvas", { id: "menu-qr" });
     return [element("h3", { textContent: "저장 코드" }),
@@ -194,8 +214,9 @@ export class Menu {
 
   open() {
     this.tell(null);
-    this.refresh();
+    this.hideSign();
     this.root.classList.add("shown");
+    this.refresh();
   }
 
   close() {
@@ -223,8 +244,7 @@ export class Menu {
       "않으면 브라우저가 저장을 지울 수 있습니다. 저장을 내보내 두세요.";
     this.failingNote.hidden = !p.failing();
     this.fullscreenButton.textContent = document.fullscreenElement ? "전체 화면 끄기" : "전체 화면";
-    this.notationButton.textContent = p.notation() === "korean" ? "숫자: 한국식 1234만 (누르면 1.23e20 꼴)"
-      : "숫자: 1.23e20 꼴 (누르면 한국식 1234만)";
+    this.refreshScreen();
     this.list.replaceChildren(...p.kept().map((copy) => {
       const restore = element("button", { type: "button", textContent: "복원" });
       restore.dataset.id = copy.id;
@@ -236,11 +256,28 @@ export class Menu {
     this.showCode();
   }
 
-  // The code of the game as it is now, and the QR code of the link that carries it.
+  refreshScreen() {
+    this.notationButton.textContent = this.page.notation() === "korean" ? "숫자: 한국식 1234만 (누르면 1.23e20 꼴)"
+      : "숫자: 1.23e20 꼴 (누르면 한국식 1234만)";
+    const screen = this.page.screen, on = !!this.page.settings.values.keep_screen_on;
+    this.wakeButton.disabled = !screen.supported;
+    this.wakeButton.textContent = `화면 켜 두기: ${on && screen.supported ? "켜짐" : "꺼짐"}`;
+    this.wakeNote.hidden = screen.supported && !screen.refused;
+    this.wakeNote.textContent = !screen.supported
+      ? "이 브라우저는 화면을 켜 두는 기능이 없습니다. 화면이 꺼지는 것은 휴대폰의 설정을 따릅니다."
+      : "브라우저가 지금은 화면을 켜 두지 않습니다 (배터리 절약 모드일 수 있습니다).";
+  }
+
+  // The code of the game as it is now, and the QR code of the link that carries it. The box
+  // grows to the whole code (where the browser cannot size it to its content by itself).
   async showCode() {
     const code = this.page.code();
     if (this.codeText.value === code) return;
     this.codeText.value = code;
+    if (!CSS.supports("field-sizing", "content")) {
+      this.codeText.style.height = "auto";
+      this.codeText.style.height = `${this.codeText.scrollHeight + 4}px`;
+    }
     const link = this.page.link(code);
     const { QrCode } = await loadQr();
     if (this.codeText.value !== code) return; // a newer code came meanwhile
@@ -278,24 +315,48 @@ export class Menu {
   }
 
   // A question at the top of the menu, opened for it: yes() or no() once a button is pressed.
-  ask(text, yesText, noText, yes, no) {
+  // `compare` ({ copy, now, title }) shows what the incoming copy holds beside this game.
+  ask(text, yes, no, compare = null) {
     const answer = (then) => {
       this.question.hidden = true;
       then();
     };
-    const y = element("button", { type: "button", id: "menu-ask-yes", textContent: yesText });
-    const n = element("button", { type: "button", id: "menu-ask-no", textContent: noText });
+    const y = element("button", { type: "button", id: "menu-ask-yes", textContent: "예" });
+    const n = element("button", { type: "button", id: "menu-ask-no", textContent: "아니요" });
     y.addEventListener("click", () => answer(yes));
     n.addEventListener("click", () => answer(no));
-    this.question.replaceChildren(element("p", { textContent: text }), y, n);
+    this.question.replaceChildren(element("p", { textContent: text }), ...(compare ? [comparison(compare)] : []),
+      element("div", { className: "answers" }, [y, n]));
     this.open();
     this.question.hidden = false;
+    this.root.scrollTop = 0;
+  }
+
+  // Asked first, with what the copy holds (read by the game, which refuses here what it would
+  // refuse to take); yes hands it to `take`, which tells what went wrong, if anything did.
+  askToTake(compared, text, title, take) {
+    if (compared.refused) return this.tell(compared.refused);
+    this.ask(text, async () => this.tell(await take()), () => this.tell(null), { ...compared, title });
+  }
+
+  // The first time the save is kept: a sign beside the button, until the menu opens or a while passes.
+  saved() {
+    if (this.page.settings.values.menu_sign_shown) return;
+    this.page.settings.set("menu_sign_shown", 1);
+    this.sign.hidden = false;
+    placeSign(this.sign, this.button);
+    this.signTimer = setTimeout(() => this.hideSign(), 12000);
+  }
+
+  hideSign() {
+    clearTimeout(this.signTimer);
+    this.sign.hidden = true;
   }
 
   setSetting(key, value) {
     const kept = this.page.settings.set(key, value);
     this.settingsNote.hidden = kept;
-    this.page.applySound(this.page.settings.values);
+    this.page.applySettings(this.page.settings.values);
     this.refresh();
   }
 
@@ -331,7 +392,9 @@ export class Menu {
     const file = this.importFile.files[0];
     this.importFile.value = "";
     if (!file) return;
-    this.tell(await this.page.importText(file));
+    const read = await this.page.readImport(file);
+    this.askToTake(this.page.compareImport(read), `${file.name}: 지금 저장 대신 이 저장으로 하시겠습니까? ` +
+      "(지금 저장은 복원 지점으로 남습니다)", "가져올 저장", () => this.page.importText(read));
   }
 
   async watchChosen() {
@@ -342,9 +405,12 @@ export class Menu {
   }
 
   restore(copy) {
-    const refused = this.page.restore(copy.id);
-    this.tell(refused);
-    if (refused) this.refresh();
+    this.askToTake(this.page.compareCopy(copy.id), `${copy.label} (${copy.reason})의 저장으로 되돌리시겠습니까? ` +
+      "(지금 저장은 복원 지점으로 남습니다)", "이 사본", () => {
+      const refused = this.page.restore(copy.id);
+      if (refused) this.refresh();
+      return refused;
+    });
   }
 
   async toggleFullscreen() {

@@ -16,6 +16,7 @@ import { watchSideways } from "./sideways.js";
 import { Sound } from "./sound.js";
 import { TimeCheck } from "./time_check.js";
 import { listen } from "./touch.js";
+import { ScreenKeeper } from "./wake_lock.js";
 import { WatchBar } from "./watch.js";
 
 const FRAMES_PER_SECOND = 60;
@@ -60,6 +61,7 @@ export class PageGame {
     this.last = null; // the refresh's time stamp of the last tick
     this.owed = 0; // frames owed by the display's clock, below one
     this.shown = false; // the first frame is up, with all its pictures
+    this.keptOnce = false; // the save has reached the storage once in this page
     this.wholeOwed = false; // a whole redraw asked for while nothing is drawn
     this.timings = { sim: [], draw: [] }; // the last frames' costs, for measuring
     this.frameTimes = []; // when frames ran, for measuring their spacing
@@ -79,11 +81,14 @@ export class PageGame {
     if (!(await this.loadGame()) || !this.startGame()) return;
     this.settings = new PageSettings(this.slot, (text) => JSON.parse(this.module.UTF8ToString(this.call("_pf_settings", text))));
     this.startSound();
+    this.screen = new ScreenKeeper();
+    this.screen.set(!!this.settings.values.keep_screen_on);
     this.away = new Away((n) => this.runFrames(n));
     this.display.onPictureLoaded = () => this.redraw(true);
     this.wireInput();
     this.wirePage();
     this.menu = this.makeMenu();
+    if (this.keptOnce) this.menu.saved();
     this.wireEndScreen();
     this.wireHook();
     this.askImport(this.takeLinkedCode());
@@ -119,7 +124,7 @@ export class PageGame {
       storageGet: (key) => slot.get(key),
       storagePut: (key, text) => {
         const stored = slot.put(key, text);
-        if (stored && key === SAVE_KEY) this.keep.saved();
+        if (stored && key === SAVE_KEY) this.savedOnce();
         return stored;
       },
       storageRemove: (key) => slot.remove(key),
@@ -410,19 +415,42 @@ export class PageGame {
 
   // ---- the menu ----------------------------------------------------------------------------
 
+  // The save reached the storage: the first time, a sign points to the menu (once).
+  savedOnce() {
+    this.keep.saved();
+    if (this.keptOnce) return;
+    this.keptOnce = true;
+    this.menu?.saved();
+  }
+
+  // Two lines of the game's, the copy's and this game's: { copy, now }, or { refused } with the
+  // game's refusal when the text is empty.
+  compared(text) {
+    if (!text) return { refused: this.error() };
+    const [copy, now] = text.split("\n").map((line) => line.split("\t"));
+    return { copy, now };
+  }
+
   makeMenu() {
     const m = this.module;
     return new Menu({
       canvas: this.page.canvas,
       settings: this.settings,
       soundOff: !this.sound,
-      applySound: (values) => this.sound && this.sound.setVolumes(values),
+      applySettings: (values) => {
+        this.sound?.setVolumes(values);
+        this.screen.set(!!values.keep_screen_on);
+      },
+      screen: this.screen,
       kept: () => this.text("_pf_kept").split("\n").filter(Boolean).map((line) => {
         const [id, label, reason] = line.split("\t");
         return { id, label, reason };
       }),
+      compareCopy: (id) => this.compared(m.UTF8ToString(this.call("_pf_compare_copy", id))),
       restore: (id) => this.replaceSave(this.call("_pf_restore", id)),
-      importText: async (file) => this.importFile(file),
+      readImport: async (file) => ({ name: file.name, text: await startOf(file, MAX_SAVE_BYTES) }),
+      compareImport: (read) => this.compareImport(read),
+      importText: async (read) => this.replaceSave(this.importRead(read)),
       exportText: () => this.slot.get(SAVE_KEY) ?? "",
       failing: () => this.slot.full || m._pf_save_failing() === 1,
       stored: () => this.keep.state,
@@ -449,12 +477,6 @@ export class PageGame {
     return null;
   }
 
-  // A file the player chose in place of the save: null once it is taken, or why not.
-  async importFile(file) {
-    const text = await startOf(file, MAX_SAVE_BYTES);
-    return this.replaceSave(this.call("_pf_import", file.name, ...PageGame.withLength(this.module, text)));
-  }
-
   // A recording watched on its own copy of the recorded save; ending it starts the player's
   // game again, from the save it was left with.
   async watchFile(file) {
@@ -463,7 +485,8 @@ export class PageGame {
     if (last < 0) return this.error();
     const over = this.ended; // the player's game had ended: its loop starts again for the watching
     this.ended = false;
-    this.watch = new WatchBar({ name: file.name, last, frame: () => this.module._pf_frame(), end: () => this.startAgain() });
+    this.watch = new WatchBar({ name: file.name, last, frame: () => this.module._pf_frame(), end: () => this.startAgain(),
+      canvas: this.page.canvas });
     this.menu.close();
     this.redraw(true);
     if (over) {
@@ -482,15 +505,21 @@ export class PageGame {
     return code;
   }
 
-  // Asked first: yes takes it through the import's checks and restore point and starts again
-  // from it, no plays on.
+  // Asked first, with what the code holds beside this game: yes takes it through the import's
+  // checks and restore point and starts again from it, no plays on. A code the game refuses is
+  // told at once, with nothing to answer.
   askImport(code) {
     if (code === null || this.ended || this.watch) return;
+    const compared = this.compared(this.module.UTF8ToString(this.call("_pf_compare_code", code.trim())));
+    if (compared.refused) {
+      this.menu.open();
+      return this.menu.tell(compared.refused);
+    }
     this.menu.ask("이 주소에 다른 기기의 저장 코드가 있습니다. 지금 저장 대신 이 저장으로 하시겠습니까? " +
-      "(지금 저장은 복원 지점으로 남습니다)", "가져오기", "가져오지 않기", () => {
+      "(지금 저장은 복원 지점으로 남습니다)", () => {
       const refused = this.replaceSave(this.call("_pf_import_code", code.trim()));
       if (refused) this.menu.tell(refused);
-    }, () => this.menu.close());
+    }, () => this.menu.close(), { ...compared, title: "코드의 저장" });
   }
 
   // ---- the end screen's buttons ------------------------------------------------------------
@@ -502,12 +531,28 @@ export class PageGame {
     importFile.addEventListener("change", async () => {
       const file = importFile.files[0];
       importFile.value = "";
-      if (!file) return;
-      const text = await startOf(file, MAX_SAVE_BYTES);
-      const taken = this.call("_pf_import", file.name, ...PageGame.withLength(this.module, text)) === 0;
-      this.page.show(taken ? `${file.name}: 가져왔습니다. 전에 있던 저장은 복원 지점으로 남습니다. ` +
-        "다시 시작하면 이 저장으로 합니다." : this.error(), { again: true, saves: true });
+      if (file) this.importAtEnd({ name: file.name, text: await startOf(file, MAX_SAVE_BYTES) });
     });
+  }
+
+  // A save chosen on the end screen: asked first in the menu, as in play; the note says what came of it.
+  importAtEnd(read) {
+    const told = (text) => this.page.show(text, { again: true, saves: true });
+    const compared = this.compareImport(read);
+    if (compared.refused) return told(compared.refused);
+    this.menu.ask(`${read.name}: 지금 저장 대신 이 저장으로 하시겠습니까? (지금 저장은 복원 지점으로 남습니다)`, () => {
+      this.menu.close();
+      told(this.importRead(read) === 0 ? `${read.name}: 가져왔습니다. 전에 있던 저장은 복원 지점으로 남습니다. ` +
+        "다시 시작하면 이 저장으로 합니다." : this.error());
+    }, () => this.menu.close(), { ...compared, title: "가져올 저장" });
+  }
+
+  compareImport({ name, text }) {
+    return this.compared(this.module.UTF8ToString(this.call("_pf_compare_import", name, ...PageGame.withLength(this.module, text))));
+  }
+
+  importRead({ name, text }) {
+    return this.call("_pf_import", name, ...PageGame.withLength(this.module, text));
   }
 
   // ---- the hook for tests and measuring ----------------------------------------------------
