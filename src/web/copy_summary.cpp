@@ -6,15 +6,15 @@
 
 namespace web {
 
-std::string summary_line(const state::GameState& s) {
-    return state::amount_text(s.ftop) + '\t' + state::number_text(s.potato) + '\t' +
-           state::number_text(s.ruby);
+std::string summary_line(const state::GameState& s, state::Notation notation) {
+    return state::amount_text(s.ftop, notation) + '\t' + state::number_text(s.potato, notation) + '\t' +
+           state::number_text(s.ruby, notation);
 }
 
-std::string summary_of_save(const std::string& text) {
+std::string summary_of_save(const std::string& text, state::Notation notation) {
     state::GameState s;
     state::load_keys(state::IniDocument::parse(text), s, state::Group::Game);
-    return summary_line(s);
+    return summary_line(s, notation);
 }
 
 }  // namespace web

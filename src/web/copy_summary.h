@@ -5,14 +5,15 @@
 #include <string>
 
 #include "state/game_state.h"
+#include "state/number_text.h"
 
 namespace web {
 
-// "floor<TAB>potatoes<TAB>rubies" of a game.
-std::string summary_line(const state::GameState& s);
+// "floor<TAB>potatoes<TAB>rubies" of a game, in the notation the player chose.
+std::string summary_line(const state::GameState& s, state::Notation notation);
 
 // The same of a save's text, read as the game would load it (a key it lacks at its start
 // value). The text is one the keeper's checks passed.
-std::string summary_of_save(const std::string& text);
+std::string summary_of_save(const std::string& text, state::Notation notation);
 
 }  // namespace web

@@ -396,7 +396,9 @@ const char* compare(const std::optional<std::string>& copy, const std::string& w
         error_text = refused(running ? web::refusal_reason(refusal) : kStopped);
         return "";
     }
-    running->text = web::summary_of_save(*copy) + '\n' + web::summary_line(running->session.game().st);
+    const state::Notation notation = running->session.settings().notation;
+    running->text = web::summary_of_save(*copy, notation) + '\n' +
+                    web::summary_line(running->session.game().st, notation);
     return running->text.c_str();
 }
 
