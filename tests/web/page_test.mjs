@@ -871,7 +871,7 @@ async function watchTabLabels(page) {
     window.tabLabels = {};
     const fillText = CanvasRenderingContext2D.prototype.fillText;
     CanvasRenderingContext2D.prototype.fillText = function (text, x, y, ...rest) {
-      if (labels.has(text) && this.canvas.id === "screen") {
+      if (labels.has(text) && this.canvas.classList.contains("band")) {
         const m = this.getTransform(), t = this.measureText(text), r = this.canvas.getBoundingClientRect();
         const cx = (px) => r.left + ((m.a * px + m.e) * r.width) / this.canvas.width;
         const cy = (py) => r.top + ((m.d * py + m.f) * r.height) / this.canvas.height;
