@@ -11,10 +11,11 @@
 export class Pictures {
   constructor(urls) {
     this.urls = urls; // the bundles' file names, first to last
-    this.sources = new Map(); // name -> { sheet (a decoded HTMLImageElement), x, y }, or null when it will not decode
+    // name -> { sheet (a decoded HTMLImageElement), x, y, frames: [bitmap at this.scale] }, or
+    // null when it will not decode
+    this.sources = new Map();
     this.fetched = new Map(); // url -> Promise, once asked for
     this.settled = new Set(); // urls whose pictures are all decoded (or refused)
-    this.rasters = new Map(); // "name/frame" -> bitmap at this.scale
     this.scale = 0;
     this.onLoaded = () => {};
   }
@@ -48,7 +49,7 @@ export class Pictures {
     } finally {
       URL.revokeObjectURL(url);
     }
-    for (const [name, [x, y]] of Object.entries(places)) this.sources.set(name, decoded ? { sheet: image, x, y } : null);
+    for (const [name, [x, y]] of Object.entries(places)) this.sources.set(name, decoded ? { sheet: image, x, y, frames: [] } : null);
   }
 
   // Starts fetching the first bundle; the promise is kept once its pictures are decoded.
@@ -61,11 +62,16 @@ export class Pictures {
     return Promise.all(this.urls.map((url) => this.fetch(url)));
   }
 
+  // True once every bundle has come: every picture is then ready, drawn or not.
+  all() {
+    return this.settled.size === this.urls.length;
+  }
+
   // True once the picture can be drawn, or once every bundle has come without it (it is then
   // drawn as nothing). A picture the first bundle did not bring has the others asked for.
   ready(name) {
     if (this.sources.has(name)) return true;
-    if (this.urls.every((url) => this.settled.has(url))) return true;
+    if (this.all()) return true;
     if (this.settled.has(this.urls[0])) this.rest();
     else this.first();
     return false;
@@ -78,26 +84,26 @@ export class Pictures {
     const source = this.sources.get(name);
     if (!source) return null;
     if (scale !== this.scale) {
-      for (const raster of this.rasters.values()) raster.close?.(); // their memory now, not at collection
-      this.rasters.clear();
+      for (const other of this.sources.values()) {
+        for (const raster of other?.frames ?? []) raster?.close?.(); // their memory now, not at collection
+        if (other) other.frames = [];
+      }
       this.scale = scale;
     }
-    const key = `${name}/${frame}`;
-    let raster = this.rasters.get(key);
-    if (!raster) {
-      const cw = Math.max(1, Math.ceil(w * scale - 0.01)), ch = Math.max(1, Math.ceil(h * scale - 0.01));
-      raster = typeof OffscreenCanvas === "function" ? new OffscreenCanvas(cw, ch) : document.createElement("canvas");
-      raster.width = cw;
-      raster.height = ch;
-      const g = raster.getContext("2d");
-      // The whole sheet, shifted so this frame's box fills the canvas.
-      const sheet = source.sheet;
-      g.setTransform(cw / w, 0, 0, ch / h, 0, 0);
-      g.drawImage(sheet, -source.x - frame * w, -source.y, sheet.naturalWidth, sheet.naturalHeight);
-      // Kept as a bitmap: drawing a canvas asks it for a snapshot of itself every time.
-      if (typeof raster.transferToImageBitmap === "function") raster = raster.transferToImageBitmap();
-      this.rasters.set(key, raster);
-    }
-    return raster;
+    return (source.frames[frame] ??= this.rasterise(source, frame, w, h, scale));
+  }
+
+  rasterise(source, frame, w, h, scale) {
+    const cw = Math.max(1, Math.ceil(w * scale - 0.01)), ch = Math.max(1, Math.ceil(h * scale - 0.01));
+    const raster = typeof OffscreenCanvas === "function" ? new OffscreenCanvas(cw, ch) : document.createElement("canvas");
+    raster.width = cw;
+    raster.height = ch;
+    const g = raster.getContext("2d");
+    // The whole sheet, shifted so this frame's box fills the canvas.
+    const sheet = source.sheet;
+    g.setTransform(cw / w, 0, 0, ch / h, 0, 0);
+    g.drawImage(sheet, -source.x - frame * w, -source.y, sheet.naturalWidth, sheet.naturalHeight);
+    // Kept as a bitmap: drawing a canvas asks it for a snapshot of itself every time.
+    return typeof raster.transferToImageBitmap === "function" ? raster.transferToImageBitmap() : raster;
   }
 }
