@@ -52,8 +52,10 @@ async function busyFigures(page, cdp, browserCdp, seconds) {
     pictures: gaps.length / ((draws.at(-1) - draws[0]) / 1000), p95: gaps[Math.floor(gaps.length * 0.95)] ?? NaN };
 }
 
-// The browser's own floor: the renderer and GPU processes for a bare canvas of the game's size
-// at ratio 3 on 390 x 844 (1170 x 2079) with 4 x 4 pixels changed every refresh, nothing else.
+// The browser's own floor: a bare canvas of the game's size at ratio 3 on 390 x 844 (1170 x
+// 2079), made as the page makes its own, with 4 x 4 pixels changed every refresh and nothing
+// else; its main thread, its renderer and GPU processes, and its new pictures a second and their
+// spacing at CPU 1x and 4x. A goal below these figures is below what this browser can do here.
 async function canvasFloor(browser, browserCdp, seconds) {
   const context = await tall(browser);
   const page = await context.newPage();
@@ -61,17 +63,31 @@ async function canvasFloor(browser, browserCdp, seconds) {
     <script>
       const c = document.querySelector("canvas"), g = c.getContext("2d", { alpha: false, desynchronized: true });
       [c.width, c.height] = [1170, 2079];
+      const draws = [];
+      window.potatofarm = { drawTimes: () => draws.slice() };
       let n = 0;
-      const tick = () => { g.fillStyle = n++ % 2 ? "#f00" : "#0f0"; g.fillRect(10, 10, 4, 4); requestAnimationFrame(tick); };
+      const tick = () => {
+        g.fillStyle = n++ % 2 ? "#f00" : "#0f0";
+        g.fillRect(10, 10, 4, 4);
+        draws.push(performance.now());
+        if (draws.length > 3600) draws.splice(0, 1800);
+        requestAnimationFrame(tick);
+      };
       tick();
     </script>`);
   await page.waitForTimeout(2000);
-  const p0 = await processSeconds(browserCdp), w0 = Date.now();
-  await page.waitForTimeout(seconds * 1000);
-  const share = (((await processSeconds(browserCdp)) - p0) / ((Date.now() - w0) / 1000)) * 100;
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const one = await busyFigures(page, cdp, browserCdp, seconds);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await page.waitForTimeout(2000);
+  const four = await busyFigures(page, cdp, browserCdp, seconds);
   await context.close();
-  console.log(`  the browser's floor: a bare 1170 x 2079 canvas with 16 pixels changed a refresh, renderer + GPU ` +
-    `${beside(share, " % of a core", GOALS.processes)}`);
+  console.log(`  the browser's floor, a bare 1170 x 2079 canvas with 16 pixels changed a refresh: CPU 1x: main thread ` +
+    `${beside(one.main, " %", GOALS.mainThread)}; renderer + GPU ${beside(one.processes, " % of a core", GOALS.processes)}; ` +
+    `CPU 4x: ${beside(four.pictures, " new pictures a second", GOALS.picturesPerSecond, false)}; interval p95 ` +
+    `${beside(four.p95, " ms", GOALS.intervalP95)}; main thread ${four.main.toFixed(1)} %, renderer + GPU ` +
+    `${four.processes.toFixed(1)} % of a core`);
 }
 
 export async function farmGoals(browser, origin, seconds = 10) {

@@ -45,6 +45,8 @@ export class CanvasDisplay {
     pictures.onLoaded = () => this.onPictureLoaded();
     this.scale = 1; // device pixels per logical pixel
     this.decoder = new TextDecoder();
+    this.styles = new Map(); // packed colour -> its CSS text
+    this.n = null; // the rows of the frame being drawn
     this.whole = true; // the next frame is drawn whole, whatever changed
     this.drawTimes = []; // when a new picture was drawn, for measuring (the last few thousand)
     this.room = room;
@@ -134,67 +136,74 @@ export class CanvasDisplay {
   draw(numbers, count, stringBytes, boxes, areas) {
     const strings = this.decoder.decode(stringBytes).split("\0");
     this.waiting = 0;
-    for (let i = 0; i < count; i++) {
-      if (numbers[i * COLUMNS + KIND] === SPRITE && !this.pictures.ready(strings[i])) this.waiting++;
+    if (!this.pictures.all()) {
+      for (let i = 0; i < count; i++) {
+        if (numbers[i * COLUMNS + KIND] === SPRITE && !this.pictures.ready(strings[i])) this.waiting++;
+      }
+      if (this.waiting > 0) return false;
     }
-    if (this.waiting > 0) return false;
     if (this.whole) areas = null;
     this.whole = false;
     this.drawTimes.push(performance.now());
     if (this.drawTimes.length > 3600) this.drawTimes.splice(0, 1800);
     this.drawnAreas = areas && areas.slice(); // for tests and measuring: null for a whole frame
-    for (const band of this.bands) this.drawBand(band, areas, numbers, count, strings, boxes);
+    this.n = numbers;
+    for (const band of this.bands) this.drawBand(band, areas, count, strings, boxes);
+    this.n = null;
     return true;
   }
 
   // Draws in a band what of the areas (null: all of the screen) falls in it; a band no area
   // reaches is not touched.
-  drawBand(band, areas, numbers, count, strings, boxes) {
+  drawBand(band, areas, count, strings, boxes) {
     const k = this.scale, top = band.top / k, bottom = band.bottom / k;
     let mine = [0, top, WIDTH, bottom];
     if (areas) {
       mine = [];
       for (let a = 0; a < areas.length; a += 4) {
-        if (areas[a + 1] < bottom && areas[a + 3] > top) mine.push(...areas.subarray(a, a + 4));
+        if (areas[a + 1] < bottom && areas[a + 3] > top) mine.push(areas[a], areas[a + 1], areas[a + 2], areas[a + 3]);
       }
       if (mine.length === 0) return;
     }
     this.g = band.g;
     this.dy = band.top;
-    this.drawIn(Float64Array.from(mine), numbers, count, strings, boxes);
+    this.drawIn(mine, count, strings, boxes);
   }
 
   // Draws the rows in the areas of the screen given, on black, in one pass: the areas, widened
   // to whole device pixels, are one clip, and every row that reaches into any of them is drawn
   // once. Fewer canvas calls than an area at a time, and a row on the edge of two areas is not
-  // drawn twice over itself.
-  drawIn(areas, numbers, count, strings, boxes) {
-    const g = this.g, k = this.scale;
+  // drawn twice over itself. The canvas's state is set only where it changes: setting it again
+  // costs the browser as much as a change.
+  drawIn(areas, count, strings, boxes) {
+    const g = this.g, k = this.scale, n = this.n;
     g.setTransform(1, 0, 0, 1, 0, -this.dy);
     g.globalAlpha = 1;
     g.fillStyle = "#000";
-    const within = new Float64Array(areas.length);
     g.save();
     g.beginPath();
     for (let a = 0; a < areas.length; a += 4) {
       const l = Math.floor(areas[a] * k), t = Math.floor(areas[a + 1] * k);
       const r = Math.ceil(areas[a + 2] * k), b = Math.ceil(areas[a + 3] * k);
-      within.set([l / k, t / k, r / k, b / k], a);
+      areas[a] = l / k, areas[a + 1] = t / k, areas[a + 2] = r / k, areas[a + 3] = b / k;
       g.rect(l, t, r - l, b - t);
     }
     g.clip();
     g.fill();
-    g.setTransform(k, 0, 0, k, 0, -this.dy);
     g.imageSmoothingEnabled = true;
     g.font = this.font;
+    this.fillColor = -1; // the fill style's colour as packed, -1 for another
+    this.alpha = 1;
+    this.align = g.textAlign;
+    this.scaled = false; // the transform is the logical screen's, not device pixels
     for (let i = 0; i < count; i++) {
-      if (!this.reaches(boxes, i * 4, within)) continue;
-      const row = numbers.subarray(i * COLUMNS, (i + 1) * COLUMNS);
-      switch (row[KIND]) {
-        case SPRITE: this.sprite(row, strings[i]); break;
-        case TEXT: this.text(row, strings[i]); break;
-        case BAR: this.bar(row); break;
-        default: this.rect(row);
+      if (!this.reaches(boxes, i * 4, areas)) continue;
+      const o = i * COLUMNS;
+      switch (n[o + KIND]) {
+        case SPRITE: this.sprite(o, strings[i]); break;
+        case TEXT: this.text(o, strings[i]); break;
+        case BAR: this.bar(o); break;
+        default: this.rect(o);
       }
     }
     g.restore();
@@ -208,49 +217,73 @@ export class CanvasDisplay {
     return false;
   }
 
-  sprite(row, name) {
-    const g = this.g, w = row[W], h = row[H];
-    // The frame, rasterised at the canvas's own scale.
-    const p = this.pictures.frame(name, Math.round(row[SOURCE_X] / w), w, h, this.scale);
-    if (!p) return;
-    const sx = 0, sw = p.width, sh = p.height;
-    const left = this.snap(row[X] - row[ORIGIN_X]), top = this.snap(row[Y] - row[ORIGIN_Y]);
-    if (row[ANGLE] === 0) {
-      // Pixel for pixel onto whole device pixels: a plain copy, with nothing to filter.
-      const k = this.scale;
-      g.setTransform(1, 0, 0, 1, 0, -this.dy);
-      g.drawImage(p, Math.round(left * k), Math.round(top * k));
-      g.setTransform(k, 0, 0, k, 0, -this.dy);
-      return;
-    }
-    // The game turns counter-clockwise, about the picture's origin.
-    g.save();
-    g.translate(left + row[ORIGIN_X], top + row[ORIGIN_Y]);
-    g.rotate((-row[ANGLE] * Math.PI) / 180);
-    g.drawImage(p, sx, 0, sw, sh, -row[ORIGIN_X], -row[ORIGIN_Y], w, h);
-    g.restore();
+  // The transform in logical pixels (true) or in device pixels (false), set only on a change.
+  logical(on) {
+    if (on === this.scaled) return;
+    const k = on ? this.scale : 1;
+    this.g.setTransform(k, 0, 0, k, 0, -this.dy);
+    this.scaled = on;
   }
 
-  text(row, text) {
+  setFill(color) {
+    if (color === this.fillColor) return;
+    this.fillColor = color;
+    let style = this.styles.get(color);
+    if (style === undefined) {
+      if (this.styles.size > 512) this.styles.clear();
+      style = css(color);
+      this.styles.set(color, style);
+    }
+    this.g.fillStyle = style;
+  }
+
+  setAlpha(alpha) {
+    if (alpha === this.alpha) return;
+    this.alpha = alpha;
+    this.g.globalAlpha = alpha;
+  }
+
+  sprite(o, name) {
+    const n = this.n, g = this.g, w = n[o + W], h = n[o + H], k = this.scale;
+    // The frame, rasterised at the canvas's own scale.
+    const p = this.pictures.frame(name, Math.round(n[o + SOURCE_X] / w), w, h, k);
+    if (!p) return;
+    const left = this.snap(n[o + X] - n[o + ORIGIN_X]), top = this.snap(n[o + Y] - n[o + ORIGIN_Y]);
+    this.setAlpha(1);
+    if (n[o + ANGLE] === 0) {
+      // Pixel for pixel onto whole device pixels: a plain copy, with nothing to filter.
+      this.logical(false);
+      g.drawImage(p, Math.round(left * k), Math.round(top * k));
+      return;
+    }
+    // The game turns counter-clockwise, about the picture's origin: the logical screen's
+    // transform, moved there and turned, in one setting.
+    const turn = (-n[o + ANGLE] * Math.PI) / 180, cos = Math.cos(turn) * k, sin = Math.sin(turn) * k;
+    g.setTransform(cos, sin, -sin, cos, (left + n[o + ORIGIN_X]) * k, (top + n[o + ORIGIN_Y]) * k - this.dy);
+    this.scaled = null; // neither of the two
+    g.drawImage(p, 0, 0, p.width, p.height, -n[o + ORIGIN_X], -n[o + ORIGIN_Y], w, h);
+  }
+
+  text(o, text) {
     if (!text) return;
-    const g = this.g, k = this.scale;
-    const lines = text.split("\n");
+    const n = this.n, g = this.g, k = this.scale;
     // A text fitted to its box is drawn smaller about its anchor.
-    const size = row[SCALE] > 0 && row[SCALE] < 1 ? row[SCALE] : 1;
+    const size = n[o + SCALE] > 0 && n[o + SCALE] < 1 ? n[o + SCALE] : 1;
     if (size !== 1) g.font = `${FONT_SIZE * size}px ${this.fontFamily}`;
     // Laid out in device pixels, as the desktop lays out its rasterised lines.
     const fontH = this.fontHeight * k * size, lineH = fontH * LINE_SPACING;
-    const top = row[Y] * k - ((lines.length - 1) * lineH + fontH) / 2;
-    const color = row[COLOR];
-    g.globalAlpha = (color & 255) / 255;
-    g.fillStyle = css(color | 255);
-    g.textAlign = ALIGNS[row[ALIGN]] ?? "left";
-    g.textBaseline = "alphabetic";
+    const lines = text.includes("\n") ? text.split("\n") : [text];
+    const top = n[o + Y] * k - ((lines.length - 1) * lineH + fontH) / 2;
+    const color = n[o + COLOR];
+    this.logical(true);
+    this.setAlpha((color & 255) / 255);
+    this.setFill(color | 255);
+    const align = ALIGNS[n[o + ALIGN]] ?? "left";
+    if (align !== this.align) g.textAlign = this.align = align;
     for (let i = 0; i < lines.length; i++) {
       const baseline = Math.round(top + i * lineH) + this.ascent * k * size;
-      g.fillText(lines[i], Math.round(row[X] * k) / k, baseline / k);
+      g.fillText(lines[i], Math.round(n[o + X] * k) / k, baseline / k);
     }
-    g.globalAlpha = 1;
     if (size !== 1) g.font = this.font;
   }
 
@@ -261,7 +294,7 @@ export class CanvasDisplay {
 
   fill(s, color) {
     if (s.w <= 0 || s.h <= 0) return;
-    this.g.fillStyle = css(color);
+    this.setFill(color);
     this.g.fillRect(s.l, s.t, s.w, s.h);
   }
 
@@ -269,25 +302,29 @@ export class CanvasDisplay {
   outline(s, color) {
     if (s.w <= 0 || s.h <= 0) return;
     const g = this.g, px = 1;
-    g.fillStyle = css(color);
+    this.setFill(color);
     g.fillRect(s.l, s.t, s.w, px);
     g.fillRect(s.l, s.t + s.h - px, s.w, px);
     g.fillRect(s.l, s.t, px, s.h);
     g.fillRect(s.l + s.w - px, s.t, px, s.h);
   }
 
-  bar(row) {
-    const whole = this.span(row[X], row[Y], row[X2], row[Y2]);
-    this.fill(whole, row[BACK]);
-    const percent = Number.isNaN(row[PERCENT]) ? 0 : Math.min(Math.max(row[PERCENT], 0), 100);
-    const left = Math.min(row[X], row[X2]);
-    this.fill(this.span(left, row[Y], left + (Math.abs(row[X2] - row[X]) * percent) / 100, row[Y2]), row[COLOR]);
-    this.outline(whole, row[BORDER]);
+  bar(o) {
+    const n = this.n, whole = this.span(n[o + X], n[o + Y], n[o + X2], n[o + Y2]);
+    this.logical(true);
+    this.setAlpha(1);
+    this.fill(whole, n[o + BACK]);
+    const percent = Number.isNaN(n[o + PERCENT]) ? 0 : Math.min(Math.max(n[o + PERCENT], 0), 100);
+    const left = Math.min(n[o + X], n[o + X2]);
+    this.fill(this.span(left, n[o + Y], left + (Math.abs(n[o + X2] - n[o + X]) * percent) / 100, n[o + Y2]), n[o + COLOR]);
+    this.outline(whole, n[o + BORDER]);
   }
 
-  rect(row) {
-    const s = this.span(row[X], row[Y], row[X2], row[Y2]);
-    if (row[OUTLINE]) this.outline(s, row[COLOR]);
-    else this.fill(s, row[COLOR]);
+  rect(o) {
+    const n = this.n, s = this.span(n[o + X], n[o + Y], n[o + X2], n[o + Y2]);
+    this.logical(true);
+    this.setAlpha(1);
+    if (n[o + OUTLINE]) this.outline(s, n[o + COLOR]);
+    else this.fill(s, n[o + COLOR]);
   }
 }
