@@ -17,19 +17,35 @@ std::uint32_t at(const SDL_Surface* s, int x, int y) {
                                                   y * s->pitch)[x];
 }
 
+// lround() for what is not negative, without a call: the fraction past the whole part is
+// exact in a double, so the halfway case rounds up as lround() does.
+long round_up_half(double v) {
+    const long whole = static_cast<long>(v);
+    return whole + (v - static_cast<double>(whole) >= 0.5);
+}
+
 // The frame's colour at (u, v), in its pixels: the four pixels around that spot weighted by
 // coverage, in premultiplied colour so that edges do not darken; 0 where none of them lies in it.
 std::uint32_t sample(const SDL_Surface* pixels, const SDL_Rect& frame, double u, double v) {
     const double fu = std::floor(u), fv = std::floor(v);
     const int u0 = static_cast<int>(fu), v0 = static_cast<int>(fv);
     const double wu = u - fu, wv = v - fv;
-    double a = 0, r = 0, g = 0, b = 0;
+    std::uint32_t taps[4] = {0, 0, 0, 0};
+    std::uint32_t any = 0;
     for (int k = 0; k < 4; ++k) {
         const int px = u0 + (k & 1), py = v0 + (k >> 1);
         if (px < 0 || py < 0 || px >= frame.w || py >= frame.h) continue;
+        taps[k] = at(pixels, frame.x + px, frame.y + py);
+        any |= taps[k];
+    }
+    // Four clear pixels weigh nothing, whatever their weights: the common case round a sprite.
+    if ((any >> 24) == 0) return 0;
+    double a = 0, r = 0, g = 0, b = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint32_t p = taps[k];
+        if ((p >> 24) == 0) continue;  // adds nothing to any sum
         const double weight = ((k & 1) ? wu : 1 - wu) * ((k >> 1) ? wv : 1 - wv);
         if (weight <= 0) continue;
-        const std::uint32_t p = at(pixels, frame.x + px, frame.y + py);
         const double pa = (p >> 24) * weight;
         a += pa;
         r += ((p >> 16) & 0xFF) * pa;
@@ -37,7 +53,9 @@ std::uint32_t sample(const SDL_Surface* pixels, const SDL_Rect& frame, double u,
         b += (p & 0xFF) * pa;
     }
     if (a <= 0) return 0;
-    auto channel = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    auto channel = [](double v) {
+        return static_cast<std::uint32_t>(std::clamp(round_up_half(v), 0L, 255L));
+    };
     return channel(a) << 24 | channel(r / a) << 16 | channel(g / a) << 8 | channel(b / a);
 }
 
@@ -86,13 +104,15 @@ SDL_Surface* turn_frame(SDL_Surface* pixels, SDL_Rect frame, double turn_x, doub
     // a straight line, so only the stretch of the row where it can fall on the frame is sampled:
     // a turned frame's corners are empty.
     for (int j = 0; j < h; ++j) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + j * out->pitch);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + j * out->pitch);
         const double y = top + j + 0.5;
         const double x0 = left + 0.5;
         double first = 0, last = w - 1;
         narrow(turn_x + x0 * c - y * s - 0.5, c, -1, frame.w, first, last);
         narrow(turn_y + x0 * s + y * c - 0.5, s, -1, frame.h, first, last);
-        for (int i = static_cast<int>(std::max(first, 0.0)); i <= static_cast<int>(std::min<double>(last, w - 1)); ++i) {
+        for (int i = static_cast<int>(std::max(first, 0.0));
+             i <= static_cast<int>(std::min<double>(last, w - 1)); ++i) {
             const double x = left + i + 0.5;
             row[i] = sample(pixels, frame, turn_x + x * c - y * s - 0.5, turn_y + x * s + y * c - 0.5);
         }
