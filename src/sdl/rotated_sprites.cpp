@@ -72,6 +72,24 @@ void narrow(double t0, double d, double lo, double hi, double& first, double& la
     last = std::min(last, std::ceil(b) + 2);
 }
 
+// The copy cut to `ink` (corners, then far corners), where it is smaller: a turned frame's
+// corners are clear, and a clear pixel blended is no pixel drawn, so they are neither kept
+// nor blended each time the copy is drawn.
+SDL_Surface* cropped(SDL_Surface* out, SDL_Rect ink, int& left, int& top) {
+    if (ink.w <= ink.x) ink = {0, 0, 1, 1};  // nothing but clear: one clear pixel will do
+    const int w = ink.w - ink.x, h = ink.h - ink.y;
+    if (w == out->w && h == out->h) return out;
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!cut) return out;
+    SDL_Rect from{ink.x, ink.y, w, h};
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(out, &from, cut, nullptr);
+    SDL_FreeSurface(out);
+    left += ink.x;
+    top += ink.y;
+    return cut;
+}
+
 }  // namespace
 
 SDL_Surface* turn_frame(SDL_Surface* pixels, SDL_Rect frame, double turn_x, double turn_y, double degrees,
@@ -103,6 +121,7 @@ SDL_Surface* turn_frame(SDL_Surface* pixels, SDL_Rect frame, double turn_x, doub
     // Each pixel of the copy looks back into the frame. Along a row the spot looked at moves in
     // a straight line, so only the stretch of the row where it can fall on the frame is sampled:
     // a turned frame's corners are empty.
+    SDL_Rect ink{w, h, 0, 0};  // corners first, then the far ones: the box of what is not clear
     for (int j = 0; j < h; ++j) {
         auto* row =
             reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + j * out->pitch);
@@ -115,9 +134,11 @@ SDL_Surface* turn_frame(SDL_Surface* pixels, SDL_Rect frame, double turn_x, doub
              i <= static_cast<int>(std::min<double>(last, w - 1)); ++i) {
             const double x = left + i + 0.5;
             row[i] = sample(pixels, frame, turn_x + x * c - y * s - 0.5, turn_y + x * s + y * c - 0.5);
+            if (row[i] == 0) continue;
+            ink = {std::min(ink.x, i), std::min(ink.y, j), std::max(ink.w, i + 1), std::max(ink.h, j + 1)};
         }
     }
-    return out;
+    return cropped(out, ink, left, top);
 }
 
 std::size_t RotatedSprites::KeyHash::operator()(const Key& k) const {
