@@ -159,8 +159,10 @@ const TurnedFrame* RotatedSprites::get(SDL_Surface* pixels, SDL_Rect frame, doub
     std::int64_t steps = std::llround(std::fmod(degrees, 360.0) * kStepsPerDegree) % kStepsPerTurn;
     if (steps < 0) steps += kStepsPerTurn;
     const Key key{pixels, frame.x, frame.y, static_cast<std::int32_t>(steps)};
+    free_spare();
     if (auto it = index_.find(key); it != index_.end()) {
         copies_.splice(copies_.begin(), copies_, it->second);
+        it->second->drawn = frame_;
         return &it->second->copy;
     }
 
@@ -172,12 +174,31 @@ const TurnedFrame* RotatedSprites::get(SDL_Surface* pixels, SDL_Rect frame, doub
         made.pixels = turned;
     }
     if (!made.pixels) return nullptr;
-    copies_.push_front({key, made});
+    ++turned_;
+    const std::size_t bytes = static_cast<std::size_t>(made.pixels->pitch) * made.height;
+    if (!make_room(bytes)) {
+        spare_ = made;
+        return &spare_;
+    }
+    copies_.push_front({key, made, frame_});
     index_.emplace(key, copies_.begin());
-    bytes_ += static_cast<std::size_t>(made.pixels->pitch) * made.height;
-    // The newest copy stays whatever its size: it is about to be drawn.
-    while (bytes_ > budget_ && copies_.size() > 1) drop(std::prev(copies_.end()));
+    bytes_ += bytes;
     return &copies_.front().copy;
+}
+
+bool RotatedSprites::make_room(std::size_t bytes) {
+    // An empty cache takes a copy whatever its size: it is about to be drawn.
+    while (!copies_.empty() && bytes_ + bytes > budget_) {
+        const auto oldest = std::prev(copies_.end());
+        if (frame_ - oldest->drawn < kIdleFrames) return false;
+        drop(oldest);
+    }
+    return true;
+}
+
+void RotatedSprites::free_spare() {
+    if (spare_.pixels) SDL_FreeSurface(spare_.pixels);
+    spare_ = {};
 }
 
 void RotatedSprites::drop(std::list<Entry>::iterator it) {
@@ -188,6 +209,7 @@ void RotatedSprites::drop(std::list<Entry>::iterator it) {
 }
 
 void RotatedSprites::forget(const SDL_Surface* pixels) {
+    free_spare();
     for (auto it = copies_.begin(); it != copies_.end();) {
         const auto next = std::next(it);
         if (it->key.pixels == pixels) drop(it);
@@ -201,6 +223,7 @@ void RotatedSprites::set_scale(float scale) {
 }
 
 void RotatedSprites::clear() {
+    free_spare();
     for (Entry& e : copies_) SDL_FreeSurface(e.copy.pixels);
     copies_.clear();
     index_.clear();
