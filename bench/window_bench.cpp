@@ -1,15 +1,15 @@
 // What each frame of the window costs, part by part, at the window's scales (1x, 2x, 3x):
-// finding the changed areas, drawing them (blending see-through pictures, turning), and
-// sending the drawn rectangles into the window's surface; against the floor, one pre-scaled
-// full frame copied into a surface, as tools/soft_presenter.cpp does every refresh.
+// finding the changed areas and drawing them (blending see-through pictures, turning) into the
+// window's surface; against the floor, one pre-scaled full frame copied into a surface, as
+// tools/soft_presenter.cpp does every refresh.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "bench_game.h"
-#include "engine/sprites.h"
 #include "engine/changed_areas.h"
+#include "engine/sprites.h"
 #include "sdl/front_end.h"
 #include "sdl/picture.h"
 #include "sdl/rotated_sprites.h"
@@ -41,27 +41,27 @@ SDL_Surface* window_like(int w, int h) {
     return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
 }
 
-// A frame of the farm: its simulation, the changed areas drawn at the scale and the rectangles
-// drawn sent into a window surface. Counters: the share of the picture drawn, and rectangles.
+// A frame of the farm: its simulation and the changed areas drawn at the scale straight into
+// a window surface, as the window draws under X. Counters: the share of the picture drawn,
+// and rectangles.
 void BM_WindowFrame(benchmark::State& bench) {
-    const float scale = static_cast<float>(bench.range(0));
+    const int k = static_cast<int>(bench.range(0));
     MidGameFarm s;
-    sdl::Picture picture(sdl::built_assets(), engine::SpriteManifest::builtin(), scale);
+    SDL_Surface* window = window_like(360 * k, 640 * k);
+    sdl::Picture picture(sdl::built_assets(), engine::SpriteManifest::builtin(), static_cast<float>(k),
+                         window->pixels, window->pitch);
     picture.load_pictures();
-    SDL_Surface* window = window_like(picture.surface()->w, picture.surface()->h);
     picture.draw_changes(s.game.display());
     double drawn = 0, rects = 0;
     for (auto _ : bench) {
         s.session.frame();
         for (SDL_Rect r : picture.draw_changes(s.game.display())) {
-            SDL_Rect to = r;
-            SDL_BlitSurface(picture.surface(), &r, window, &to);
             drawn += static_cast<double>(r.w) * r.h;
             ++rects;
         }
     }
     const double frames = static_cast<double>(bench.iterations());
-    bench.counters["drawn"] = drawn / frames / (picture.surface()->w * picture.surface()->h);
+    bench.counters["drawn"] = drawn / frames / (window->w * window->h);
     bench.counters["rects"] = rects / frames;
     SDL_FreeSurface(window);
 }
@@ -97,8 +97,8 @@ void BM_ChangedAreas(benchmark::State& bench) {
         before = s.game.display();
         s.session.frame();
         bench.ResumeTiming();
-        rects +=
-            static_cast<double>(engine::changed_areas(before, s.game.display(), box, {0, 0, 360, 640}).size());
+        rects += static_cast<double>(
+            engine::changed_areas(before, s.game.display(), box, {0, 0, 360, 640}).size());
     }
     bench.counters["rects"] = rects / static_cast<double>(bench.iterations());
 }

@@ -8,12 +8,34 @@
 
 namespace sdl {
 
+namespace {
+
+int width(float scale) {
+    return static_cast<int>(std::lround(kScreenWidth * scale));
+}
+
+int height(float scale) {
+    return static_cast<int>(std::lround(kScreenHeight * scale));
+}
+
+}  // namespace
+
 Picture::Picture(const AssetPaths& assets, const engine::SpriteManifest& sprites, float scale)
     : scale_(scale > 0 ? scale : 1) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width(scale_), height(scale_), 32, SDL_PIXELFORMAT_ARGB8888);
+    start(assets, sprites);
+}
+
+Picture::Picture(const AssetPaths& assets, const engine::SpriteManifest& sprites, float scale, void* pixels,
+                 int pitch)
+    : scale_(scale > 0 ? scale : 1), own_pixels_(false) {
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width(scale_), height(scale_), 32, pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    start(assets, sprites);
+}
+
+void Picture::start(const AssetPaths& assets, const engine::SpriteManifest& sprites) {
     IMG_Init(IMG_INIT_PNG);
-    const int w = static_cast<int>(std::lround(kScreenWidth * scale_));
-    const int h = static_cast<int>(std::lround(kScreenHeight * scale_));
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         error_ = std::string("cannot make a picture: ") + SDL_GetError();
         return;
@@ -46,6 +68,15 @@ void Picture::draw_whole(const engine::DisplayList& list) {
     if (!renderer_) return;
     renderer_->draw(list);
     SDL_RenderFlush(sdl_);
+}
+
+void Picture::move_to(void* pixels, int pitch) {
+    if (own_pixels_ || !surface_) return;
+    // The software renderer reads the surface's pixels and pitch as it draws: the same surface
+    // pointed at the new memory keeps the renderer, its pictures and its text.
+    surface_->pixels = pixels;
+    surface_->pitch = pitch;
+    if (renderer_) renderer_->forget_shown();
 }
 
 void Picture::load_pictures() {

@@ -21,6 +21,11 @@ public:
     // A black picture of the screen at `scale` (rounded to whole pixels). The manifest must
     // outlive the picture. When it cannot be made, problem() says why and drawing does nothing.
     Picture(const AssetPaths& assets, const engine::SpriteManifest& sprites, float scale);
+    // The same, drawn into memory the caller owns and keeps while the picture lives: rows of
+    // `pitch` bytes, each pixel 32 bits laid out as ARGB8888 (as a window surface's own
+    // pixels, which then need no copy to be shown).
+    Picture(const AssetPaths& assets, const engine::SpriteManifest& sprites, float scale, void* pixels,
+            int pitch);
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
@@ -32,6 +37,9 @@ public:
     void draw_whole(const engine::DisplayList& list);
     // Loads every picture of the manifest now, so that no frame later waits on the disk.
     void load_pictures();
+    // For a picture in the caller's memory: it is now at `pixels`, rows `pitch` bytes apart,
+    // with nothing of the picture in it, so the next draw_changes() draws it whole.
+    void move_to(void* pixels, int pitch);
 
     // False when the picture could not be made (problem() says why).
     bool ready() const { return renderer_ != nullptr; }
@@ -42,7 +50,10 @@ public:
     std::string problem() const;
 
 private:
+    void start(const AssetPaths& assets, const engine::SpriteManifest& sprites);
+
     float scale_;
+    bool own_pixels_ = true;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;

@@ -44,6 +44,7 @@ void Renderer::load_pictures() {
 void Renderer::end_draw() {
     // A turned copy belongs to the pixels it was turned from: they go together.
     sheets_.trim([this](const SDL_Surface* pixels) { turned_.forget(pixels); });
+    turned_.next_frame();
 }
 
 void Renderer::draw(const engine::DisplayList& list) {

@@ -46,6 +46,10 @@ public:
     // when first drawn, and its pixels kept while it is drawn or the sheets' budget allows).
     void load_pictures();
 
+    // The target no longer shows what was drawn last (its memory moved): the next
+    // draw_changes() draws it whole.
+    void forget_shown() { last_valid_ = false; }
+
     const TextCache& text() const { return text_; }
 
 private:

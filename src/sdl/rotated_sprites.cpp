@@ -17,19 +17,35 @@ std::uint32_t at(const SDL_Surface* s, int x, int y) {
                                                   y * s->pitch)[x];
 }
 
+// lround() for what is not negative, without a call: the fraction past the whole part is
+// exact in a double, so the halfway case rounds up as lround() does.
+long round_up_half(double v) {
+    const long whole = static_cast<long>(v);
+    return whole + (v - static_cast<double>(whole) >= 0.5);
+}
+
 // The frame's colour at (u, v), in its pixels: the four pixels around that spot weighted by
 // coverage, in premultiplied colour so that edges do not darken; 0 where none of them lies in it.
 std::uint32_t sample(const SDL_Surface* pixels, const SDL_Rect& frame, double u, double v) {
     const double fu = std::floor(u), fv = std::floor(v);
     const int u0 = static_cast<int>(fu), v0 = static_cast<int>(fv);
     const double wu = u - fu, wv = v - fv;
-    double a = 0, r = 0, g = 0, b = 0;
+    std::uint32_t taps[4] = {0, 0, 0, 0};
+    std::uint32_t any = 0;
     for (int k = 0; k < 4; ++k) {
         const int px = u0 + (k & 1), py = v0 + (k >> 1);
         if (px < 0 || py < 0 || px >= frame.w || py >= frame.h) continue;
+        taps[k] = at(pixels, frame.x + px, frame.y + py);
+        any |= taps[k];
+    }
+    // Four clear pixels weigh nothing, whatever their weights: the common case round a sprite.
+    if ((any >> 24) == 0) return 0;
+    double a = 0, r = 0, g = 0, b = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint32_t p = taps[k];
+        if ((p >> 24) == 0) continue;  // adds nothing to any sum
         const double weight = ((k & 1) ? wu : 1 - wu) * ((k >> 1) ? wv : 1 - wv);
         if (weight <= 0) continue;
-        const std::uint32_t p = at(pixels, frame.x + px, frame.y + py);
         const double pa = (p >> 24) * weight;
         a += pa;
         r += ((p >> 16) & 0xFF) * pa;
@@ -37,7 +53,9 @@ std::uint32_t sample(const SDL_Surface* pixels, const SDL_Rect& frame, double u,
         b += (p & 0xFF) * pa;
     }
     if (a <= 0) return 0;
-    auto channel = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    auto channel = [](double v) {
+        return static_cast<std::uint32_t>(std::clamp(round_up_half(v), 0L, 255L));
+    };
     return channel(a) << 24 | channel(r / a) << 16 | channel(g / a) << 8 | channel(b / a);
 }
 
@@ -52,6 +70,24 @@ void narrow(double t0, double d, double lo, double hi, double& first, double& la
     if (a > b) std::swap(a, b);
     first = std::max(first, std::floor(a) - 2);
     last = std::min(last, std::ceil(b) + 2);
+}
+
+// The copy cut to `ink` (corners, then far corners), where it is smaller: a turned frame's
+// corners are clear, and a clear pixel blended is no pixel drawn, so they are neither kept
+// nor blended each time the copy is drawn.
+SDL_Surface* cropped(SDL_Surface* out, SDL_Rect ink, int& left, int& top) {
+    if (ink.w <= ink.x) ink = {0, 0, 1, 1};  // nothing but clear: one clear pixel will do
+    const int w = ink.w - ink.x, h = ink.h - ink.y;
+    if (w == out->w && h == out->h) return out;
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!cut) return out;
+    SDL_Rect from{ink.x, ink.y, w, h};
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(out, &from, cut, nullptr);
+    SDL_FreeSurface(out);
+    left += ink.x;
+    top += ink.y;
+    return cut;
 }
 
 }  // namespace
@@ -85,19 +121,24 @@ SDL_Surface* turn_frame(SDL_Surface* pixels, SDL_Rect frame, double turn_x, doub
     // Each pixel of the copy looks back into the frame. Along a row the spot looked at moves in
     // a straight line, so only the stretch of the row where it can fall on the frame is sampled:
     // a turned frame's corners are empty.
+    SDL_Rect ink{w, h, 0, 0};  // corners first, then the far ones: the box of what is not clear
     for (int j = 0; j < h; ++j) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + j * out->pitch);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + j * out->pitch);
         const double y = top + j + 0.5;
         const double x0 = left + 0.5;
         double first = 0, last = w - 1;
         narrow(turn_x + x0 * c - y * s - 0.5, c, -1, frame.w, first, last);
         narrow(turn_y + x0 * s + y * c - 0.5, s, -1, frame.h, first, last);
-        for (int i = static_cast<int>(std::max(first, 0.0)); i <= static_cast<int>(std::min<double>(last, w - 1)); ++i) {
+        for (int i = static_cast<int>(std::max(first, 0.0));
+             i <= static_cast<int>(std::min<double>(last, w - 1)); ++i) {
             const double x = left + i + 0.5;
             row[i] = sample(pixels, frame, turn_x + x * c - y * s - 0.5, turn_y + x * s + y * c - 0.5);
+            if (row[i] == 0) continue;
+            ink = {std::min(ink.x, i), std::min(ink.y, j), std::max(ink.w, i + 1), std::max(ink.h, j + 1)};
         }
     }
-    return out;
+    return cropped(out, ink, left, top);
 }
 
 std::size_t RotatedSprites::KeyHash::operator()(const Key& k) const {
@@ -118,8 +159,10 @@ const TurnedFrame* RotatedSprites::get(SDL_Surface* pixels, SDL_Rect frame, doub
     std::int64_t steps = std::llround(std::fmod(degrees, 360.0) * kStepsPerDegree) % kStepsPerTurn;
     if (steps < 0) steps += kStepsPerTurn;
     const Key key{pixels, frame.x, frame.y, static_cast<std::int32_t>(steps)};
+    free_spare();
     if (auto it = index_.find(key); it != index_.end()) {
         copies_.splice(copies_.begin(), copies_, it->second);
+        it->second->drawn = frame_;
         return &it->second->copy;
     }
 
@@ -131,12 +174,31 @@ const TurnedFrame* RotatedSprites::get(SDL_Surface* pixels, SDL_Rect frame, doub
         made.pixels = turned;
     }
     if (!made.pixels) return nullptr;
-    copies_.push_front({key, made});
+    ++turned_;
+    const std::size_t bytes = static_cast<std::size_t>(made.pixels->pitch) * made.height;
+    if (!make_room(bytes)) {
+        spare_ = made;
+        return &spare_;
+    }
+    copies_.push_front({key, made, frame_});
     index_.emplace(key, copies_.begin());
-    bytes_ += static_cast<std::size_t>(made.pixels->pitch) * made.height;
-    // The newest copy stays whatever its size: it is about to be drawn.
-    while (bytes_ > budget_ && copies_.size() > 1) drop(std::prev(copies_.end()));
+    bytes_ += bytes;
     return &copies_.front().copy;
+}
+
+bool RotatedSprites::make_room(std::size_t bytes) {
+    // An empty cache takes a copy whatever its size: it is about to be drawn.
+    while (!copies_.empty() && bytes_ + bytes > budget_) {
+        const auto oldest = std::prev(copies_.end());
+        if (frame_ - oldest->drawn < kIdleFrames) return false;
+        drop(oldest);
+    }
+    return true;
+}
+
+void RotatedSprites::free_spare() {
+    if (spare_.pixels) SDL_FreeSurface(spare_.pixels);
+    spare_ = {};
 }
 
 void RotatedSprites::drop(std::list<Entry>::iterator it) {
@@ -147,6 +209,7 @@ void RotatedSprites::drop(std::list<Entry>::iterator it) {
 }
 
 void RotatedSprites::forget(const SDL_Surface* pixels) {
+    free_spare();
     for (auto it = copies_.begin(); it != copies_.end();) {
         const auto next = std::next(it);
         if (it->key.pixels == pixels) drop(it);
@@ -160,6 +223,7 @@ void RotatedSprites::set_scale(float scale) {
 }
 
 void RotatedSprites::clear() {
+    free_spare();
     for (Entry& e : copies_) SDL_FreeSurface(e.copy.pixels);
     copies_.clear();
     index_.clear();

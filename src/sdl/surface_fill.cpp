@@ -76,6 +76,14 @@ __attribute__((target("avx2"))) int blend_row_avx2(const std::uint32_t* s, std::
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
         const __m256i a = _mm256_srli_epi32(src, 24);
+        // Eight clear pixels leave the row as it is, eight opaque ones replace it: most of a
+        // sprite's rows are runs of one or the other.
+        const __m256i clear = _mm256_cmpeq_epi32(a, zero), opaque = _mm256_cmpeq_epi32(a, ff32);
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), src);
+            continue;
+        }
         const __m256i a4 =
             _mm256_or_si256(_mm256_or_si256(a, _mm256_slli_epi32(a, 8)),
                             _mm256_or_si256(_mm256_slli_epi32(a, 16), _mm256_slli_epi32(a, 24)));
@@ -86,7 +94,6 @@ __attribute__((target("avx2"))) int blend_row_avx2(const std::uint32_t* s, std::
         const __m256i hi = blend_half(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(dst, zero),
                                       _mm256_unpackhi_epi8(a4, zero));
         __m256i out = _mm256_packus_epi16(lo, hi);
-        const __m256i clear = _mm256_cmpeq_epi32(a, zero), opaque = _mm256_cmpeq_epi32(a, ff32);
         out = _mm256_blendv_epi8(out, src, opaque);
         out = _mm256_blendv_epi8(out, dst, clear);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);

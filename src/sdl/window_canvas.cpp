@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "sdl/renderer.h"
 
@@ -10,6 +11,15 @@ namespace sdl {
 WindowCanvas::WindowCanvas(SDL_Window* window, const AssetPaths& assets,
                            const engine::SpriteManifest& sprites, bool whole_steps)
     : window_(window), assets_(assets), sprites_(sprites), whole_steps_(whole_steps), sign_(assets.font) {}
+
+bool WindowCanvas::can_draw_in_surface(float scale) const {
+    // 32-bit pixels without alpha (as X gives) are the picture's, their alpha byte unused.
+    const Uint32 format = surface_->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+    const int w = static_cast<int>(std::lround(kScreenWidth * scale));
+    const int h = static_cast<int>(std::lround(kScreenHeight * scale));
+    return !SDL_MUSTLOCK(surface_) && w <= surface_->w && h <= surface_->h;
+}
 
 void WindowCanvas::fit() {
     surface_ = SDL_GetWindowSurface(window_);
@@ -20,12 +30,20 @@ void WindowCanvas::fit() {
                            static_cast<float>(surface_->h) / kScreenHeight);
     if (whole_steps_ && scale >= 1) scale = std::floor(scale);
     if (!(scale > 0)) scale = 1;
-    if (!picture_ || std::fabs(picture_->scale() - scale) > 1e-4f) {
+    const bool in_surface = can_draw_in_surface(scale);
+    left_ = (surface_->w - static_cast<int>(std::lround(kScreenWidth * scale))) / 2;
+    top_ = (surface_->h - static_cast<int>(std::lround(kScreenHeight * scale))) / 2;
+    void* at = static_cast<std::uint8_t*>(surface_->pixels) + top_ * surface_->pitch + left_ * 4;
+    if (!picture_ || std::fabs(picture_->scale() - scale) > 1e-4f || in_surface != in_surface_) {
         picture_.reset();  // its sheets go before the next ones load
-        picture_ = std::make_unique<Picture>(assets_, sprites_, scale);
+        picture_ = in_surface ? std::make_unique<Picture>(assets_, sprites_, scale, at, surface_->pitch)
+                              : std::make_unique<Picture>(assets_, sprites_, scale);
         picture_->load_pictures();
         if (picture_->surface()) SDL_SetSurfaceBlendMode(picture_->surface(), SDL_BLENDMODE_NONE);
+    } else if (in_surface) {
+        picture_->move_to(at, surface_->pitch);
     }
+    in_surface_ = in_surface;
     scale_ = scale;
     alias_picture();
     if (const SDL_Surface* p = picture_->surface()) {
@@ -46,7 +64,7 @@ void WindowCanvas::alias_picture() {
     if (as_window_pixels_) SDL_FreeSurface(as_window_pixels_);
     as_window_pixels_ = nullptr;
     SDL_Surface* p = picture_ ? picture_->surface() : nullptr;
-    if (!p || !surface_) return;
+    if (!p || !surface_ || in_surface_) return;
     // A window of 32-bit pixels without alpha (as X gives) takes the picture's pixels as they
     // are, its alpha byte unused: seen as the window's own format, each row is one plain copy
     // instead of a conversion pixel by pixel.
@@ -58,6 +76,7 @@ void WindowCanvas::alias_picture() {
 
 WindowCanvas::~WindowCanvas() {
     if (as_window_pixels_) SDL_FreeSurface(as_window_pixels_);
+    if (under_sign_) SDL_FreeSurface(under_sign_);
 }
 
 SDL_Rect WindowCanvas::sign_area(const engine::DisplayList& list) const {
@@ -72,48 +91,118 @@ SDL_Rect WindowCanvas::sign_area(const engine::DisplayList& list) const {
     return area;  // in the picture's pixels
 }
 
+std::vector<SDL_Rect> WindowCanvas::deliver(const std::vector<SDL_Rect>& drawn, bool whole) {
+    std::vector<SDL_Rect> updated;
+    const SDL_Surface* p = picture_->surface();
+    if (!whole) {
+        for (const SDL_Rect& r : drawn) {
+            if (!in_surface_) {
+                put(r, updated);
+            } else if (r.w > 0 && r.h > 0) {
+                updated.push_back({left_ + r.x, top_ + r.y, r.w, r.h});
+            }
+        }
+        return updated;
+    }
+    if (in_surface_) {
+        // The bars round the picture, which is there already.
+        const int right = left_ + p->w, bottom = top_ + p->h;
+        const SDL_Rect bars[4] = {{0, 0, surface_->w, top_},
+                                  {0, bottom, surface_->w, surface_->h - bottom},
+                                  {0, top_, left_, p->h},
+                                  {right, top_, surface_->w - right, p->h}};
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface_, &bar, SDL_MapRGB(surface_->format, 0, 0, 0));
+        }
+    } else {
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+        put({0, 0, p->w, p->h}, updated);
+    }
+    updated.assign(1, {0, 0, surface_->w, surface_->h});
+    return updated;
+}
+
 bool WindowCanvas::show(const engine::DisplayList& list, bool whole, std::uint64_t now_ms) {
     if (!surface_) fit();
     if (!surface_ || !picture_ || !picture_->surface()) return false;
     const std::vector<SDL_Rect> drawn = picture_->draw_changes(list);
-    std::vector<SDL_Rect> updated;
-    const SDL_Rect old_sign = sign_on_screen_ ? shown_sign_area_ : SDL_Rect{0, 0, 0, 0};
-    if (whole || whole_owed_) {
-        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-        put({0, 0, picture_->surface()->w, picture_->surface()->h}, updated);
-        updated.assign(1, {0, 0, surface_->w, surface_->h});
-        whole_owed_ = false;
-        sign_on_screen_ = false;
-    } else {
-        for (const SDL_Rect& r : drawn) put(r, updated);
-    }
-
-    // The sign: taken down when its time is up, put up again wherever the picture under it
-    // was just put in the window (blended over it once, never over itself).
-    const SDL_Rect area = sign_area(list);
-    const bool moved = area.x != old_sign.x || area.y != old_sign.y;  // a pop-up came or went
-    if (sign_.expire(now_ms) || (sign_on_screen_ && (sign_changed_ || moved))) {
-        if (sign_on_screen_) put(old_sign, updated);
-        sign_on_screen_ = false;
-    }
-    if (sign_.picture()) {
-        bool again = !sign_on_screen_;
-        for (const SDL_Rect& u : updated) {
-            const SDL_Rect in_picture{u.x - left_, u.y - top_, u.w, u.h};
-            again = again || SDL_HasIntersection(&in_picture, &area);
-        }
-        if (again) {
-            put(area, updated);
-            SDL_Rect to{left_ + area.x, top_ + area.y, area.w, area.h};
-            SDL_BlitSurface(sign_.picture(), nullptr, surface_, &to);
-            shown_sign_area_ = area;
-            sign_on_screen_ = true;
-        }
-    }
-    sign_changed_ = false;
+    if (in_surface_) keep_redrawn_under_sign(drawn);
+    std::vector<SDL_Rect> updated = deliver(drawn, whole || whole_owed_);
+    // Put apart, the picture comes whole into the window without the sign; drawn in the
+    // window's pixels, it is there with the sign still over it.
+    if ((whole || whole_owed_) && !in_surface_) sign_on_screen_ = false;
+    whole_owed_ = false;
+    put_sign(list, now_ms, updated);
     if (!updated.empty())
         SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
     return true;
+}
+
+// The sign: taken down when its time is up, put up again wherever the picture under it was
+// just put in the window (blended over it once, never over itself).
+void WindowCanvas::put_sign(const engine::DisplayList& list, std::uint64_t now_ms,
+                            std::vector<SDL_Rect>& updated) {
+    const SDL_Rect old_sign = sign_on_screen_ ? shown_sign_area_ : SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect area = sign_area(list);
+    const bool moved = area.x != old_sign.x || area.y != old_sign.y;  // a pop-up came or went
+    if (sign_.expire(now_ms) || (sign_on_screen_ && (sign_changed_ || moved))) {
+        if (sign_on_screen_) restore_under_sign(old_sign, updated);
+        sign_on_screen_ = false;
+    }
+    sign_changed_ = false;
+    if (!sign_.picture()) return;
+    bool again = !sign_on_screen_;
+    for (const SDL_Rect& u : updated) {
+        const SDL_Rect in_picture{u.x - left_, u.y - top_, u.w, u.h};
+        again = again || SDL_HasIntersection(&in_picture, &area);
+    }
+    if (!again) return;
+    if (sign_on_screen_) {
+        restore_under_sign(area, updated);  // in the window's pixels, where it was
+    } else if (in_surface_) {
+        keep_under_sign(area);
+        updated.push_back({left_ + area.x, top_ + area.y, area.w, area.h});
+    } else {
+        put(area, updated);
+    }
+    SDL_Rect to{left_ + area.x, top_ + area.y, area.w, area.h};
+    SDL_BlitSurface(sign_.picture(), nullptr, surface_, &to);
+    shown_sign_area_ = area;
+    sign_on_screen_ = true;
+}
+
+void WindowCanvas::restore_under_sign(const SDL_Rect& area, std::vector<SDL_Rect>& updated) {
+    if (!in_surface_) {
+        put(area, updated);
+        return;
+    }
+    if (!under_sign_) return;
+    SDL_Rect to = area;
+    // The renderer leaves its last clip on the picture's surface.
+    SDL_SetClipRect(picture_->surface(), nullptr);
+    SDL_BlitSurface(under_sign_, nullptr, picture_->surface(), &to);
+    updated.push_back({left_ + area.x, top_ + area.y, area.w, area.h});
+}
+
+void WindowCanvas::keep_under_sign(const SDL_Rect& area) {
+    if (!under_sign_ || under_sign_->w != area.w || under_sign_->h != area.h) {
+        if (under_sign_) SDL_FreeSurface(under_sign_);
+        under_sign_ = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!under_sign_) return;
+        SDL_SetSurfaceBlendMode(under_sign_, SDL_BLENDMODE_NONE);
+    }
+    SDL_Rect from = area;
+    SDL_BlitSurface(picture_->surface(), &from, under_sign_, nullptr);
+}
+
+void WindowCanvas::keep_redrawn_under_sign(const std::vector<SDL_Rect>& drawn) {
+    if (!sign_on_screen_ || !under_sign_) return;
+    for (const SDL_Rect& r : drawn) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&r, &shown_sign_area_, &both)) continue;
+        SDL_Rect to{both.x - shown_sign_area_.x, both.y - shown_sign_area_.y, both.w, both.h};
+        SDL_BlitSurface(picture_->surface(), &both, under_sign_, &to);
+    }
 }
 
 bool WindowCanvas::sign_pending(std::uint64_t now_ms) const {
@@ -151,7 +240,11 @@ SDL_Surface* WindowCanvas::screenshot() const {
     if (shot && sign_on_screen_) {
         SDL_Rect from = shown_sign_area_;
         SDL_Rect to{left_ + from.x, top_ + from.y, from.w, from.h};
-        SDL_BlitSurface(picture_->surface(), &from, shot, &to);
+        if (!in_surface_) {
+            SDL_BlitSurface(picture_->surface(), &from, shot, &to);
+        } else if (under_sign_) {
+            SDL_BlitSurface(under_sign_, nullptr, shot, &to);
+        }
     }
     return shot;
 }

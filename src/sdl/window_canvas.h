@@ -1,7 +1,9 @@
 #pragma once
 // What the window shows: the game's screen drawn in software at the window's own pixels (a
-// Picture), put into the window's surface where it changed, with the window's sign over it.
-// Only the changed rectangles go to the display, so a frame costs what its changes cost.
+// Picture), with the window's sign over it. Where the window's surface holds 32-bit pixels as
+// the picture does (as X gives), the picture is drawn straight into it; otherwise it is drawn
+// apart and put into the surface where it changed. Only the changed rectangles go to the
+// display, so a frame costs what its changes cost.
 #include <SDL.h>
 
 #include <cstdint>
@@ -53,6 +55,17 @@ public:
 
 private:
     void put(const SDL_Rect& picture_area, std::vector<SDL_Rect>& updated);
+    // The window's own pixels from the picture's rectangles just drawn, and the bars round it
+    // when `whole`; the window's rectangles to send.
+    std::vector<SDL_Rect> deliver(const std::vector<SDL_Rect>& drawn, bool whole);
+    void put_sign(const engine::DisplayList& list, std::uint64_t now_ms, std::vector<SDL_Rect>& updated);
+    // The picture without the sign where the sign is (drawn in the window's pixels): back in
+    // the window, kept from it, and kept where the picture was just drawn again under it.
+    void restore_under_sign(const SDL_Rect& area, std::vector<SDL_Rect>& updated);
+    void keep_under_sign(const SDL_Rect& area);
+    void keep_redrawn_under_sign(const std::vector<SDL_Rect>& drawn);
+    // Whether the picture at `scale` can be drawn straight into the window's surface.
+    bool can_draw_in_surface(float scale) const;
     // Makes as_window_pixels_ for the picture and the window's surface now.
     void alias_picture();
     SDL_Rect sign_area(const engine::DisplayList& list) const;
@@ -64,6 +77,8 @@ private:
     std::unique_ptr<Picture> picture_;
     SDL_Surface* as_window_pixels_ = nullptr;  // the picture's pixels in the window's format, or none
     SDL_Surface* surface_ = nullptr;           // the window's, valid until its size changes
+    bool in_surface_ = false;                  // the picture's pixels are the window surface's
+    SDL_Surface* under_sign_ = nullptr;        // in_surface_: the picture where the sign is
     float scale_ = 1;
     int left_ = 0, top_ = 0;  // where the picture sits in the window's surface
     bool whole_owed_ = true;

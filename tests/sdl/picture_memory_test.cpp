@@ -111,7 +111,8 @@ TEST(PictureMemory, TurnedCopiesStayWithinTheirBudgetAndGoWithTheirPicture) {
     }
     EXPECT_GT(copies, turned.size());  // some went: the budget held
 
-    ASSERT_NE(turned.get(blue, frame, 20, 20, 45), nullptr);
+    for (std::uint64_t i = 0; i < sdl::RotatedSprites::kIdleFrames; ++i) turned.next_frame();
+    ASSERT_NE(turned.get(blue, frame, 20, 20, 45), nullptr);  // in the room the idle ones made
     const std::size_t with_blue = turned.size();
     turned.forget(red);
     EXPECT_EQ(turned.size(), 1u);
@@ -123,6 +124,31 @@ TEST(PictureMemory, TurnedCopiesStayWithinTheirBudgetAndGoWithTheirPicture) {
     EXPECT_EQ(centre, 0xFF0000FFu);
     SDL_FreeSurface(red);
     SDL_FreeSurface(blue);
+}
+
+// A spin through more angles than the budget holds, an angle a frame and round again sooner
+// than a copy goes idle: the copies kept are found again on the next turn round, instead of
+// each having gone just before it was wanted.
+TEST(PictureMemory, AFullCacheKeepsItsShareOfASpinsAngles) {
+    sdl::RotatedSprites turned(1);
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(big, nullptr, 0xFFFF0000);
+    const SDL_Rect frame{0, 0, 200, 200};
+    constexpr int kAngles = 120;  // 3 degrees apart, some 300 kB a copy
+    auto spin = [&] {
+        for (int i = 0; i < kAngles; ++i) {
+            ASSERT_NE(turned.get(big, frame, 100, 100, i * 3.0), nullptr);
+            turned.next_frame();
+        }
+    };
+    spin();
+    ASSERT_LT(turned.size(), static_cast<std::size_t>(kAngles));  // they do not all fit
+    ASSERT_GT(turned.size(), 0u);
+    const std::uint64_t first = turned.turned();
+    spin();
+    EXPECT_EQ(turned.turned() - first, kAngles - turned.size());
+    EXPECT_LE(turned.bytes(), sdl::RotatedSprites::kBudgetAt1x);
+    SDL_FreeSurface(big);
 }
 
 }  // namespace
