@@ -6,11 +6,12 @@
 //   potatofarm_presenter [WIDTH HEIGHT]   the window's size (default 360 x 640)
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "presenter_loop.h"
 
 int main(int argc, char** argv) {
     int w = 360, h = 640;
@@ -43,29 +44,11 @@ int main(int argc, char** argv) {
     }
     SDL_UpdateTexture(picture, nullptr, pixels.data(), 360 * 4);
 
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    std::uint64_t next = SDL_GetPerformanceCounter();
-    std::vector<double> intervals;
-    std::uint64_t last = next;
-    for (bool running = true; running;) {
-        next += frequency / 60;
-        const std::uint64_t start = SDL_GetPerformanceCounter();
-        intervals.push_back(static_cast<double>(start - last) * 1000 / static_cast<double>(frequency));
-        last = start;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) running = running && e.type != SDL_QUIT;
+    presenter::run_every_refresh([&] {
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, picture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
-    }
-    if (intervals.size() > 2) {
-        intervals.erase(intervals.begin());
-        std::sort(intervals.begin(), intervals.end());
-        std::printf("frames %zu  p50 %.2f ms  p99 %.2f ms  max %.2f ms\n", intervals.size(),
-                    intervals[intervals.size() / 2], intervals[intervals.size() * 99 / 100], intervals.back());
-    }
+    });
     SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

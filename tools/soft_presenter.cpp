@@ -9,12 +9,12 @@
 //   potatofarm_soft_presenter [--still] [WIDTH HEIGHT]   the window's size (default 360 x 640)
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-#include <vector>
+
+#include "presenter_loop.h"
 
 namespace {
 
@@ -33,14 +33,6 @@ SDL_Surface* make_picture(const SDL_Surface* like) {
         }
     }
     return picture;
-}
-
-void print_intervals(std::vector<double>& intervals) {
-    if (intervals.size() <= 2) return;
-    intervals.erase(intervals.begin());
-    std::sort(intervals.begin(), intervals.end());
-    std::printf("frames %zu  p50 %.2f ms  p99 %.2f ms  max %.2f ms\n", intervals.size(),
-                intervals[intervals.size() / 2], intervals[intervals.size() * 99 / 100], intervals.back());
 }
 
 }  // namespace
@@ -82,23 +74,10 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 0;
     }
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    std::uint64_t next = SDL_GetPerformanceCounter();
-    std::vector<double> intervals;
-    std::uint64_t last = next;
-    for (bool running = true; running;) {
-        next += frequency / 60;
-        const std::uint64_t start = SDL_GetPerformanceCounter();
-        intervals.push_back(static_cast<double>(start - last) * 1000 / static_cast<double>(frequency));
-        last = start;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) running = running && e.type != SDL_QUIT;
+    presenter::run_every_refresh([&] {
         SDL_BlitSurface(picture, nullptr, surface, nullptr);
         SDL_UpdateWindowSurface(window);
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
-    }
-    print_intervals(intervals);
+    });
     SDL_FreeSurface(picture);
     SDL_DestroyWindow(window);
     SDL_Quit();
