@@ -7,7 +7,6 @@
 
 import { COLUMN, COLUMNS, DRAW, FONT_SIZE, HEIGHT, LINE_SPACING, WIDTH } from "./page_constants.js";
 
-export { COLUMNS, HEIGHT, WIDTH };
 // Canvases across the screen, one under the other. Measured side by side (scripts/measure-web),
 // eight bands gave the browser no steady saving on a busy field, whose changes reach most of
 // them, and cost the main thread more; so one canvas. setBands() tries others.
