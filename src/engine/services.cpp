@@ -81,7 +81,7 @@ LocalTime SystemClock::now() const {
 }
 
 LocalTime FrameClock::now() const {
-    return add_seconds(start_, frame_ / 60);
+    return add_seconds(start_, frame_ / kFramesPerSecond);
 }
 
 std::string file_stamp(const LocalTime& t) {

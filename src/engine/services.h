@@ -90,6 +90,9 @@ public:
     LocalTime now() const override;
 };
 
+// The game's time is counted in frames, this many a second, on every front end.
+inline constexpr int kFramesPerSecond = 60;
+
 // A clock that starts at a given local time and moves on 1/60 s per frame it is told about.
 class FrameClock final : public DeviceClock {
 public:

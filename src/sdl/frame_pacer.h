@@ -4,11 +4,13 @@
 // fraction of a millisecond of its deadline rather than up to a whole one late.
 #include <cstdint>
 
+#include "engine/services.h"
+
 namespace sdl {
 
 class FramePacer {
 public:
-    static constexpr int kFramesPerSecond = 60;
+    static constexpr int kFramesPerSecond = engine::kFramesPerSecond;
     static constexpr int kMaxCatchUp = 5;  // frames run at once after a stall; the rest is lost
 
     FramePacer();  // the first frame is due at once

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/display_list.h"
+#include "engine/services.h"
 #include "engine/text_metrics.h"
 #include "state/save_check.h"
 #include "web/display_pack.h"
@@ -84,7 +85,9 @@ std::string module_text() {
     out << "export const COLUMNS = " << web::kColumns << ";\n";
     object(out, "DRAW", "A draw command's kind, in the KIND column.", kDrawKinds);
     object(out, "SOUND", "A sound command's kind, as the page's host gets it.", kSoundKinds);
-    out << "// The logical screen, in logical pixels.\n"
+    out << "// The game's frames a second.\n"
+        << "export const FRAMES_PER_SECOND = " << engine::kFramesPerSecond << ";\n"
+        << "// The logical screen, in logical pixels.\n"
         << "export const WIDTH = " << engine::kScreenWidth << ", HEIGHT = " << engine::kScreenHeight << ";\n"
         << "// The font's size in logical pixels, and line to line in font sizes.\n"
         << "export const FONT_SIZE = " << engine::kTextSize << ", LINE_SPACING = " << engine::kTextLineSpacing

@@ -8,7 +8,7 @@ import { CanvasDisplay } from "./canvas_display.js";
 import { Cues } from "./cues.js";
 import { KeepStorage } from "./keep_storage.js";
 import { Menu, menuRoom } from "./menu.js";
-import { COLUMNS, MAX_RECORDING_BYTES, MAX_SAVE_BYTES, SOUND, isMusic } from "./page_constants.js";
+import { COLUMNS, FRAMES_PER_SECOND, MAX_RECORDING_BYTES, MAX_SAVE_BYTES, SOUND, isMusic } from "./page_constants.js";
 import { PageSettings } from "./page_settings.js";
 import { Pictures } from "./pictures.js";
 import { SaveSlot, SAVE_KEY } from "./save_slot.js";
@@ -19,7 +19,6 @@ import { listen } from "./touch.js";
 import { ScreenKeeper } from "./wake_lock.js";
 import { WatchBar } from "./watch.js";
 
-const FRAMES_PER_SECOND = 60;
 const MAX_CATCH_UP = 5; // frames run at once after a stall; the rest is lost
 
 // The start of a file the player chose, as text: at most `most` bytes and one more, so that the
