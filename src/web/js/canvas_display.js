@@ -6,6 +6,7 @@
 // each command's box.
 
 import { COLUMN, COLUMNS, DRAW, FONT_SIZE, HEIGHT, LINE_SPACING, WIDTH } from "./page_constants.js";
+import { TurnedCopies } from "./turned_copies.js";
 
 // Canvases across the screen, one under the other. Measured side by side (scripts/measure-web),
 // eight bands gave the browser no steady saving on a busy field, whose changes reach most of
@@ -39,6 +40,7 @@ export class CanvasDisplay {
     this.fontFamily = fontFamily;
     this.font = `${FONT_SIZE}px ${fontFamily}`;
     this.pictures = pictures;
+    this.turned = new TurnedCopies(); // turned pictures, drawn as plain copies
     this.waiting = 0; // pictures the last frame asked for that are still on their way
     this.onPictureLoaded = () => {};
     pictures.onLoaded = () => this.onPictureLoaded();
@@ -74,6 +76,7 @@ export class CanvasDisplay {
     this.canvas.width = Math.max(1, Math.round(cssW * dpr));
     this.canvas.height = Math.max(1, Math.round(cssH * dpr));
     this.scale = this.canvas.width / WIDTH;
+    this.turned.setScale(this.scale);
     const bands = this.bandCount;
     for (let i = 0; i < bands; i++) {
       if (!this.bands[i]) {
@@ -147,6 +150,7 @@ export class CanvasDisplay {
     if (this.drawTimes.length > 3600) this.drawTimes.splice(0, 1800);
     this.drawnAreas = areas && areas.slice(); // for tests and measuring: null for a whole frame
     this.n = numbers;
+    this.turned.nextFrame();
     for (const band of this.bands) this.drawBand(band, areas, count, strings, boxes);
     this.n = null;
     return true;
@@ -255,12 +259,20 @@ export class CanvasDisplay {
       g.drawImage(p, Math.round(left * k), Math.round(top * k));
       return;
     }
-    // The game turns counter-clockwise, about the picture's origin: the logical screen's
-    // transform, moved there and turned, in one setting.
+    // The game turns counter-clockwise, about the picture's origin; a turned copy kept is
+    // copied pixel for pixel, else the logical screen's transform, moved there and turned, in
+    // one setting.
+    const ox = n[o + ORIGIN_X], oy = n[o + ORIGIN_Y], cx = (left + ox) * k, cy = (top + oy) * k; // on the whole picture
+    const copy = this.turned.get(p, name, Math.round(n[o + SOURCE_X] / w), w, h, ox, oy, n[o + ANGLE], cx, cy);
+    if (copy) {
+      this.logical(false);
+      g.drawImage(copy.bitmap, copy.x, copy.y);
+      return;
+    }
     const turn = (-n[o + ANGLE] * Math.PI) / 180, cos = Math.cos(turn) * k, sin = Math.sin(turn) * k;
-    g.setTransform(cos, sin, -sin, cos, (left + n[o + ORIGIN_X]) * k, (top + n[o + ORIGIN_Y]) * k - this.dy);
+    g.setTransform(cos, sin, -sin, cos, cx, cy - this.dy);
     this.scaled = null; // neither of the two
-    g.drawImage(p, 0, 0, p.width, p.height, -n[o + ORIGIN_X], -n[o + ORIGIN_Y], w, h);
+    g.drawImage(p, 0, 0, p.width, p.height, -ox, -oy, w, h);
   }
 
   text(o, text) {

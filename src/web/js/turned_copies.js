@@ -1,0 +1,104 @@
+// Turned copies of picture frames, kept so that a turning picture is drawn as a plain copy.
+// A browser without a GPU for the canvas filters every pixel of a turned picture through its
+// general path on each draw, many times the cost of a copy; the game turns by whole degrees, so
+// a spinning tool or a flying pickup soon finds each of its angles ready. The rule is the
+// desktop's: kept within a budget in bytes (times the scale), a copy not drawn for a while goes
+// first, and while every copy kept is in use a new one is not kept (the caller turns the
+// picture as it draws it): spinning things come round to their angles in turn, and a full cache
+// that let its oldest copy go for each new one would have let go of the very next one wanted.
+
+const BUDGET_AT_1X = 7 << 20; // bytes
+const IDLE_FRAMES = 240; // a copy not drawn in this many frames may make room for a new one
+const NEW_A_FRAME = 12; // copies turned in one frame at most; the rest are turned as drawn
+const FRACTION = 64; // the turning point's place within a device pixel, to 1/64
+
+export class TurnedCopies {
+  constructor() {
+    this.copies = new Map(); // key -> { bitmap, left, top, bytes, drawn }, least recently drawn first
+    this.bytes = 0;
+    this.budget = BUDGET_AT_1X;
+    this.frame = 0;
+    this.madeThisFrame = 0;
+    this.scale = 0;
+  }
+
+  // Empties the cache for pictures at `scale` device pixels a logical pixel.
+  setScale(scale) {
+    if (scale === this.scale) return;
+    this.clear();
+    this.scale = scale;
+    this.budget = BUDGET_AT_1X * scale;
+  }
+
+  clear() {
+    for (const copy of this.copies.values()) copy.bitmap.close?.();
+    this.copies.clear();
+    this.bytes = 0;
+  }
+
+  // A frame is drawn: copies not drawn for IDLE_FRAMES of them may go.
+  nextFrame() {
+    this.frame++;
+    this.madeThisFrame = 0;
+  }
+
+  // The copy of `bitmap` (frame `frame` of picture `name`, w x h logical pixels, rasterised at
+  // the scale) turned counter-clockwise by `degrees` about its origin (ox, oy), for a turning
+  // point at device pixel (cx, cy): { bitmap, x, y } to draw untransformed at whole device
+  // pixels (x, y); null when it is not kept (the caller turns it as it draws it).
+  get(bitmap, name, frame, w, h, ox, oy, degrees, cx, cy) {
+    const fx = Math.round((cx - Math.floor(cx)) * FRACTION), fy = Math.round((cy - Math.floor(cy)) * FRACTION);
+    const turn = ((degrees % 360) + 360) % 360;
+    const key = `${name}|${frame}|${w}|${h}|${ox}|${oy}|${turn}|${fx}|${fy}`;
+    let copy = this.copies.get(key);
+    if (copy) {
+      this.copies.delete(key); // to the end: drawn most recently
+      this.copies.set(key, copy);
+    } else {
+      copy = this.make(bitmap, w, h, ox, oy, turn, fx / FRACTION, fy / FRACTION);
+      if (!copy) return null;
+      this.copies.set(key, copy);
+      this.bytes += copy.bytes;
+    }
+    copy.drawn = this.frame;
+    return { bitmap: copy.bitmap, x: Math.floor(cx) - copy.left, y: Math.floor(cy) - copy.top };
+  }
+
+  // Turns the frame into a bitmap of its own whose pixel (left, top) holds the turning point,
+  // at (fx, fy) within that pixel; null when there is no room for it.
+  make(bitmap, w, h, ox, oy, degrees, fx, fy) {
+    if (this.madeThisFrame >= NEW_A_FRAME || typeof OffscreenCanvas !== "function") return null;
+    const k = this.scale, turn = (-degrees * Math.PI) / 180, cos = Math.cos(turn) * k, sin = Math.sin(turn) * k;
+    // The turned corners, from the turning point, in device pixels.
+    let minX = Infinity, minY = Infinity, maxX = -Infinity, maxY = -Infinity;
+    for (const [x, y] of [[-ox, -oy], [w - ox, -oy], [-ox, h - oy], [w - ox, h - oy]]) {
+      const tx = cos * x - sin * y, ty = sin * x + cos * y;
+      minX = Math.min(minX, tx), maxX = Math.max(maxX, tx), minY = Math.min(minY, ty), maxY = Math.max(maxY, ty);
+    }
+    // A pixel spare on each side for the filtered edge.
+    const left = Math.ceil(-minX) + 1, top = Math.ceil(-minY) + 1;
+    const width = Math.ceil(maxX + fx) + left + 1, height = Math.ceil(maxY + fy) + top + 1;
+    const bytes = width * height * 4;
+    if (!this.makeRoom(bytes)) return null;
+    const canvas = new OffscreenCanvas(width, height);
+    const g = canvas.getContext("2d");
+    g.imageSmoothingEnabled = true;
+    g.setTransform(cos, sin, -sin, cos, left + fx, top + fy);
+    g.drawImage(bitmap, 0, 0, bitmap.width, bitmap.height, -ox, -oy, w, h);
+    this.madeThisFrame++;
+    return { bitmap: canvas.transferToImageBitmap(), left, top, bytes, drawn: this.frame };
+  }
+
+  // Makes room for `bytes` more from copies gone idle; false when there is none to make.
+  makeRoom(bytes) {
+    if (bytes > this.budget) return false;
+    for (const [key, copy] of this.copies) {
+      if (this.bytes + bytes <= this.budget) break;
+      if (this.frame - copy.drawn < IDLE_FRAMES) return false; // the oldest is still in use
+      copy.bitmap.close?.();
+      this.copies.delete(key);
+      this.bytes -= copy.bytes;
+    }
+    return this.bytes + bytes <= this.budget;
+  }
+}
