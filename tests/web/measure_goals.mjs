@@ -1,9 +1,12 @@
 // The page's goals on a phone, each figure beside its goal: a late farm and a busy farm at
 // device ratio 3 on 390 x 844, the main thread's and the whole renderer's and GPU's CPU at
-// CPU 1x, the new pictures a second and their spacing at CPU 1x and 4x (with the browser's own
+// CPU 1x (the main thread both as the browser times its tasks and as the system counts it), the new pictures a second and their spacing at CPU 1x and 4x (with the browser's own
 // floor for a canvas that size), and the start: the main-thread work before the first frame,
 // the longest task of the first five seconds, and warm reloads in one tab.
 import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+
+const TICKS = Number(execFileSync("getconf", ["CLK_TCK"]).toString()) || 100;
 
 const GOALS = {
   mainThread: 5, // % busy at CPU 1x
@@ -32,10 +35,22 @@ const beside = (figure, unit, goal, atMost = true) => {
 const tall = (browser) => browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
   hasTouch: true, isMobile: true, timezoneId: "Asia/Seoul" });
 
-// CPU seconds of the renderer and GPU processes so far.
+// CPU seconds of the renderer and GPU processes so far, and of the renderers' main threads as
+// the system counts them (the canvas is rasterised there, outside the tasks the browser times).
 async function processSeconds(browserCdp) {
   const { processInfo } = await browserCdp.send("SystemInfo.getProcessInfo");
-  return processInfo.filter((p) => p.type === "renderer" || p.type === "GPU").reduce((s, p) => s + p.cpuTime, 0);
+  const all = processInfo.filter((p) => p.type === "renderer" || p.type === "GPU").reduce((s, p) => s + p.cpuTime, 0);
+  let main = 0;
+  for (const p of processInfo.filter((q) => q.type === "renderer")) {
+    try {
+      const stat = readFileSync(`/proc/${p.id}/task/${p.id}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      main += (Number(fields[11]) + Number(fields[12])) / TICKS;
+    } catch {
+      main = NaN; // not Linux, or gone
+    }
+  }
+  return { all, main };
 }
 
 // Over `seconds`: the main thread's busy share, the processes' share of a core, and the new
@@ -48,7 +63,8 @@ async function busyFigures(page, cdp, browserCdp, seconds) {
   const t1 = await task(), p1 = await processSeconds(browserCdp), wall = (Date.now() - w0) / 1000;
   const draws = await page.evaluate((f) => window.potatofarm.drawTimes().filter((t) => t >= f), from);
   const gaps = draws.slice(1).map((t, i) => t - draws[i]).sort((a, b) => a - b);
-  return { main: ((t1 - t0) / wall) * 100, processes: ((p1 - p0) / wall) * 100,
+  return { main: ((t1 - t0) / wall) * 100, processes: ((p1.all - p0.all) / wall) * 100,
+    mainThread: ((p1.main - p0.main) / wall) * 100,
     pictures: gaps.length / ((draws.at(-1) - draws[0]) / 1000), p95: gaps[Math.floor(gaps.length * 0.95)] ?? NaN };
 }
 
@@ -84,7 +100,7 @@ async function canvasFloor(browser, browserCdp, seconds) {
   const four = await busyFigures(page, cdp, browserCdp, seconds);
   await context.close();
   console.log(`  the browser's floor, a bare 1170 x 2079 canvas with 16 pixels changed a refresh: CPU 1x: main thread ` +
-    `${beside(one.main, " %", GOALS.mainThread)}; renderer + GPU ${beside(one.processes, " % of a core", GOALS.processes)}; ` +
+    `${beside(one.main, " %", GOALS.mainThread)} (its CPU ${one.mainThread.toFixed(1)} %); renderer + GPU ${beside(one.processes, " % of a core", GOALS.processes)}; ` +
     `CPU 4x: ${beside(four.pictures, " new pictures a second", GOALS.picturesPerSecond, false)}; interval p95 ` +
     `${beside(four.p95, " ms", GOALS.intervalP95)}; main thread ${four.main.toFixed(1)} %, renderer + GPU ` +
     `${four.processes.toFixed(1)} % of a core`);
@@ -110,7 +126,8 @@ export async function farmGoals(browser, origin, seconds = 10) {
       await page.evaluate((n) => window.potatofarm.bands(n), bands);
       const how = `${name}, ${bands === 1 ? "one canvas" : `${bands} bands`}`;
       const one = await busyFigures(page, cdp, browserCdp, seconds);
-      console.log(`  ${how}, CPU 1x: main thread ${beside(one.main, " %", GOALS.mainThread)}; ` +
+      console.log(`  ${how}, CPU 1x: main thread ${beside(one.main, " %", GOALS.mainThread)} ` +
+        `(its CPU ${one.mainThread.toFixed(1)} %); ` +
         `renderer + GPU ${beside(one.processes, " % of a core", GOALS.processes)}; ` +
         `${one.pictures.toFixed(1)} new pictures a second, interval p95 ${one.p95.toFixed(1)} ms`);
       await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
