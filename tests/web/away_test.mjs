@@ -16,7 +16,7 @@ function away() {
   const a = new Away((n) => {
     runs.push({ n, silent: a.silent });
     return 0;
-  });
+  }, 60);
   a.runs = runs;
   a.frames = () => runs.reduce((sum, r) => sum + r.n, 0);
   a.done = () => {

@@ -8,14 +8,15 @@
 
 export const SLICE_MS = 40;
 export const MAX_OWED_SECONDS = 120;
-const FRAMES_PER_SECOND = 60;
 const FRAMES_AT_ONCE = 30; // frames run between two looks at the clock
 const HIDDEN_TIMER_MS = 1000;
 
 export class Away {
   // run(n) runs n frames and gives 0 while the game plays on; anything else stops it here.
-  constructor(run) {
+  // framesPerSecond: the game's own rate.
+  constructor(run, framesPerSecond) {
     this.run = run;
+    this.framesPerSecond = framesPerSecond;
     this.hidden = false;
     this.owed = 0; // frames
     this.last = 0; // performance.now() up to which frames are counted
@@ -60,7 +61,7 @@ export class Away {
   }
 
   count(now) {
-    this.owed = Math.min(this.owed + ((now - this.last) * FRAMES_PER_SECOND) / 1000, MAX_OWED_SECONDS * FRAMES_PER_SECOND);
+    this.owed = Math.min(this.owed + ((now - this.last) * this.framesPerSecond) / 1000, MAX_OWED_SECONDS * this.framesPerSecond);
     this.last = now;
   }
 

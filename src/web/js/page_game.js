@@ -82,7 +82,7 @@ export class PageGame {
     this.startSound();
     this.screen = new ScreenKeeper();
     this.screen.set(!!this.settings.values.keep_screen_on);
-    this.away = new Away((n) => this.runFrames(n));
+    this.away = new Away((n) => this.runFrames(n), FRAMES_PER_SECOND);
     this.display.onPictureLoaded = () => this.redraw(true);
     this.wireInput();
     this.wirePage();
