@@ -2,6 +2,8 @@
 // restored, a new game. Each keeps the save it replaces first, and takes only a whole save.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "memory_storage.h"
 #include "save/kept_names.h"
 #include "save/save_keeper.h"
@@ -142,3 +144,44 @@ TEST(KeeperReplace, AFreshStartKeepsTheSaveThereWasFirst) {
 }
 
 }  // namespace
+
+// What the menu shows before the player is asked: the text an import or a restore would take,
+// or the refusal it would give, with nothing written, not even a restore point.
+TEST(KeeperReplace, ACheckBeforeAskingSaysWhatWouldBeTakenAndWritesNothing) {
+    Keeper k;
+    k.storage.texts[kSave] = save_with_floor(12);
+    k.storage.texts["backups/save-20261220-080000.ini"] = save_with_floor(5);
+    k.storage.texts["backups/save-20261221-080000.ini"] = save_with_floor(6);
+    k.storage.texts["save.ini.damaged-20261219-070000"] = "[save]\nf=";
+    k.storage.unreadable.insert("backups/save-20261221-080000.ini");
+    auto keeper = k.open();
+    keeper.flush();
+    const auto before = k.storage.texts;
+    using Refusal = save::SaveKeeper::Refusal;
+    struct Case {
+        std::string id;
+        std::optional<Refusal> refusal;  // none: taken
+    };
+    const Case cases[] = {{"backups/save-20261220-080000.ini", std::nullopt},
+                          {"backups/save-20261221-080000.ini", Refusal::CopyUnreadable},
+                          {"save.ini.damaged-20261219-070000", Refusal::CopyUnreadable},
+                          {"backups/save-20991231-000000.ini", Refusal::NoSuchCopy},
+                          {"save.ini", Refusal::NoSuchCopy}};
+    for (const Case& c : cases) {
+        std::string why;
+        Refusal kind = Refusal::NotStored;
+        const std::optional<std::string> text = keeper.checked_copy(c.id, why, &kind);
+        EXPECT_EQ(text.has_value(), !c.refusal) << c.id << ": " << why;
+        if (c.refusal) {
+            EXPECT_EQ(kind, *c.refusal) << c.id;
+        } else if (text) {
+            EXPECT_EQ(*text, before.at(c.id));
+        }
+    }
+    std::string why;
+    EXPECT_EQ(save::SaveKeeper::checked_import(save_with_floor(40), why), save_with_floor(40));
+    Refusal kind = Refusal::NotStored;
+    EXPECT_FALSE(save::SaveKeeper::checked_import("[save]\nf=4", why, &kind));
+    EXPECT_EQ(kind, Refusal::NotASave);
+    EXPECT_EQ(k.storage.texts, before) << "a check writes nothing";
+}
