@@ -16,6 +16,8 @@ std::string KeyValueStorage::put(const std::string& name, std::string_view text)
 std::string KeyValueStorage::move(const std::string& from, const std::string& to) {
     auto text = store_.get(key(from));
     if (!text) return "there is no " + key(from);
+    // A name set aside is never written over: it may hold an older save set aside before.
+    if (store_.get(key(to))) return key(to) + " is there already";
     if (std::string error = put(to, *text); !error.empty()) return error;
     store_.remove(key(from));
     return {};

@@ -62,7 +62,8 @@ struct Page {
 };
 
 // Each name is a key under the game's prefix; a folder lists its own names only, whatever the
-// order of the keys; a move is a put and a remove; a refused put names its key and changes nothing.
+// order of the keys; a move is a put and a remove, never onto a name that is there; a refused
+// put names its key and changes nothing.
 TEST(KeyValueStorage, TheKeepersNamesAreKeysUnderTheGamesPrefix) {
     ShuffledStorage kv;
     kv.texts.texts = {{"potatofarm/save.ini", "a"},
@@ -87,6 +88,9 @@ TEST(KeyValueStorage, TheKeepersNamesAreKeysUnderTheGamesPrefix) {
     EXPECT_FALSE(kv.get("potatofarm/save.ini"));
     EXPECT_EQ(kv.get("potatofarm/save.ini.damaged-2"), "a");
     EXPECT_NE(storage.move("save.ini", "save.ini.damaged-3"), "") << "nothing to move";
+    EXPECT_NE(storage.move("backups/save-1.ini", "save.ini.damaged-1"), "") << "onto a name set aside";
+    EXPECT_EQ(kv.get("potatofarm/save.ini.damaged-1"), "b");
+    EXPECT_EQ(kv.get("potatofarm/backups/save-1.ini"), "c");
     storage.remove("save.ini.damaged-1");
     EXPECT_FALSE(kv.get("potatofarm/save.ini.damaged-1"));
 
