@@ -1,14 +1,16 @@
 // The look of the page's own boxes (the menu, its button, the sign that points to it, the
 // watch bar): the game's pop-ups, drawn in CSS at the device's pixels — the cream panel in a
 // wood frame with a dark rim, orange plates for buttons, the game's font, dark brown text.
-// The colours are those of the game's pictures (assets/pictures/: s_qs, s_bottombox, s_daybutton).
+// The colours are those of the game's pictures (assets/pictures/: s_qs, s_bottombox, s_daybutton),
+// set in index.html.
 // Korean is broken between words only (keep-all); a long word with no place to break, a file's
 // name or a code, may still break anywhere rather than run out of its box.
 
 export const BUTTON = 44; // CSS pixels: the menu button's side, and the room kept for it
 
-const INK = "#4a2f1b", WOOD = "#8a5527", CREAM = "#fffaea", CREAM_LOW = "#fbeccb", RULE = "#e2c48f";
-const PLATE = "linear-gradient(#ffd84a, #f5b82e)", PLATE_SHINE = "#fff3b0", PLATE_DOWN = "#e5a91c";
+// The colours are set once, in index.html (the end screen's buttons wear them before any script).
+const INK = "var(--ink)", WOOD = "var(--wood)", CREAM = "var(--cream)", CREAM_LOW = "var(--cream-low)";
+const RULE = "var(--rule)", PLATE = "var(--plate)", PLATE_SHINE = "var(--plate-shine)", PLATE_DOWN = "var(--plate-down)";
 
 const plate = `color: ${INK}; border: 3px solid ${INK}; border-radius: 10px; background: ${PLATE};
   box-shadow: inset 0 2px 0 ${PLATE_SHINE}; font: inherit;`;
