@@ -122,7 +122,7 @@ export async function farmGoals(browser, origin, seconds = 10) {
     const cdp = await context.newCDPSession(page);
     await cdp.send("Performance.enable");
     // The picture in one canvas and in bands, one after the other on the same field.
-    for (const bands of [1, 8]) {
+    for (const bands of [4, 1]) {
       await page.evaluate((n) => window.potatofarm.bands(n), bands);
       const how = `${name}, ${bands === 1 ? "one canvas" : `${bands} bands`}`;
       const one = await busyFigures(page, cdp, browserCdp, seconds);

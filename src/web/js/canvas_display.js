@@ -8,10 +8,12 @@
 import { COLUMN, COLUMNS, DRAW, FONT_SIZE, HEIGHT, LINE_SPACING, WIDTH } from "./page_constants.js";
 import { TurnedCopies } from "./turned_copies.js";
 
-// Canvases across the screen, one under the other. Measured side by side (scripts/measure-web),
-// eight bands gave the browser no steady saving on a busy field, whose changes reach most of
-// them, and cost the main thread more; so one canvas. setBands() tries others.
-const BANDS = 1;
+// Canvases across the screen, one under the other: the browser copies and sends on only the
+// bands drawn in. Measured side by side (scripts/measure-web, turned pictures kept as copies),
+// four bands took the renderer and GPU 2-4 points of a core less than one canvas on a late farm
+// and the same on a busy field, whose changes reach most of them; eight and more cost the
+// compositor more than they save. setBands() tries others.
+const BANDS = 4;
 
 // The columns of a packed row and the kinds of command, written from display_pack.h at build time.
 const { KIND, X, Y, X2, Y2, ANGLE, PERCENT, ALIGN, COLOR, BACK, BORDER, OUTLINE, SOURCE_X, W, H, ORIGIN_X, ORIGIN_Y,
