@@ -68,9 +68,15 @@ void Renderer::draw_all(const engine::DisplayList& list) {
     for (const engine::DrawCommand& c : list) command(c);
 }
 
-std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
+const std::vector<SDL_Rect>& Renderer::draw_changes(const engine::DisplayList& list) {
     constexpr SDL_Rect kScreen{0, 0, kScreenWidth, kScreenHeight};
-    std::vector<SDL_Rect> areas;
+    // The frame's lists reuse the last frame's room.
+    std::vector<SDL_Rect>& areas = areas_;
+    std::vector<SDL_Rect>& drawn = drawn_;
+    std::vector<SDL_Rect>& boxes = boxes_;
+    areas.clear();
+    drawn.clear();
+    boxes.clear();
     if (last_valid_) {
         const auto box = [this](const engine::DrawCommand& c) {
             const SDL_Rect b = bounds(c);
@@ -82,13 +88,10 @@ std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
     }
     if (last_valid_ && areas.empty()) {
         last_ = list;
-        return {};
+        return drawn;
     }
     long long changed = 0;
     for (const SDL_Rect& a : areas) changed += static_cast<long long>(a.w) * a.h;
-    std::vector<SDL_Rect> drawn;
-    std::vector<SDL_Rect> boxes;
-    boxes.reserve(list.size());
     for (const engine::DrawCommand& c : list) boxes.push_back(bounds(c));
     find_covers(list);
     // Draws in `area` (the picture's pixels) what shows there: a command wholly under a later
@@ -249,8 +252,9 @@ void Renderer::fill(SDL_Rect r, engine::Color color) {
         blend_fill(target_, {hole.x + hole.w, hole.y, r.x + r.w - hole.x - hole.w, hole.h}, color);
         return;
     }
-    set_colour(color);
-    SDL_RenderFillRect(renderer_, &r);
+    // Straight into the picture too, as the pixels SDL's fill would write.
+    SDL_RenderFlush(renderer_);
+    opaque_fill(target_, r, color, clip_ ? &*clip_ : nullptr);
 }
 
 void Renderer::outline(SDL_Rect r, engine::Color color) {
@@ -338,13 +342,10 @@ void Renderer::copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect 
     copy(sheet.pixels, {src.x + k.x, src.y + k.y, k.w, k.h}, dst.x + k.x, dst.y + k.y);
 }
 
-void Renderer::copy(SDL_Surface* pixels, SDL_Rect from, int x, int y) {
+void Renderer::copy(const SDL_Surface* pixels, SDL_Rect from, int x, int y) {
     // Straight into the picture: what SDL has queued goes first, so the order holds.
     SDL_RenderFlush(renderer_);
-    SDL_SetClipRect(target_, clip_ ? &*clip_ : nullptr);
-    SDL_Rect to{x, y, from.w, from.h};
-    SDL_BlitSurface(pixels, &from, target_, &to);  // the sheet's blend mode is none: a plain copy
-    SDL_SetClipRect(target_, nullptr);
+    plain_copy(pixels, from, target_, x, y, clip_ ? &*clip_ : nullptr);
 }
 
 void Renderer::blend(const SDL_Surface* pixels, SDL_Rect from, int x, int y) {

@@ -38,8 +38,9 @@ public:
     void draw(const engine::DisplayList& list);
     // The same picture as draw(), drawing again only where it differs from the list drawn
     // last, for a target that keeps its pixels from one frame to the next. Returns the
-    // rectangles of the picture drawn again, in its pixels (none when nothing changed).
-    std::vector<SDL_Rect> draw_changes(const engine::DisplayList& list);
+    // rectangles of the picture drawn again, in its pixels (none when nothing changed), valid
+    // until the next call.
+    const std::vector<SDL_Rect>& draw_changes(const engine::DisplayList& list);
 
     // Reads every picture file of the manifest now, at the current pixel scale, so that no
     // frame later waits on the disk for a picture it draws for the first time (each is decoded
@@ -56,7 +57,7 @@ private:
     void sprite(const engine::DrawCommand& c);
     void copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect dst);
     // `from` of an opaque picture copied 1:1 to (x, y), within the clip.
-    void copy(SDL_Surface* pixels, SDL_Rect from, int x, int y);
+    void copy(const SDL_Surface* pixels, SDL_Rect from, int x, int y);
     // After each draw: what was not drawn lately may go.
     void end_draw();
     // `from` of a see-through picture copied 1:1 to (x, y), blended on the CPU as SDL would.
@@ -95,6 +96,9 @@ private:
         SDL_Rect rect;
     };
     std::vector<Cover> covers_;  // of the list being drawn
+    // draw_changes(): the changed areas (logical pixels), those drawn (the picture's), and each
+    // command's box (logical).
+    std::vector<SDL_Rect> areas_, drawn_, boxes_;
     struct LookedUp {
         const engine::SpriteInfo* info = nullptr;
         Sheet* sheet = nullptr;
