@@ -42,8 +42,9 @@ void Renderer::load_pictures() {
 }
 
 void Renderer::end_draw() {
-    // A turned copy belongs to the pixels it was turned from: they go together.
-    sheets_.trim([this](const SDL_Surface* pixels) { turned_.forget(pixels); });
+    // Turned copies are kept by the sheet they show, not its pixels: a strip decoded again is
+    // the same picture, and its copies stay within their own budget.
+    sheets_.trim([](const SDL_Surface*) {});
     turned_.next_frame();
 }
 
@@ -304,7 +305,7 @@ void Renderer::sprite(const engine::DrawCommand& c) {
     // Turning on the CPU: a copy turned once, then only copied.
     const double k = static_cast<double>(sheet.frame_w) / info->width;  // frame pixels per logical one
     if (const TurnedFrame* t =
-            turned_.get(sheet.pixels, src, info->origin_x * k, info->origin_y * k, c.angle))
+            turned_.get(sheet.pixels, src, info->origin_x * k, info->origin_y * k, c.angle, &sheet))
         blend(t->pixels, {0, 0, t->width, t->height}, at(c.x) + t->left, at(c.y) + t->top);
 }
 

@@ -87,8 +87,8 @@ private:
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     const engine::SpriteManifest& sprites_;
-    SpriteSheets sheets_;
-    RotatedSprites turned_;
+    SpriteSheets sheets_;       // its sheets stay put for the renderer's life (one pixel scale)
+    RotatedSprites turned_;     // kept by the sheet each copy shows
     engine::DisplayList last_;  // what the target shows, for draw_changes()
     bool last_valid_ = false;
     struct Cover {
