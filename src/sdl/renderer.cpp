@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string_view>
 
 #include "engine/changed_areas.h"
@@ -74,13 +75,13 @@ const std::vector<SDL_Rect>& Renderer::draw_changes(const engine::DisplayList& l
     // The frame's lists reuse the last frame's room.
     std::vector<SDL_Rect>& areas = areas_;
     std::vector<SDL_Rect>& drawn = drawn_;
-    std::vector<SDL_Rect>& boxes = boxes_;
+    const std::vector<SDL_Rect>& boxes = boxes_;
     areas.clear();
     drawn.clear();
-    boxes.clear();
+    find_boxes(list);
     if (last_valid_) {
-        const auto box = [this](const engine::DrawCommand& c) {
-            const SDL_Rect b = bounds(c);
+        const auto box = [this, &list](const engine::DrawCommand& c) {
+            const SDL_Rect b = known_box(c, list);
             return engine::Area{b.x, b.y, b.w, b.h};
         };
         for (const engine::Area& a :
@@ -88,12 +89,11 @@ const std::vector<SDL_Rect>& Renderer::draw_changes(const engine::DisplayList& l
             areas.push_back({a.x, a.y, a.w, a.h});
     }
     if (last_valid_ && areas.empty()) {
-        last_ = list;
+        shown(list);
         return drawn;
     }
     long long changed = 0;
     for (const SDL_Rect& a : areas) changed += static_cast<long long>(a.w) * a.h;
-    for (const engine::DrawCommand& c : list) boxes.push_back(bounds(c));
     find_covers(list);
     // Draws in `area` (the picture's pixels) what shows there: a command wholly under a later
     // opaque one is passed over, as is the black under a picture that fills the area.
@@ -127,10 +127,35 @@ const std::vector<SDL_Rect>& Renderer::draw_changes(const engine::DisplayList& l
         clip_.reset();
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    last_ = list;
-    last_valid_ = true;
+    shown(list);
     end_draw();
     return drawn;
+}
+
+void Renderer::shown(const engine::DisplayList& list) {
+    last_ = list;
+    last_boxes_.swap(boxes_);
+    last_valid_ = true;
+}
+
+void Renderer::find_boxes(const engine::DisplayList& list) {
+    boxes_.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const bool same = last_valid_ && i < last_.size() && i < last_boxes_.size() && list[i] == last_[i];
+        boxes_.push_back(same ? last_boxes_[i] : bounds(list[i]));
+    }
+}
+
+SDL_Rect Renderer::known_box(const engine::DrawCommand& c, const engine::DisplayList& list) {
+    // Where `c` is in `in`, if it is one of its commands.
+    const auto index = [&c](const engine::DisplayList& in) -> std::optional<std::size_t> {
+        const std::less_equal<const engine::DrawCommand*> at_or_before;
+        if (in.empty() || !at_or_before(in.data(), &c) || !at_or_before(&c, &in.back())) return std::nullopt;
+        return static_cast<std::size_t>(&c - in.data());
+    };
+    if (const auto i = index(list)) return boxes_[*i];
+    if (const auto i = index(last_); i && *i < last_boxes_.size()) return last_boxes_[*i];
+    return bounds(c);
 }
 
 SDL_Rect Renderer::device_box(const SDL_Rect& logical) const {

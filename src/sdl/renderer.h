@@ -64,6 +64,13 @@ private:
     void blend(const SDL_Surface* pixels, SDL_Rect from, int x, int y);
     // The frame's largest opaque rectangle worth copying apart, in its pixels; empty for none.
     SDL_Rect core_of(Sheet& sheet, int frame);
+    // Each command's box (bounds()) in boxes_: a command as it was in the list drawn last
+    // keeps the box it had then, unmeasured (measuring a text looks up its rasterised line).
+    void find_boxes(const engine::DisplayList& list);
+    // The box of a command of `list` or of the list drawn last, as found for it.
+    SDL_Rect known_box(const engine::DrawCommand& c, const engine::DisplayList& list);
+    // The list is what the target shows now.
+    void shown(const engine::DisplayList& list);
     // Notes the opaque rectangles the list's commands draw, in the picture's pixels.
     void find_covers(const engine::DisplayList& list);
     // Whether a command from index `from` on leaves `r` (the picture's pixels) wholly opaque.
@@ -97,8 +104,8 @@ private:
     };
     std::vector<Cover> covers_;  // of the list being drawn
     // draw_changes(): the changed areas (logical pixels), those drawn (the picture's), and each
-    // command's box (logical).
-    std::vector<SDL_Rect> areas_, drawn_, boxes_;
+    // command's box (logical), of the list and of last_.
+    std::vector<SDL_Rect> areas_, drawn_, boxes_, last_boxes_;
     struct LookedUp {
         const engine::SpriteInfo* info = nullptr;
         Sheet* sheet = nullptr;
