@@ -168,15 +168,21 @@ SDL_Rect Renderer::device_box(const SDL_Rect& logical) const {
 
 void Renderer::find_covers(const engine::DisplayList& list) {
     covers_.clear();
+    // Most commands name the sprite they named in the last list drawn, at the same place in it.
+    looked_up_.swap(last_looked_up_);
     looked_up_.assign(list.size(), {});
     for (std::size_t i = 0; i < list.size(); ++i) {
         const engine::DrawCommand& c = list[i];
         SDL_Rect r{0, 0, 0, 0};
         switch (c.kind) {
             case engine::DrawCommand::Kind::Sprite: {
-                const engine::SpriteInfo* info = sprites_.find(c.name);
+                const LookedUp was = i < last_looked_up_.size() ? last_looked_up_[i] : LookedUp{};
+                const bool same = was.info && was.info->name == c.name;
+                const engine::SpriteInfo* info = same ? was.info : sprites_.find(c.name);
                 if (!info) break;
-                Sheet& sheet = sheets_.get(info->name, info->frames, info->width, info->height);
+                Sheet& sheet =
+                    same ? sheets_.again(*was.sheet, info->name, info->frames, info->width, info->height)
+                         : sheets_.get(info->name, info->frames, info->width, info->height);
                 looked_up_[i] = {info, &sheet};
                 if (!sheet.pixels || c.angle != 0) break;
                 const int frame = ((c.frame % info->frames) + info->frames) % info->frames;

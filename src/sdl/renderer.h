@@ -110,9 +110,10 @@ private:
         const engine::SpriteInfo* info = nullptr;
         Sheet* sheet = nullptr;
     };
-    std::vector<LookedUp> looked_up_;     // each sprite command's of the list being drawn
-    std::optional<std::size_t> drawing_;  // the command being drawn by draw_changes()
-    std::optional<SDL_Rect> clip_;        // where drawing may land just now, in the picture's pixels
+    std::vector<LookedUp> looked_up_;       // each sprite command's of the list being drawn
+    std::vector<LookedUp> last_looked_up_;  // those of the list drawn before
+    std::optional<std::size_t> drawing_;    // the command being drawn by draw_changes()
+    std::optional<SDL_Rect> clip_;          // where drawing may land just now, in the picture's pixels
     TextCache text_;
     float scale_ = 1;
 };
