@@ -65,6 +65,10 @@ const std::vector<SDL_Rect>& Picture::draw_changes(const engine::DisplayList& li
     return drawn;
 }
 
+bool Picture::shows(const engine::DisplayList& list) const {
+    return renderer_ && renderer_->shows(list);
+}
+
 void Picture::draw_whole(const engine::DisplayList& list) {
     if (!renderer_) return;
     renderer_->draw(list);

@@ -42,6 +42,9 @@ public:
     // until the next call.
     const std::vector<SDL_Rect>& draw_changes(const engine::DisplayList& list);
 
+    // Whether the target holds the list as draw_changes() drew it last.
+    bool shows(const engine::DisplayList& list) const { return last_valid_ && last_ == list; }
+
     // Reads every picture file of the manifest now, at the current pixel scale, so that no
     // frame later waits on the disk for a picture it draws for the first time (each is decoded
     // when first drawn, and its pixels kept while it is drawn or the sheets' budget allows).

@@ -36,6 +36,8 @@ public:
     // after the window was uncovered), taking the sign down once its time is up at `now_ms`.
     // False when the window has no surface to draw in.
     bool show(const engine::DisplayList& list, bool whole, std::uint64_t now_ms);
+    // Whether the game's picture in the window is the list's, as last shown.
+    bool shows(const engine::DisplayList& list) const { return picture_ && picture_->shows(list); }
     // Whether the sign is to go up or come down now, which takes a show() though the game's
     // picture did not change.
     bool sign_pending(std::uint64_t now_ms) const;
