@@ -119,6 +119,33 @@ void BM_BlendPicture(benchmark::State& bench) {
 }
 BENCHMARK(BM_BlendPicture)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
+// The farm's opaque back copied 1:1 into a window surface, as each opaque picture is drawn, at
+// the scale.
+void BM_OpaqueCopy(benchmark::State& bench) {
+    const float scale = static_cast<float>(bench.range(0));
+    sdl::SpriteSheets sheets(sdl::built_assets().pictures);
+    sheets.set_pixel_scale(scale);
+    const engine::SpriteInfo& info = *engine::SpriteManifest::builtin().find("s_potatoback");
+    const sdl::Sheet& sheet = sheets.get(info.name, info.frames, info.width, info.height);
+    SDL_Surface* target = window_like(sheet.frame_w, sheet.frame_h);
+    const SDL_Rect from{0, 0, sheet.frame_w, sheet.frame_h};
+    for (auto _ : bench) sdl::plain_copy(sheet.pixels, from, target, 0, 0, nullptr);
+    bench.SetItemsProcessed(bench.iterations() * from.w * from.h);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_OpaqueCopy)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// A see-through fill of the whole screen at the scale (a dim under a pop-up).
+void BM_BlendFill(benchmark::State& bench) {
+    const int k = static_cast<int>(bench.range(0));
+    SDL_Surface* target = window_like(360 * k, 640 * k);
+    SDL_FillRect(target, nullptr, 0x336699);
+    for (auto _ : bench) sdl::blend_fill(target, {0, 0, target->w, target->h}, {0, 0, 0, 128});
+    bench.SetItemsProcessed(bench.iterations() * target->w * target->h);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_BlendFill)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
 // A sprite frame turned to an angle not yet kept (a spinning tool before its angles are cached).
 void BM_TurnFrame(benchmark::State& bench) {
     const float scale = static_cast<float>(bench.range(0));

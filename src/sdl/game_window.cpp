@@ -189,9 +189,8 @@ void GameWindow::draw() {
     const std::uint64_t now_ms = SDL_GetTicks64();
     if (watch_) overlay_.set_banner(watch_->state_text());
     const engine::DisplayList& list = overlay_.over(game_.display());
-    if (!redraw_ && !screenshot_ && !canvas_.sign_pending(now_ms) && list == shown_) return;
+    if (!redraw_ && !screenshot_ && !canvas_.sign_pending(now_ms) && canvas_.shows(list)) return;
     canvas_.show(list, redraw_, now_ms);
-    shown_ = list;
     if (screenshot_) take_screenshot();
     if (options_.frame_log) frame_log_.shown();
     redraw_ = false;

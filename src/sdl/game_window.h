@@ -67,7 +67,6 @@ private:
     FramePacer pacer_;
     FrameLog frame_log_;
     std::vector<engine::InputEvent> input_;  // for the next frame
-    engine::DisplayList shown_;              // what the window shows now
     bool visible_;
     bool redraw_ = true;
     bool screenshot_ = false;

@@ -57,11 +57,16 @@ Picture::~Picture() {
     IMG_Quit();  // its loaders start it again on demand, so another picture is unhurt
 }
 
-std::vector<SDL_Rect> Picture::draw_changes(const engine::DisplayList& list) {
-    if (!renderer_) return {};
-    std::vector<SDL_Rect> drawn = renderer_->draw_changes(list);
+const std::vector<SDL_Rect>& Picture::draw_changes(const engine::DisplayList& list) {
+    static const std::vector<SDL_Rect> kNone;
+    if (!renderer_) return kNone;
+    const std::vector<SDL_Rect>& drawn = renderer_->draw_changes(list);
     SDL_RenderFlush(sdl_);
     return drawn;
+}
+
+bool Picture::shows(const engine::DisplayList& list) const {
+    return renderer_ && renderer_->shows(list);
 }
 
 void Picture::draw_whole(const engine::DisplayList& list) {

@@ -31,8 +31,10 @@ public:
     Picture& operator=(const Picture&) = delete;
 
     // Draws the list where it differs from the one drawn last; the rectangles drawn again, in
-    // the picture's pixels.
-    std::vector<SDL_Rect> draw_changes(const engine::DisplayList& list);
+    // the picture's pixels, valid until the next call.
+    const std::vector<SDL_Rect>& draw_changes(const engine::DisplayList& list);
+    // Whether the picture holds the list as drawn by draw_changes() last.
+    bool shows(const engine::DisplayList& list) const;
     // Draws the whole list from black, whatever was drawn before.
     void draw_whole(const engine::DisplayList& list);
     // Loads every picture of the manifest now, so that no frame later waits on the disk.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string_view>
 
 #include "engine/changed_areas.h"
@@ -42,8 +43,9 @@ void Renderer::load_pictures() {
 }
 
 void Renderer::end_draw() {
-    // A turned copy belongs to the pixels it was turned from: they go together.
-    sheets_.trim([this](const SDL_Surface* pixels) { turned_.forget(pixels); });
+    // Turned copies are kept by the sheet they show, not its pixels: a strip decoded again is
+    // the same picture, and its copies stay within their own budget.
+    sheets_.trim([](const SDL_Surface*) {});
     turned_.next_frame();
 }
 
@@ -68,12 +70,18 @@ void Renderer::draw_all(const engine::DisplayList& list) {
     for (const engine::DrawCommand& c : list) command(c);
 }
 
-std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
+const std::vector<SDL_Rect>& Renderer::draw_changes(const engine::DisplayList& list) {
     constexpr SDL_Rect kScreen{0, 0, kScreenWidth, kScreenHeight};
-    std::vector<SDL_Rect> areas;
+    // The frame's lists reuse the last frame's room.
+    std::vector<SDL_Rect>& areas = areas_;
+    std::vector<SDL_Rect>& drawn = drawn_;
+    const std::vector<SDL_Rect>& boxes = boxes_;
+    areas.clear();
+    drawn.clear();
+    find_boxes(list);
     if (last_valid_) {
-        const auto box = [this](const engine::DrawCommand& c) {
-            const SDL_Rect b = bounds(c);
+        const auto box = [this, &list](const engine::DrawCommand& c) {
+            const SDL_Rect b = known_box(c, list);
             return engine::Area{b.x, b.y, b.w, b.h};
         };
         for (const engine::Area& a :
@@ -81,15 +89,11 @@ std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
             areas.push_back({a.x, a.y, a.w, a.h});
     }
     if (last_valid_ && areas.empty()) {
-        last_ = list;
-        return {};
+        shown(list);
+        return drawn;
     }
     long long changed = 0;
     for (const SDL_Rect& a : areas) changed += static_cast<long long>(a.w) * a.h;
-    std::vector<SDL_Rect> drawn;
-    std::vector<SDL_Rect> boxes;
-    boxes.reserve(list.size());
-    for (const engine::DrawCommand& c : list) boxes.push_back(bounds(c));
     find_covers(list);
     // Draws in `area` (the picture's pixels) what shows there: a command wholly under a later
     // opaque one is passed over, as is the black under a picture that fills the area.
@@ -123,10 +127,35 @@ std::vector<SDL_Rect> Renderer::draw_changes(const engine::DisplayList& list) {
         clip_.reset();
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    last_ = list;
-    last_valid_ = true;
+    shown(list);
     end_draw();
     return drawn;
+}
+
+void Renderer::shown(const engine::DisplayList& list) {
+    last_ = list;
+    last_boxes_.swap(boxes_);
+    last_valid_ = true;
+}
+
+void Renderer::find_boxes(const engine::DisplayList& list) {
+    boxes_.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const bool same = last_valid_ && i < last_.size() && i < last_boxes_.size() && list[i] == last_[i];
+        boxes_.push_back(same ? last_boxes_[i] : bounds(list[i]));
+    }
+}
+
+SDL_Rect Renderer::known_box(const engine::DrawCommand& c, const engine::DisplayList& list) {
+    // Where `c` is in `in`, if it is one of its commands.
+    const auto index = [&c](const engine::DisplayList& in) -> std::optional<std::size_t> {
+        const std::less_equal<const engine::DrawCommand*> at_or_before;
+        if (in.empty() || !at_or_before(in.data(), &c) || !at_or_before(&c, &in.back())) return std::nullopt;
+        return static_cast<std::size_t>(&c - in.data());
+    };
+    if (const auto i = index(list)) return boxes_[*i];
+    if (const auto i = index(last_); i && *i < last_boxes_.size()) return last_boxes_[*i];
+    return bounds(c);
 }
 
 SDL_Rect Renderer::device_box(const SDL_Rect& logical) const {
@@ -139,15 +168,21 @@ SDL_Rect Renderer::device_box(const SDL_Rect& logical) const {
 
 void Renderer::find_covers(const engine::DisplayList& list) {
     covers_.clear();
+    // Most commands name the sprite they named in the last list drawn, at the same place in it.
+    looked_up_.swap(last_looked_up_);
     looked_up_.assign(list.size(), {});
     for (std::size_t i = 0; i < list.size(); ++i) {
         const engine::DrawCommand& c = list[i];
         SDL_Rect r{0, 0, 0, 0};
         switch (c.kind) {
             case engine::DrawCommand::Kind::Sprite: {
-                const engine::SpriteInfo* info = sprites_.find(c.name);
+                const LookedUp was = i < last_looked_up_.size() ? last_looked_up_[i] : LookedUp{};
+                const bool same = was.info && was.info->name == c.name;
+                const engine::SpriteInfo* info = same ? was.info : sprites_.find(c.name);
                 if (!info) break;
-                Sheet& sheet = sheets_.get(info->name, info->frames, info->width, info->height);
+                Sheet& sheet =
+                    same ? sheets_.again(*was.sheet, info->name, info->frames, info->width, info->height)
+                         : sheets_.get(info->name, info->frames, info->width, info->height);
                 looked_up_[i] = {info, &sheet};
                 if (!sheet.pixels || c.angle != 0) break;
                 const int frame = ((c.frame % info->frames) + info->frames) % info->frames;
@@ -249,8 +284,9 @@ void Renderer::fill(SDL_Rect r, engine::Color color) {
         blend_fill(target_, {hole.x + hole.w, hole.y, r.x + r.w - hole.x - hole.w, hole.h}, color);
         return;
     }
-    set_colour(color);
-    SDL_RenderFillRect(renderer_, &r);
+    // Straight into the picture too, as the pixels SDL's fill would write.
+    SDL_RenderFlush(renderer_);
+    opaque_fill(target_, r, color, clip_ ? &*clip_ : nullptr);
 }
 
 void Renderer::outline(SDL_Rect r, engine::Color color) {
@@ -300,7 +336,7 @@ void Renderer::sprite(const engine::DrawCommand& c) {
     // Turning on the CPU: a copy turned once, then only copied.
     const double k = static_cast<double>(sheet.frame_w) / info->width;  // frame pixels per logical one
     if (const TurnedFrame* t =
-            turned_.get(sheet.pixels, src, info->origin_x * k, info->origin_y * k, c.angle))
+            turned_.get(sheet.pixels, src, info->origin_x * k, info->origin_y * k, c.angle, &sheet))
         blend(t->pixels, {0, 0, t->width, t->height}, at(c.x) + t->left, at(c.y) + t->top);
 }
 
@@ -338,13 +374,10 @@ void Renderer::copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect 
     copy(sheet.pixels, {src.x + k.x, src.y + k.y, k.w, k.h}, dst.x + k.x, dst.y + k.y);
 }
 
-void Renderer::copy(SDL_Surface* pixels, SDL_Rect from, int x, int y) {
+void Renderer::copy(const SDL_Surface* pixels, SDL_Rect from, int x, int y) {
     // Straight into the picture: what SDL has queued goes first, so the order holds.
     SDL_RenderFlush(renderer_);
-    SDL_SetClipRect(target_, clip_ ? &*clip_ : nullptr);
-    SDL_Rect to{x, y, from.w, from.h};
-    SDL_BlitSurface(pixels, &from, target_, &to);  // the sheet's blend mode is none: a plain copy
-    SDL_SetClipRect(target_, nullptr);
+    plain_copy(pixels, from, target_, x, y, clip_ ? &*clip_ : nullptr);
 }
 
 void Renderer::blend(const SDL_Surface* pixels, SDL_Rect from, int x, int y) {

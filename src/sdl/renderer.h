@@ -38,8 +38,12 @@ public:
     void draw(const engine::DisplayList& list);
     // The same picture as draw(), drawing again only where it differs from the list drawn
     // last, for a target that keeps its pixels from one frame to the next. Returns the
-    // rectangles of the picture drawn again, in its pixels (none when nothing changed).
-    std::vector<SDL_Rect> draw_changes(const engine::DisplayList& list);
+    // rectangles of the picture drawn again, in its pixels (none when nothing changed), valid
+    // until the next call.
+    const std::vector<SDL_Rect>& draw_changes(const engine::DisplayList& list);
+
+    // Whether the target holds the list as draw_changes() drew it last.
+    bool shows(const engine::DisplayList& list) const { return last_valid_ && last_ == list; }
 
     // Reads every picture file of the manifest now, at the current pixel scale, so that no
     // frame later waits on the disk for a picture it draws for the first time (each is decoded
@@ -56,13 +60,20 @@ private:
     void sprite(const engine::DrawCommand& c);
     void copy_around_core(Sheet& sheet, int frame, SDL_Rect src, SDL_Rect dst);
     // `from` of an opaque picture copied 1:1 to (x, y), within the clip.
-    void copy(SDL_Surface* pixels, SDL_Rect from, int x, int y);
+    void copy(const SDL_Surface* pixels, SDL_Rect from, int x, int y);
     // After each draw: what was not drawn lately may go.
     void end_draw();
     // `from` of a see-through picture copied 1:1 to (x, y), blended on the CPU as SDL would.
     void blend(const SDL_Surface* pixels, SDL_Rect from, int x, int y);
     // The frame's largest opaque rectangle worth copying apart, in its pixels; empty for none.
     SDL_Rect core_of(Sheet& sheet, int frame);
+    // Each command's box (bounds()) in boxes_: a command as it was in the list drawn last
+    // keeps the box it had then, unmeasured (measuring a text looks up its rasterised line).
+    void find_boxes(const engine::DisplayList& list);
+    // The box of a command of `list` or of the list drawn last, as found for it.
+    SDL_Rect known_box(const engine::DrawCommand& c, const engine::DisplayList& list);
+    // The list is what the target shows now.
+    void shown(const engine::DisplayList& list);
     // Notes the opaque rectangles the list's commands draw, in the picture's pixels.
     void find_covers(const engine::DisplayList& list);
     // Whether a command from index `from` on leaves `r` (the picture's pixels) wholly opaque.
@@ -86,8 +97,8 @@ private:
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     const engine::SpriteManifest& sprites_;
-    SpriteSheets sheets_;
-    RotatedSprites turned_;
+    SpriteSheets sheets_;       // its sheets stay put for the renderer's life (one pixel scale)
+    RotatedSprites turned_;     // kept by the sheet each copy shows
     engine::DisplayList last_;  // what the target shows, for draw_changes()
     bool last_valid_ = false;
     struct Cover {
@@ -95,13 +106,17 @@ private:
         SDL_Rect rect;
     };
     std::vector<Cover> covers_;  // of the list being drawn
+    // draw_changes(): the changed areas (logical pixels), those drawn (the picture's), and each
+    // command's box (logical), of the list and of last_.
+    std::vector<SDL_Rect> areas_, drawn_, boxes_, last_boxes_;
     struct LookedUp {
         const engine::SpriteInfo* info = nullptr;
         Sheet* sheet = nullptr;
     };
-    std::vector<LookedUp> looked_up_;     // each sprite command's of the list being drawn
-    std::optional<std::size_t> drawing_;  // the command being drawn by draw_changes()
-    std::optional<SDL_Rect> clip_;        // where drawing may land just now, in the picture's pixels
+    std::vector<LookedUp> looked_up_;       // each sprite command's of the list being drawn
+    std::vector<LookedUp> last_looked_up_;  // those of the list drawn before
+    std::optional<std::size_t> drawing_;    // the command being drawn by draw_changes()
+    std::optional<SDL_Rect> clip_;          // where drawing may land just now, in the picture's pixels
     TextCache text_;
     float scale_ = 1;
 };

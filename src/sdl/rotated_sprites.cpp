@@ -142,7 +142,7 @@ SDL_Surface* turn_frame(SDL_Surface* pixels, SDL_Rect frame, double turn_x, doub
 }
 
 std::size_t RotatedSprites::KeyHash::operator()(const Key& k) const {
-    std::size_t h = std::hash<const void*>{}(k.pixels);
+    std::size_t h = std::hash<const void*>{}(k.source);
     for (std::int64_t v : {std::int64_t{k.frame_x}, std::int64_t{k.frame_y}, std::int64_t{k.steps}}) {
         h ^= std::hash<std::int64_t>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     }
@@ -154,11 +154,11 @@ RotatedSprites::~RotatedSprites() {
 }
 
 const TurnedFrame* RotatedSprites::get(SDL_Surface* pixels, SDL_Rect frame, double turn_x, double turn_y,
-                                       double degrees) {
+                                       double degrees, const void* source) {
     if (!pixels || !std::isfinite(degrees)) return nullptr;
     std::int64_t steps = std::llround(std::fmod(degrees, 360.0) * kStepsPerDegree) % kStepsPerTurn;
     if (steps < 0) steps += kStepsPerTurn;
-    const Key key{pixels, frame.x, frame.y, static_cast<std::int32_t>(steps)};
+    const Key key{source ? source : pixels, frame.x, frame.y, static_cast<std::int32_t>(steps)};
     free_spare();
     if (auto it = index_.find(key); it != index_.end()) {
         copies_.splice(copies_.begin(), copies_, it->second);
@@ -208,11 +208,11 @@ void RotatedSprites::drop(std::list<Entry>::iterator it) {
     copies_.erase(it);
 }
 
-void RotatedSprites::forget(const SDL_Surface* pixels) {
+void RotatedSprites::forget(const void* source) {
     free_spare();
     for (auto it = copies_.begin(); it != copies_.end();) {
         const auto next = std::next(it);
-        if (it->key.pixels == pixels) drop(it);
+        if (it->key.source == source) drop(it);
         it = next;
     }
 }

@@ -36,10 +36,15 @@ public:
 
     // The `frame` rectangle of `pixels` (ARGB8888) turned counter-clockwise by `degrees`
     // around (turn_x, turn_y), given in the frame's pixels. The copy stays valid until the
-    // next get(), forget() or clear(); nullptr when it cannot be made.
-    const TurnedFrame* get(SDL_Surface* pixels, SDL_Rect frame, double turn_x, double turn_y, double degrees);
-    // Drops the copies turned from `pixels`, which are about to go.
-    void forget(const SDL_Surface* pixels);
+    // next get(), forget() or clear(); nullptr when it cannot be made. `source` says what the
+    // pixels are a picture of (by default the pixels themselves): a copy kept is found again
+    // for the same source, frame and angle though the pixels were freed and decoded again
+    // since, so a picture that comes and goes is not turned anew each time it comes back.
+    const TurnedFrame* get(SDL_Surface* pixels, SDL_Rect frame, double turn_x, double turn_y, double degrees,
+                           const void* source = nullptr);
+    // Drops the copies of `source` (the pixels themselves, or what get() was told they show),
+    // which is about to go.
+    void forget(const void* source);
     // A frame was drawn: copies not drawn for kIdleFrames of them may go.
     void next_frame() { ++frame_; }
     // Empties the cache, and sets its budget for pictures at `scale`.
@@ -53,7 +58,7 @@ public:
 
 private:
     struct Key {
-        const SDL_Surface* pixels;
+        const void* source;
         int frame_x, frame_y;
         std::int32_t steps;  // the angle, in 1/kStepsPerDegree of a degree, from 0 to one turn
         friend bool operator==(const Key&, const Key&) = default;

@@ -146,7 +146,10 @@ void SpriteSheets::decode(Sheet& sheet, const File& file, int frames, int width,
 Sheet& SpriteSheets::get(const std::string& name, int frames, int width, int height) {
     auto it = sheets_.find(name);
     if (it == sheets_.end()) it = sheets_.emplace(name, Sheet{}).first;
-    Sheet& sheet = it->second;
+    return again(it->second, name, frames, width, height);
+}
+
+Sheet& SpriteSheets::again(Sheet& sheet, const std::string& name, int frames, int width, int height) {
     if (!sheet.pixels && !sheet.missing) {
         decode(sheet, file(name), frames, width, height);
         sheet.missing = !sheet.pixels;

@@ -47,6 +47,9 @@ public:
     // its pixels are nullptr when the picture is missing or unreadable. A missing picture is
     // looked for once, not every frame. The sheet stays valid until trim().
     Sheet& get(const std::string& name, int frames, int width, int height);
+    // The same as get() for a sheet it gave for `name` before, without looking it up: a sheet
+    // stays where it is until clear().
+    Sheet& again(Sheet& sheet, const std::string& name, int frames, int width, int height);
     // Reads every file of the manifest's strips now, so that no draw later waits on the disk.
     void read(const std::string& name);
     // A strip drawn in one of this many draws (a second of frames) is kept whatever the budget:

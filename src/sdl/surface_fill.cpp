@@ -1,38 +1,8 @@
 #include "sdl/surface_fill.h"
 
+#include <algorithm>
 #include <cstdint>
-
-namespace sdl {
-
-void blend_fill(SDL_Surface* argb, SDL_Rect r, engine::Color color) {
-    const SDL_Rect whole{0, 0, argb->w, argb->h};
-    SDL_Rect clip;
-    if (!SDL_IntersectRect(&r, &whole, &clip)) return;
-    const int a = color.a, keep = 255 - a;
-    // Bytes of an ARGB8888 pixel in memory, lowest address first.
-    constexpr bool kLittle = SDL_BYTEORDER == SDL_LIL_ENDIAN;
-    const int add0 = (kLittle ? color.b : 255) * a, add1 = (kLittle ? color.g : color.r) * a;
-    const int add2 = (kLittle ? color.r : color.g) * a, add3 = (kLittle ? 255 : color.b) * a;
-    // Plain locals and 16-bit sums (at most 255 * 255 + 128), which the compiler turns into
-    // vector code; x / 255 rounded is (v + v / 256) / 256 with v = x + 128.
-    const int x0 = clip.x, y0 = clip.y, w = clip.w, h = clip.h, pitch = argb->pitch;
-    auto* const base = static_cast<std::uint8_t*>(argb->pixels);
-    auto blend = [keep](std::uint8_t& byte, int add) {
-        const auto v = static_cast<std::uint16_t>(add + byte * keep + 128);
-        byte = static_cast<std::uint8_t>((v + (v >> 8)) >> 8);
-    };
-    for (int y = y0; y < y0 + h; ++y) {
-        std::uint8_t* p = base + y * pitch + x0 * 4;
-        for (int i = 0; i < w; ++i, p += 4) {
-            blend(p[0], add0);
-            blend(p[1], add1);
-            blend(p[2], add2);
-            blend(p[3], add3);
-        }
-    }
-}
-
-}  // namespace sdl
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -43,6 +13,99 @@ void blend_fill(SDL_Surface* argb, SDL_Rect r, engine::Color color) {
 #endif
 
 namespace sdl {
+
+namespace {
+
+#if defined(POTATOFARM_AVX2)
+bool has_avx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
+#endif
+
+// What a see-through fill adds to each byte of a pixel in memory (lowest address first), and
+// the share of the byte it keeps.
+struct FillSums {
+    int add[4];
+    int keep;
+};
+
+FillSums fill_sums(engine::Color color) {
+    const int a = color.a;
+    // Bytes of an ARGB8888 pixel in memory, lowest address first.
+    constexpr bool kLittle = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    return {{(kLittle ? color.b : 255) * a, (kLittle ? color.g : color.r) * a,
+             (kLittle ? color.r : color.g) * a, (kLittle ? 255 : color.b) * a},
+            255 - a};
+}
+
+// 16-bit sums (at most 255 * 255 + 128); x / 255 rounded is (v + v / 256) / 256 with
+// v = x + 128.
+inline void blend_fill_pixels(std::uint8_t* p, int n, const FillSums& f) {
+    for (int i = 0; i < n; ++i, p += 4) {
+        for (int b = 0; b < 4; ++b) {
+            const auto v = static_cast<std::uint16_t>(f.add[b] + p[b] * f.keep + 128);
+            p[b] = static_cast<std::uint8_t>((v + (v >> 8)) >> 8);
+        }
+    }
+}
+
+#if defined(POTATOFARM_AVX2)
+// Sixteen bytes widened to 16 bits, blended as blend_fill_pixels does.
+__attribute__((target("avx2"))) inline __m256i blend_fill_half(__m256i bytes, __m256i keep, __m256i add) {
+    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(bytes, keep), add);
+    return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+// Eight pixels at a time, with the very sums of blend_fill_pixels.
+__attribute__((target("avx2"))) void blend_fill_row_avx2(std::uint8_t* p, int w, const FillSums& f) {
+    const auto lane = [&f](int b) { return static_cast<short>(f.add[b] + 128); };
+    const __m256i add =
+        _mm256_setr_epi16(lane(0), lane(1), lane(2), lane(3), lane(0), lane(1), lane(2), lane(3), lane(0),
+                          lane(1), lane(2), lane(3), lane(0), lane(1), lane(2), lane(3));
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(f.keep)), zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= w; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(p + 4 * i);
+        const __m256i pixels = _mm256_loadu_si256(at);
+        // Unpacking and packing both work within each 128-bit half, so the order comes back.
+        const __m256i lo = blend_fill_half(_mm256_unpacklo_epi8(pixels, zero), keep, add);
+        const __m256i hi = blend_fill_half(_mm256_unpackhi_epi8(pixels, zero), keep, add);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+    }
+    blend_fill_pixels(p + 4 * i, w - i, f);
+}
+#endif
+
+}  // namespace
+
+void blend_fill(SDL_Surface* argb, SDL_Rect r, engine::Color color) {
+    const SDL_Rect whole{0, 0, argb->w, argb->h};
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&r, &whole, &clip)) return;
+    const FillSums sums = fill_sums(color);
+    auto* const base = static_cast<std::uint8_t*>(argb->pixels) + clip.x * 4;
+#if defined(POTATOFARM_AVX2)
+    if (has_avx2()) {
+        for (int y = clip.y; y < clip.y + clip.h; ++y)
+            blend_fill_row_avx2(base + y * argb->pitch, clip.w, sums);
+        return;
+    }
+#endif
+    for (int y = clip.y; y < clip.y + clip.h; ++y) blend_fill_pixels(base + y * argb->pitch, clip.w, sums);
+}
+
+void opaque_fill(SDL_Surface* argb, SDL_Rect r, engine::Color color, const SDL_Rect* clip) {
+    SDL_Rect allowed{0, 0, argb->w, argb->h};
+    if (clip && !SDL_IntersectRect(&allowed, clip, &allowed)) return;
+    if (!SDL_IntersectRect(&r, &allowed, &r)) return;
+    const std::uint32_t pixel = SDL_MapRGBA(argb->format, color.r, color.g, color.b, 255);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(argb->pixels) + y * argb->pitch);
+        std::fill_n(row + r.x, r.w, pixel);
+    }
+}
 
 namespace {
 
@@ -101,10 +164,6 @@ __attribute__((target("avx2"))) int blend_row_avx2(const std::uint32_t* s, std::
     return i;
 }
 
-bool has_avx2() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-    return has;
-}
 #endif
 
 void blend_row(const std::uint32_t* s, std::uint32_t* d, int w) {
@@ -142,26 +201,50 @@ void blend_row(const std::uint32_t* s, std::uint32_t* d, int w) {
     for (; i < w; ++i) d[i] = blend_pixel(s[i], d[i]);
 }
 
-}  // namespace
-
-void blend_copy(const SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, int y, const SDL_Rect* clip) {
-    // The source rectangle within its surface, and where it lands, cut to what may be drawn.
+// Where `from` of `src` copied to (x, y) of `dst` lands, cut to both surfaces and to `clip`:
+// `to` in `dst`, from (sx, sy) of `src`. False when nothing does.
+bool cut_copy(const SDL_Surface* src, SDL_Rect from, const SDL_Surface* dst, int x, int y,
+              const SDL_Rect* clip, int& sx, int& sy, SDL_Rect& to) {
     const SDL_Rect source{0, 0, src->w, src->h};
     SDL_Rect cut;
-    if (!SDL_IntersectRect(&from, &source, &cut)) return;
+    if (!SDL_IntersectRect(&from, &source, &cut)) return false;
     x += cut.x - from.x;
     y += cut.y - from.y;
-    SDL_Rect to{x, y, cut.w, cut.h}, allowed{0, 0, dst->w, dst->h};
-    if (clip && !SDL_IntersectRect(&allowed, clip, &allowed)) return;
-    if (!SDL_IntersectRect(&to, &allowed, &to)) return;
-    const int sx = cut.x + (to.x - x), sy = cut.y + (to.y - y);
+    to = {x, y, cut.w, cut.h};
+    SDL_Rect allowed{0, 0, dst->w, dst->h};
+    if (clip && !SDL_IntersectRect(&allowed, clip, &allowed)) return false;
+    if (!SDL_IntersectRect(&to, &allowed, &to)) return false;
+    sx = cut.x + (to.x - x);
+    sy = cut.y + (to.y - y);
+    return true;
+}
+
+// Calls `row(s, d, w)` with each row of the copy, cut as cut_copy() cuts it.
+template <typename Row>
+void each_row(const SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, int y, const SDL_Rect* clip,
+              Row row) {
+    int sx = 0, sy = 0;
+    SDL_Rect to;
+    if (!cut_copy(src, from, dst, x, y, clip, sx, sy, to)) return;
     for (int j = 0; j < to.h; ++j) {
         const auto* s = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) +
                                                                (sy + j) * src->pitch);
         auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) +
                                                    (to.y + j) * dst->pitch);
-        blend_row(s + sx, d + to.x, to.w);
+        row(s + sx, d + to.x, to.w);
     }
+}
+
+}  // namespace
+
+void blend_copy(const SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, int y, const SDL_Rect* clip) {
+    each_row(src, from, dst, x, y, clip, blend_row);
+}
+
+void plain_copy(const SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, int y, const SDL_Rect* clip) {
+    each_row(src, from, dst, x, y, clip, [](const std::uint32_t* s, std::uint32_t* d, int w) {
+        std::memcpy(d, s, static_cast<std::size_t>(w) * 4);
+    });
 }
 
 }  // namespace sdl

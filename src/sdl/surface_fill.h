@@ -11,6 +11,11 @@ namespace sdl {
 // becomes (colour * alpha + pixel * (255 - alpha)) / 255, rounded, alpha included.
 void blend_fill(SDL_Surface* argb, SDL_Rect r, engine::Color color);
 
+// Writes the opaque `color` into the pixels of `r`, clipped to the picture and to `clip` when
+// given: the pixels of SDL's own fill. SDL's fill and copy store past the cache, and the
+// blending that follows a fill or copy would read those pixels back from memory.
+void opaque_fill(SDL_Surface* argb, SDL_Rect r, engine::Color color, const SDL_Rect* clip);
+
 }  // namespace sdl
 
 namespace sdl {
@@ -21,5 +26,9 @@ namespace sdl {
 // leaves what is there, and otherwise each channel becomes (s * a >> 8) + (d * (255 - a) >> 8),
 // with the source's alpha counted as 255.
 void blend_copy(const SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, int y, const SDL_Rect* clip);
+
+// The same rectangle copied as it is (alpha and all, both ARGB8888), cut and clipped alike: the
+// pixels of SDL's blit with blending off.
+void plain_copy(const SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, int y, const SDL_Rect* clip);
 
 }  // namespace sdl

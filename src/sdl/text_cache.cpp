@@ -11,15 +11,14 @@ int TextCache::point_size(float scale) {
 
 namespace {
 
-// Alpha is applied when drawing, so one texture serves every alpha of a colour.
-std::string key_of(std::string_view text, engine::Color c) {
-    std::string key;
-    key.reserve(text.size() + 3);
+// Alpha is applied when drawing, so one texture serves every alpha of a colour. Written into
+// `key` as it is, whose room is kept for the next: a line is looked up several times a frame.
+void key_of(std::string_view text, engine::Color c, std::string& key) {
+    key.clear();
     key.push_back(static_cast<char>(c.r));
     key.push_back(static_cast<char>(c.g));
     key.push_back(static_cast<char>(c.b));
     key.append(text);
-    return key;
 }
 
 std::size_t bytes_of(const TextLine& line) {
@@ -59,8 +58,8 @@ int TextCache::font_height() const {
 
 TextLine TextCache::line(std::string_view text, engine::Color color) {
     if (!font_ || text.empty()) return {};
-    std::string key = key_of(text, color);
-    if (auto it = index_.find(key); it != index_.end()) {
+    key_of(text, color, key_);
+    if (auto it = index_.find(key_); it != index_.end()) {
         lines_.splice(lines_.begin(), lines_, it->second);
         return it->second->line;
     }
@@ -76,8 +75,8 @@ TextLine TextCache::line(std::string_view text, engine::Color color) {
     }
     ++rasterised_;
     // A line that would not render is remembered too, so it is not retried every frame.
-    lines_.push_front({key, made});
-    index_.emplace(std::move(key), lines_.begin());
+    lines_.push_front({key_, made});
+    index_.emplace(key_, lines_.begin());
     bytes_ += bytes_of(made);
     // The newest line stays whatever its size: it is about to be drawn.
     while (lines_.size() > kCapacity || (bytes_ > budget_ && lines_.size() > 1)) {

@@ -72,6 +72,7 @@ private:
     float scale_ = 1;
     std::list<Entry> lines_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::string key_;  // the line being looked up
     std::uint64_t rasterised_ = 0;
     std::size_t bytes_ = 0, budget_ = kBudgetAt1x;
 };

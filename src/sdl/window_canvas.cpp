@@ -91,8 +91,8 @@ SDL_Rect WindowCanvas::sign_area(const engine::DisplayList& list) const {
     return area;  // in the picture's pixels
 }
 
-std::vector<SDL_Rect> WindowCanvas::deliver(const std::vector<SDL_Rect>& drawn, bool whole) {
-    std::vector<SDL_Rect> updated;
+void WindowCanvas::deliver(const std::vector<SDL_Rect>& drawn, bool whole, std::vector<SDL_Rect>& updated) {
+    updated.clear();
     const SDL_Surface* p = picture_->surface();
     if (!whole) {
         for (const SDL_Rect& r : drawn) {
@@ -102,7 +102,7 @@ std::vector<SDL_Rect> WindowCanvas::deliver(const std::vector<SDL_Rect>& drawn, 
                 updated.push_back({left_ + r.x, top_ + r.y, r.w, r.h});
             }
         }
-        return updated;
+        return;
     }
     if (in_surface_) {
         // The bars round the picture, which is there already.
@@ -119,15 +119,15 @@ std::vector<SDL_Rect> WindowCanvas::deliver(const std::vector<SDL_Rect>& drawn, 
         put({0, 0, p->w, p->h}, updated);
     }
     updated.assign(1, {0, 0, surface_->w, surface_->h});
-    return updated;
 }
 
 bool WindowCanvas::show(const engine::DisplayList& list, bool whole, std::uint64_t now_ms) {
     if (!surface_) fit();
     if (!surface_ || !picture_ || !picture_->surface()) return false;
-    const std::vector<SDL_Rect> drawn = picture_->draw_changes(list);
+    const std::vector<SDL_Rect>& drawn = picture_->draw_changes(list);
     if (in_surface_) keep_redrawn_under_sign(drawn);
-    std::vector<SDL_Rect> updated = deliver(drawn, whole || whole_owed_);
+    std::vector<SDL_Rect>& updated = updated_;  // the last frame's room, used again
+    deliver(drawn, whole || whole_owed_, updated);
     // Put apart, the picture comes whole into the window without the sign; drawn in the
     // window's pixels, it is there with the sign still over it.
     if ((whole || whole_owed_) && !in_surface_) sign_on_screen_ = false;

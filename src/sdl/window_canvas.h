@@ -36,6 +36,8 @@ public:
     // after the window was uncovered), taking the sign down once its time is up at `now_ms`.
     // False when the window has no surface to draw in.
     bool show(const engine::DisplayList& list, bool whole, std::uint64_t now_ms);
+    // Whether the game's picture in the window is the list's, as last shown.
+    bool shows(const engine::DisplayList& list) const { return picture_ && picture_->shows(list); }
     // Whether the sign is to go up or come down now, which takes a show() though the game's
     // picture did not change.
     bool sign_pending(std::uint64_t now_ms) const;
@@ -56,8 +58,8 @@ public:
 private:
     void put(const SDL_Rect& picture_area, std::vector<SDL_Rect>& updated);
     // The window's own pixels from the picture's rectangles just drawn, and the bars round it
-    // when `whole`; the window's rectangles to send.
-    std::vector<SDL_Rect> deliver(const std::vector<SDL_Rect>& drawn, bool whole);
+    // when `whole`; the window's rectangles to send, in `updated`.
+    void deliver(const std::vector<SDL_Rect>& drawn, bool whole, std::vector<SDL_Rect>& updated);
     void put_sign(const engine::DisplayList& list, std::uint64_t now_ms, std::vector<SDL_Rect>& updated);
     // The picture without the sign where the sign is (drawn in the window's pixels): back in
     // the window, kept from it, and kept where the picture was just drawn again under it.
@@ -84,8 +86,9 @@ private:
     bool whole_owed_ = true;
     WindowSign sign_;
     bool sign_on_screen_ = false;
-    bool sign_changed_ = false;   // replaced since it was last put in the window
-    SDL_Rect shown_sign_area_{};  // where it is in the window, in the picture's pixels
+    bool sign_changed_ = false;      // replaced since it was last put in the window
+    SDL_Rect shown_sign_area_{};     // where it is in the window, in the picture's pixels
+    std::vector<SDL_Rect> updated_;  // show(): the window's rectangles to send
 };
 
 }  // namespace sdl

@@ -126,6 +126,24 @@ TEST(PictureMemory, TurnedCopiesStayWithinTheirBudgetAndGoWithTheirPicture) {
     SDL_FreeSurface(blue);
 }
 
+// A strip's pixels go when it has not been drawn for a while and are decoded again, elsewhere,
+// when it is: its turned copies are kept by the strip, so they are found again then.
+TEST(PictureMemory, TurnedCopiesOfAStripOutliveItsPixels) {
+    sdl::RotatedSprites turned(1);
+    const int strip = 0;  // stands for the strip the pixels are of
+    SDL_Surface* first = square(0xFFFF0000);
+    const SDL_Rect frame{0, 0, 40, 40};
+    ASSERT_NE(turned.get(first, frame, 20, 20, 30, &strip), nullptr);
+    SDL_Surface* again = square(0xFFFF0000);
+    SDL_FreeSurface(first);
+    const sdl::TurnedFrame* kept = turned.get(again, frame, 20, 20, 30, &strip);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(turned.turned(), 1u) << "turned again";
+    turned.forget(&strip);
+    EXPECT_EQ(turned.size(), 0u);
+    SDL_FreeSurface(again);
+}
+
 // A spin through more angles than the budget holds, an angle a frame and round again sooner
 // than a copy goes idle: the copies kept are found again on the next turn round, instead of
 // each having gone just before it was wanted.
