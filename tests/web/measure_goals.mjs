@@ -118,7 +118,7 @@ export async function farmGoals(browser, origin, seconds = 10) {
     await page.evaluate((t) => localStorage.setItem("potatofarm/save.ini", t), save);
     await page.goto(`${origin}/?seed=1&mute=1`);
     await page.evaluate(() => window.potatofarm.ready);
-    await page.waitForTimeout(8000); // the field fills up
+    await page.waitForTimeout(15000); // the field fills up, and the turned pictures are kept
     const cdp = await context.newCDPSession(page);
     await cdp.send("Performance.enable");
     // The picture in one canvas and in bands, one after the other on the same field.
