@@ -292,6 +292,12 @@ void SaveKeeper::run_queued() {
         } else {
             std::string text = std::move(*pending_);
             pending_.reset();
+            // The same text again (the once-a-second save of an idle farm, taps that changed
+            // nothing) is in save.ini already: the disk is spared a write and a sync.
+            if (written_ && *written_ == text && !failure_) {
+                done_.notify_all();
+                continue;
+            }
             busy_ = true;
             lock.unlock();
             write_save(text);
@@ -346,6 +352,7 @@ void SaveKeeper::write_save(const std::string& text) {
     if (failure_)
         notices_.push_back({Kind::WriteRecovered, "the game is saved again in " + storage_.describe(kSave)});
     failure_.reset();
+    written_ = text;
     // One backup a period of play, of the save that ends it.
     if (const double now = steady_(); now - last_backup_ >= backup_every_) {
         last_backup_ = now;
@@ -418,6 +425,7 @@ bool SaveKeeper::install(const std::string& text, std::string_view reason, std::
     }
     std::lock_guard lock(mutex_);
     loaded_ = newest_ = text;
+    written_ = text;
     pending_.reset();
     failure_.reset();
     transfer_save_ = {Stored::Status::Text, text, {}};

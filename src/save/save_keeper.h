@@ -22,7 +22,8 @@
 // do not fill the ten kept of a kind with one state.
 // Saves set aside are never removed.
 //
-// Writes. A save is folded into the newest one waiting. With Writes::Background the owner
+// Writes. A save is folded into the newest one waiting, and one equal to the save last written
+// is not written again. With Writes::Background the owner
 // runs run_writer() on a thread of its own, so no frame waits on the disk; with
 // Writes::OnFlush the writes wait for flush() (the page puts once a batch of frames). A failed
 // save keeps the old file and is retried by the next; the game hears of it once, and again
@@ -164,6 +165,7 @@ private:
     double backup_every_;
     Writes writes_;
     std::string loaded_;  // what the game starts from
+    std::optional<std::string> written_;  // what this keeper last wrote whole as save.ini (mutex_)
     Stored transfer_save_;
 
     std::mutex io_;  // one writer to the storage at a time

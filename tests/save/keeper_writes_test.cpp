@@ -34,6 +34,29 @@ TEST(KeeperWrites, ARefusedSaveKeepsTheOldIsToldOnceAndIsMadeByTheNextThatGoesTh
     EXPECT_EQ(notice_kinds(keeper), std::vector<Kind>{Kind::WriteRecovered});
 }
 
+// A save equal to the one last written is not written again (an idle farm saves once a
+// second); after a refused save, the next goes to the storage whatever it holds.
+TEST(KeeperWrites, TheSameSaveAgainIsNotWrittenAgainUnlessTheLastWasRefused) {
+    Keeper k;
+    k.storage.texts[kSave] = save_with_floor(12);
+    auto keeper = k.open();
+    keeper.write(save_with_floor(13));
+    keeper.flush();
+    ASSERT_EQ(floor_in(k.storage.texts.at(kSave)), 13);
+    k.storage.refused.insert(kSave);  // a put would now fail, and say so
+    keeper.write(save_with_floor(13));
+    keeper.flush();
+    EXPECT_FALSE(keeper.failing()) << "written again";
+    keeper.write(save_with_floor(14));
+    keeper.flush();
+    EXPECT_TRUE(keeper.failing());
+    k.storage.refused.clear();
+    keeper.write(save_with_floor(13));
+    keeper.flush();
+    EXPECT_FALSE(keeper.failing());
+    EXPECT_EQ(notice_kinds(keeper), (std::vector<Kind>{Kind::WriteFailed, Kind::WriteRecovered}));
+}
+
 // A full storage at start-up: the game starts from its save, and the player hears that the
 // backup and the saves are refused; a damaged save is not replaced before its copy aside is
 // kept, which waits for room too.
