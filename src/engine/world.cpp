@@ -60,6 +60,9 @@ void World::destroy_all(std::string_view kind) {
 }
 
 void World::frame(const std::vector<InputEvent>& input) {
+    // A host that logs the boxes takes them after every frame; one that does not (the window,
+    // the page) must not gather one a box for as long as it runs.
+    messages_.clear();
     ++frame_;
     run_alarms();
     run_input(input);

@@ -96,7 +96,8 @@ public:
     const DisplayList& display() const { return display_; }
     // Sound commands raised since the last call (start-up's come before frame 1's).
     SoundList take_sounds() { return std::exchange(sounds_, {}); }
-    // Message boxes shown since the last call (only hosts that log them take them: one a box).
+    // Message boxes shown since the last frame began, or since start-up until frame 1 (only
+    // hosts that log them take them, after each frame: one a box).
     MessageList take_messages() { return std::exchange(messages_, {}); }
     const SoundList& pending_sounds() const { return sounds_; }
 

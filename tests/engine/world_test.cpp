@@ -385,6 +385,21 @@ TEST(Services, SeededRandomStaysInRange) {
     }
 }
 
+// Message boxes are kept for a host that takes them after each frame, and only until the next
+// frame begins: a host that never takes them does not gather one a box.
+TEST(World, MessagesShownAreKeptUntilTheNextFrame) {
+    Fixture f;
+    f.world.message("start-up");
+    for (int i = 0; i < 100; ++i) {
+        f.world.frame({});
+        f.world.message("box " + std::to_string(i));
+    }
+    const engine::MessageList kept = f.world.take_messages();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].text, "box 99");
+    EXPECT_TRUE(f.world.take_messages().empty());
+}
+
 // The numbers a seed gives are part of the game (replays, bug reports, the same game on every
 // build). These were worked out from the engine's raw output by the written rule, outside the
 // game's code; a change of the mapping, or a standard library's own mapping slipping back in,
