@@ -104,13 +104,17 @@ void BM_ChangedAreas(benchmark::State& bench) {
 }
 BENCHMARK(BM_ChangedAreas)->Unit(benchmark::kMicrosecond);
 
+// The game's picture `name`, decoded at the scale.
+const sdl::Sheet& sheet_at(sdl::SpriteSheets& sheets, const char* name, float scale) {
+    sheets.set_pixel_scale(scale);
+    const engine::SpriteInfo& info = *engine::SpriteManifest::builtin().find(name);
+    return sheets.get(info.name, info.frames, info.width, info.height);
+}
+
 // Pixels of a see-through picture blended 1:1 into the picture: the draw's own cost, per pixel.
 void BM_BlendPicture(benchmark::State& bench) {
-    const float scale = static_cast<float>(bench.range(0));
     sdl::SpriteSheets sheets(sdl::built_assets().pictures);
-    sheets.set_pixel_scale(scale);
-    const engine::SpriteInfo& info = *engine::SpriteManifest::builtin().find("s_rulletpop");
-    const sdl::Sheet& sheet = sheets.get(info.name, info.frames, info.width, info.height);
+    const sdl::Sheet& sheet = sheet_at(sheets, "s_rulletpop", static_cast<float>(bench.range(0)));
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 360 * 3, 640 * 3, 32, SDL_PIXELFORMAT_ARGB8888);
     const SDL_Rect from{0, 0, sheet.frame_w, sheet.frame_h};
     for (auto _ : bench) sdl::blend_copy(sheet.pixels, from, target, 10, 10, nullptr);
@@ -122,11 +126,8 @@ BENCHMARK(BM_BlendPicture)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 // The farm's opaque back copied 1:1 into a window surface, as each opaque picture is drawn, at
 // the scale.
 void BM_OpaqueCopy(benchmark::State& bench) {
-    const float scale = static_cast<float>(bench.range(0));
     sdl::SpriteSheets sheets(sdl::built_assets().pictures);
-    sheets.set_pixel_scale(scale);
-    const engine::SpriteInfo& info = *engine::SpriteManifest::builtin().find("s_potatoback");
-    const sdl::Sheet& sheet = sheets.get(info.name, info.frames, info.width, info.height);
+    const sdl::Sheet& sheet = sheet_at(sheets, "s_potatoback", static_cast<float>(bench.range(0)));
     SDL_Surface* target = window_like(sheet.frame_w, sheet.frame_h);
     const SDL_Rect from{0, 0, sheet.frame_w, sheet.frame_h};
     for (auto _ : bench) sdl::plain_copy(sheet.pixels, from, target, 0, 0, nullptr);
@@ -148,11 +149,8 @@ BENCHMARK(BM_BlendFill)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // A sprite frame turned to an angle not yet kept (a spinning tool before its angles are cached).
 void BM_TurnFrame(benchmark::State& bench) {
-    const float scale = static_cast<float>(bench.range(0));
     sdl::SpriteSheets sheets(sdl::built_assets().pictures);
-    sheets.set_pixel_scale(scale);
-    const engine::SpriteInfo& info = *engine::SpriteManifest::builtin().find("s_itemsic");
-    const sdl::Sheet& sheet = sheets.get(info.name, info.frames, info.width, info.height);
+    const sdl::Sheet& sheet = sheet_at(sheets, "s_itemsic", static_cast<float>(bench.range(0)));
     const SDL_Rect frame{0, 0, sheet.frame_w, sheet.frame_h};
     int angle = 0;
     for (auto _ : bench) {
