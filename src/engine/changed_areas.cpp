@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/text_metrics.h"
 
@@ -140,8 +140,11 @@ namespace {
 // pairs keep their order; whatever is left unpaired on either side changed.
 std::vector<Area> changed_boxes(const DisplayList& before, const DisplayList& now, const CommandBox& box,
                                 Area screen) {
-    std::unordered_map<std::size_t, std::vector<std::size_t>> old_at;  // hash -> indices, rising
-    for (std::size_t i = 0; i < before.size(); ++i) old_at[hash_of(before[i])].push_back(i);
+    // (hash, index) of every old command, in that order: one block, not a list a hash.
+    std::vector<std::pair<std::size_t, std::size_t>> old_at;
+    old_at.reserve(before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) old_at.emplace_back(hash_of(before[i]), i);
+    std::sort(old_at.begin(), old_at.end());
     std::vector<bool> old_paired(before.size(), false);
     std::vector<Area> boxes;
     auto add = [&](const DrawCommand& c) {
@@ -152,15 +155,15 @@ std::vector<Area> changed_boxes(const DisplayList& before, const DisplayList& no
     std::size_t next = 0;  // old indices below this are passed
     for (const DrawCommand& c : now) {
         bool paired = false;
-        if (auto it = old_at.find(hash_of(c)); it != old_at.end()) {
-            auto& at = it->second;
-            for (auto i = std::lower_bound(at.begin(), at.end(), next); i != at.end(); ++i) {
-                if (!old_paired[*i] && before[*i] == c) {
-                    old_paired[*i] = true;
-                    next = *i + 1;
-                    paired = true;
-                    break;
-                }
+        const std::size_t h = hash_of(c);
+        for (auto it = std::lower_bound(old_at.begin(), old_at.end(), std::pair{h, next});
+             it != old_at.end() && it->first == h; ++it) {
+            const std::size_t i = it->second;
+            if (!old_paired[i] && before[i] == c) {
+                old_paired[i] = true;
+                next = i + 1;
+                paired = true;
+                break;
             }
         }
         if (!paired) add(c);
