@@ -20,6 +20,7 @@ export class TurnedCopies {
     this.frame = 0;
     this.madeThisFrame = 0;
     this.scale = 0;
+    this.visible = new WeakMap(); // a frame's bitmap -> the part of it that is not clear
   }
 
   // Empties the cache for pictures at `scale` device pixels a logical pixel.
@@ -68,10 +69,14 @@ export class TurnedCopies {
   // at (fx, fy) within that pixel; null when there is no room for it.
   make(bitmap, w, h, ox, oy, degrees, fx, fy) {
     if (this.madeThisFrame >= NEW_A_FRAME || typeof OffscreenCanvas !== "function") return null;
+    const seen = this.visibleBox(bitmap, w, h);
+    if (!seen) return null; // nothing to see: drawn as it is
+    const [l, t, r, b] = seen;
     const k = this.scale, turn = (-degrees * Math.PI) / 180, cos = Math.cos(turn) * k, sin = Math.sin(turn) * k;
-    // The turned corners, from the turning point, in device pixels.
+    // The turned corners of what can be seen of the frame, from the turning point, in device
+    // pixels: a copy holds no more than that.
     let minX = Infinity, minY = Infinity, maxX = -Infinity, maxY = -Infinity;
-    for (const [x, y] of [[-ox, -oy], [w - ox, -oy], [-ox, h - oy], [w - ox, h - oy]]) {
+    for (const [x, y] of [[l - ox, t - oy], [r - ox, t - oy], [l - ox, b - oy], [r - ox, b - oy]]) {
       const tx = cos * x - sin * y, ty = sin * x + cos * y;
       minX = Math.min(minX, tx), maxX = Math.max(maxX, tx), minY = Math.min(minY, ty), maxY = Math.max(maxY, ty);
     }
@@ -80,13 +85,44 @@ export class TurnedCopies {
     const width = Math.ceil(maxX + fx) + left + 1, height = Math.ceil(maxY + fy) + top + 1;
     const bytes = width * height * 4;
     if (!this.makeRoom(bytes)) return null;
-    const canvas = new OffscreenCanvas(width, height);
-    const g = canvas.getContext("2d");
+    // One canvas turns them all: a new canvas and its context for each copy cost more than
+    // the turning. A new size clears it and sets its state back.
+    this.canvas ??= new OffscreenCanvas(width, height);
+    const canvas = this.canvas;
+    canvas.width = width;
+    canvas.height = height;
+    const g = (this.g ??= canvas.getContext("2d"));
     g.imageSmoothingEnabled = true;
     g.setTransform(cos, sin, -sin, cos, left + fx, top + fy);
     g.drawImage(bitmap, 0, 0, bitmap.width, bitmap.height, -ox, -oy, w, h);
     this.madeThisFrame++;
     return { bitmap: canvas.transferToImageBitmap(), left, top, bytes, drawn: this.frame };
+  }
+
+  // The part of the frame that is not clear, [left, top, right, bottom] in its logical pixels
+  // with a pixel of the bitmap spare round it (the filtered edge), read once a bitmap; null when
+  // all of it is clear.
+  visibleBox(bitmap, w, h) {
+    if (this.visible.has(bitmap)) return this.visible.get(bitmap);
+    const bw = bitmap.width, bh = bitmap.height;
+    this.reader ??= new OffscreenCanvas(bw, bh);
+    this.reader.width = bw;
+    this.reader.height = bh;
+    const g = (this.readerG ??= this.reader.getContext("2d", { willReadFrequently: true }));
+    g.drawImage(bitmap, 0, 0);
+    const alpha = g.getImageData(0, 0, bw, bh).data;
+    let x0 = bw, y0 = bh, x1 = -1, y1 = -1;
+    for (let y = 0; y < bh; y++) {
+      for (let x = 0; x < bw; x++) {
+        if (alpha[(y * bw + x) * 4 + 3] === 0) continue;
+        x0 = Math.min(x0, x), x1 = Math.max(x1, x), y0 = Math.min(y0, y), y1 = Math.max(y1, y);
+      }
+    }
+    const sx = w / bw, sy = h / bh;
+    const box = x1 < 0 ? null : [Math.max(0, x0 - 1) * sx, Math.max(0, y0 - 1) * sy,
+      Math.min(bw, x1 + 2) * sx, Math.min(bh, y1 + 2) * sy];
+    this.visible.set(bitmap, box);
+    return box;
   }
 
   // Makes room for `bytes` more from copies gone idle; false when there is none to make.
