@@ -8,21 +8,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "presenter_loop.h"
 
 int main(int argc, char** argv) {
-    int w = 360, h = 640;
-    if (argc == 3) {
-        w = std::atoi(argv[1]);
-        h = std::atoi(argv[2]);
-    }
-    if (w <= 0 || h <= 0 || (argc != 1 && argc != 3)) {
-        std::fprintf(stderr, "usage: potatofarm_presenter [WIDTH HEIGHT]\n");
-        return 2;
-    }
+    int w = 0, h = 0;
+    if (!presenter::window_size(argc, argv, "potatofarm_presenter [WIDTH HEIGHT]", w, h)) return 2;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "potatofarm_presenter: %s\n", SDL_GetError());
         return 1;

@@ -7,9 +7,24 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace presenter {
+
+// The window's size from [WIDTH HEIGHT] (360 x 640 without them); false, having said how it is
+// used on standard error, for anything else.
+inline bool window_size(int argc, char** argv, const char* usage, int& w, int& h) {
+    w = 360;
+    h = 640;
+    if (argc == 3) {
+        w = std::atoi(argv[1]);
+        h = std::atoi(argv[2]);
+    }
+    if (w > 0 && h > 0 && (argc == 1 || argc == 3)) return true;
+    std::fprintf(stderr, "usage: %s\n", usage);
+    return false;
+}
 
 template <class Present>
 void run_every_refresh(Present present) {

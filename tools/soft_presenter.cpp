@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "presenter_loop.h"
@@ -43,15 +42,9 @@ int main(int argc, char** argv) {
         --argc;
         ++argv;
     }
-    int w = 360, h = 640;
-    if (argc == 3) {
-        w = std::atoi(argv[1]);
-        h = std::atoi(argv[2]);
-    }
-    if (w <= 0 || h <= 0 || (argc != 1 && argc != 3)) {
-        std::fprintf(stderr, "usage: potatofarm_soft_presenter [--still] [WIDTH HEIGHT]\n");
+    int w = 0, h = 0;
+    if (!presenter::window_size(argc, argv, "potatofarm_soft_presenter [--still] [WIDTH HEIGHT]", w, h))
         return 2;
-    }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "potatofarm_soft_presenter: %s\n", SDL_GetError());
