@@ -12,7 +12,7 @@ import net from "node:net";
 import path from "node:path";
 import { chromium } from "playwright-core";
 
-import { farmGoals, reloadFigures, SAVES, startGoals } from "./measure_goals.mjs";
+import { farmGoals, openOn, reloadFigures, SAVES, startGoals } from "./measure_goals.mjs";
 
 const pageDir = process.argv[2];
 const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
@@ -171,11 +171,7 @@ const busy = SAVES["busy farm (every animal, a fast tool)"];
 for (const scale of [1, 3]) {
   const context = await phone(scale);
   const page = await context.newPage();
-  await page.goto(`${origin}/?save=fresh&mute=1&frames=1`);
-  await page.evaluate(() => window.potatofarm.ready);
-  await page.evaluate((t) => localStorage.setItem("potatofarm/save.ini", t), busy);
-  await page.goto(`${origin}/?seed=1&mute=1`);
-  await page.evaluate(() => window.potatofarm.ready);
+  await openOn(page, origin, busy);
   await page.waitForTimeout(10000); // the field fills up
   console.log(`idle page (busy farm, no input, device scale ${scale}): ${((await idleCpu(context, page)) * 100).toFixed(1)}% of one core`);
   // With the CPU slowed four times, as a phone's: game frames a second and their spacing.

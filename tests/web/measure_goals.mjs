@@ -25,6 +25,16 @@ export const SAVES = {
     "potatoattack=50\naxe8get=1\nani1get=1\nani2get=1\nani3get=1\nani4get=1\nani5get=1\nani6get=1\nani7get=1\nani8get=1\n",
 };
 
+// Opens the page playing `save` (a save.ini's text), silent and with a fixed seed, once its
+// first frame is up.
+export async function openOn(page, origin, save) {
+  await page.goto(`${origin}/?save=fresh&mute=1&frames=1`);
+  await page.evaluate(() => window.potatofarm.ready);
+  await page.evaluate((t) => localStorage.setItem("potatofarm/save.ini", t), save);
+  await page.goto(`${origin}/?seed=1&mute=1`);
+  await page.evaluate(() => window.potatofarm.ready);
+}
+
 const load = () => execFileSync("uptime").toString().trim().replace(/.*load average/, "load average");
 const beside = (figure, unit, goal, atMost = true) => {
   const met = atMost ? figure <= goal : figure >= goal;
@@ -113,11 +123,7 @@ export async function farmGoals(browser, origin, seconds = 10) {
   for (const [name, save] of Object.entries(SAVES)) {
     const context = await tall(browser);
     const page = await context.newPage();
-    await page.goto(`${origin}/?save=fresh&mute=1&frames=1`);
-    await page.evaluate(() => window.potatofarm.ready);
-    await page.evaluate((t) => localStorage.setItem("potatofarm/save.ini", t), save);
-    await page.goto(`${origin}/?seed=1&mute=1`);
-    await page.evaluate(() => window.potatofarm.ready);
+    await openOn(page, origin, save);
     await page.waitForTimeout(15000); // the field fills up, and the turned pictures are kept
     const cdp = await context.newCDPSession(page);
     await cdp.send("Performance.enable");
