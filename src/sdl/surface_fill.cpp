@@ -16,6 +16,13 @@ namespace sdl {
 
 namespace {
 
+// `r` cut to the surface and to `clip` when given; false when nothing of it is left.
+bool cut_to(const SDL_Surface* surface, const SDL_Rect* clip, SDL_Rect& r) {
+    SDL_Rect allowed{0, 0, surface->w, surface->h};
+    if (clip && !SDL_IntersectRect(&allowed, clip, &allowed)) return false;
+    return SDL_IntersectRect(&r, &allowed, &r);
+}
+
 #if defined(POTATOFARM_AVX2)
 bool has_avx2() {
     static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
@@ -96,9 +103,7 @@ void blend_fill(SDL_Surface* argb, SDL_Rect r, engine::Color color) {
 }
 
 void opaque_fill(SDL_Surface* argb, SDL_Rect r, engine::Color color, const SDL_Rect* clip) {
-    SDL_Rect allowed{0, 0, argb->w, argb->h};
-    if (clip && !SDL_IntersectRect(&allowed, clip, &allowed)) return;
-    if (!SDL_IntersectRect(&r, &allowed, &r)) return;
+    if (!cut_to(argb, clip, r)) return;
     const std::uint32_t pixel = SDL_MapRGBA(argb->format, color.r, color.g, color.b, 255);
     for (int y = r.y; y < r.y + r.h; ++y) {
         auto* row =
@@ -211,9 +216,7 @@ bool cut_copy(const SDL_Surface* src, SDL_Rect from, const SDL_Surface* dst, int
     x += cut.x - from.x;
     y += cut.y - from.y;
     to = {x, y, cut.w, cut.h};
-    SDL_Rect allowed{0, 0, dst->w, dst->h};
-    if (clip && !SDL_IntersectRect(&allowed, clip, &allowed)) return false;
-    if (!SDL_IntersectRect(&to, &allowed, &to)) return false;
+    if (!cut_to(dst, clip, to)) return false;
     sx = cut.x + (to.x - x);
     sy = cut.y + (to.y - y);
     return true;
